@@ -25,11 +25,18 @@ std::optional<std::string> EmployeeLedger::refusalOfMore(const std::string& user
 }
 
 std::optional<std::string> EmployeeLedger::addWithin(const std::string& userNo, const std::string& kind,
-                                                     const std::function<void()>& add, std::size_t more) {
+                                                     const std::function<void()>& add, std::size_t more) const {
     std::lock_guard lock(adding_);
     if (auto refused = refusalOfMore(userNo, kind, more)) return refused;
     add();
     return std::nullopt;
+}
+
+std::optional<std::string> EmployeeLedger::refusalPast(const std::string& kind, std::size_t kept,
+                                                      std::size_t more) const {
+    const auto declared = kindOf(kind);
+    if (!declared || kept + more <= declared->most) return std::nullopt;
+    return declared->refusal;
 }
 
 std::size_t EmployeeLedger::count(const std::string& userNo, const std::string& kind) const {

@@ -30,7 +30,11 @@ public:
     // Adds `more` records of `kind` for `userNo` through `add` when they fit, else gives the
     // refusal: the count and the add are one step, so that saves at once never pass the bound.
     std::optional<std::string> addWithin(const std::string& userNo, const std::string& kind,
-                                         const std::function<void()>& add, std::size_t more = 1);
+                                         const std::function<void()>& add, std::size_t more = 1) const;
+    // The refusal of `more` records of `kind` for an employee who keeps `kept` of them now,
+    // as the book counted them under its own lock, the add to follow under the same lock:
+    // how a book that checks and adds in one locked step keeps the kind's bound.
+    std::optional<std::string> refusalPast(const std::string& kind, std::size_t kept, std::size_t more = 1) const;
     std::size_t count(const std::string& userNo, const std::string& kind) const;
     // The kind's bound; nothing for a kind nobody declared.
     std::optional<std::size_t> most(const std::string& kind) const;
@@ -72,7 +76,7 @@ private:
     static double leftAt(const Allowance& allowance, const Spent& spent, std::time_t now);
 
     mutable std::mutex mutex_;
-    std::mutex adding_;  // held across a bounded add's count and add; taken before any book's lock
+    mutable std::mutex adding_;  // held across a bounded add's count and add; taken before any book's lock
     std::map<std::string, Kind> kinds_;
     std::map<std::string, std::map<std::string, std::string>> lastDays_;  // userNo -> what -> day
     std::map<std::string, Allowance> allowances_;

@@ -147,16 +147,16 @@ bool Sandbox::groupNeedsLogin(const std::string& rawPath) {
 
 std::string Sandbox::origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
 
-void Sandbox::handle(const std::string& path, Handler handler, std::optional<bool> needsLogin) {
+void Sandbox::handle(const std::string& path, Access access, Handler handler, std::optional<bool> needsLogin) {
     std::lock_guard lock(mutex_);
-    routes_[trimSlash(path)] = Route{std::move(handler), needsLogin};
+    routes_[trimSlash(path)] = Route{std::move(handler), needsLogin, access};
 }
 
-void Sandbox::handleFolder(const std::string& folder, Handler handler, std::optional<bool> needsLogin) {
+void Sandbox::handleFolder(const std::string& folder, Access access, Handler handler, std::optional<bool> needsLogin) {
     std::lock_guard lock(mutex_);
     std::string path = trimSlash(folder);
     while (!path.empty() && path.back() == '/') path.pop_back();
-    folders_[path + "/"] = Route{std::move(handler), needsLogin};
+    folders_[path + "/"] = Route{std::move(handler), needsLogin, access};
 }
 
 std::optional<Sandbox::Route> Sandbox::routeOf(const std::string& path) const {
@@ -317,20 +317,20 @@ void Sandbox::addBuiltInRoutes() {
     addAccountRoutes(*this);
     addUnionRoutes(*this, data_.find("union-groups.json"));
     // The key the login screens encrypt passwords with.
-    handle("vlhb/login/queryPk.action", [this](const Request&) {
+    handle("vlhb/login/queryPk.action", Reads, [this](const Request&) {
         std::string pk = publicKeyBase64();
         if (pk.empty()) return Answer::error(500, "no public key");
         return Answer::json(Json{{"pk", pk}});
     });
     // The token check: the user of the session.
-    handle("vlhb/au/queryUser.action", [this](const Request& request) {
+    handle("vlhb/au/queryUser.action", Reads, [this](const Request& request) {
         const Account* account = accounts_.find(request.userNo);
         if (!account) return Answer::error(550, kExpired);
         Json answer = {{"loginUserInfo", accounts_.userOf(request.userNo)}, {"ownToTestDept", account->ownToTestDept}};
         return Answer::json(answer);
     });
     // Logging out ends the session on the server too, not only in the app.
-    handle("vlhb/au/logout.action", [this](const Request& request) {
+    handle("vlhb/au/logout.action", Writes, [this](const Request& request) {
         if (auto token = request.headers.find("token"); token != request.headers.end()) endSession(token->second);
         return Answer::json(Json{{"success", true}});
     });
@@ -350,14 +350,9 @@ void Sandbox::addBuiltInRoutes() {
     addUnionPolicyRoutes(*this, data_.find("union-policies.json"));
 }
 
-bool Sandbox::isWriteRoute(const std::string& path) {
-    // A file is only read.
-    if (path.find("/resources/") != std::string::npos) return false;
-    std::string action = path.substr(path.find_last_of('/') + 1);
-    action = action.substr(action.find('_') + 1);  // "Class_method.action": the method
-    for (const char* reading : {"query", "valid", "is", "search", "filter"})
-        if (action.starts_with(reading)) return false;
-    return true;
+bool Sandbox::isWriteRoute(const std::string& path) const {
+    const auto route = routeOf(trimSlash(path));
+    return route && route->access == Writes;
 }
 
 namespace {
@@ -378,11 +373,6 @@ Json withoutSecrets(Json value) {
 }
 
 }  // namespace
-
-bool Sandbox::ownRoute(const std::string& path) const {
-    std::lock_guard lock(mutex_);
-    return routes_.count(path) > 0;
-}
 
 std::vector<std::string> Sandbox::routePaths() const {
     std::lock_guard lock(mutex_);
@@ -420,7 +410,7 @@ Answer Sandbox::dispatch(Request request) {
         Json form = Json::object();
         for (const auto& [name, value] : request.params) form[name] = value;
         const Json line{{"path", request.path},
-                        {"write", ownRoute(request.path) && isWriteRoute(request.path)},
+                        {"write", route->access == Writes},
                         {"userNo", request.userNo},
                         {"day", clock_->text("yyyy-MM-dd")},
                         {"body", withoutSecrets(request.json())},

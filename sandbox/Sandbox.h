@@ -52,6 +52,10 @@ class QuietHttpServer;
 class Sandbox {
 public:
     using Handler = std::function<Answer(const Request&)>;
+    // What a route may do to what the server keeps, as its registration declares it: a
+    // route that may add, change or remove anything (a record, a code, a session, a mark)
+    // writes, whatever its name says; the write sweeps replay every route declared so.
+    enum Access { Reads, Writes };
 
     explicit Sandbox(std::filesystem::path dataDir = defaultDataDir());
     ~Sandbox();
@@ -103,13 +107,15 @@ public:
 
     // Registers the answer of an exact path such as "vlhb/login/doLogin.action" (a
     // leading slash is ignored); a later registration of the same path replaces it.
-    // `needsLogin` overrides the group rule.
-    void handle(const std::string& path, Handler handler, std::optional<bool> needsLogin = std::nullopt);
+    // `access` says whether it writes; `needsLogin` overrides the group rule.
+    void handle(const std::string& path, Access access, Handler handler,
+                std::optional<bool> needsLogin = std::nullopt);
     // Registers the answer of every path under `folder` (such as
     // "vlhb/resources/download/affix/") that has no route of its own, the route of the
     // longest such folder answering: one route that looks up the files its paths name,
     // for files that come and go while the server runs.
-    void handleFolder(const std::string& folder, Handler handler, std::optional<bool> needsLogin = std::nullopt);
+    void handleFolder(const std::string& folder, Access access, Handler handler,
+                      std::optional<bool> needsLogin = std::nullopt);
     // The handler that answers a path (its own, else its folder's), else null: a route
     // that serves only some of a path's requests hands the rest on to the one it replaces.
     Handler handlerOf(const std::string& path) const;
@@ -200,11 +206,9 @@ public:
     Answer dispatch(Request request);
     // The paths with a handler of their own, in order (folders not among them).
     std::vector<std::string> routePaths() const;
-    // Whether the route of a path may change what the server keeps: every route but a
-    // file's (under "resources/") and those whose action says it reads ("query...",
-    // "valid...", "is...", "search...", "filter..."), so that a new route is taken for a
-    // write, and swept as one, until its name says it reads.
-    static bool isWriteRoute(const std::string& path);
+    // Whether the route of a path (its own, else its folder's) may change what the server
+    // keeps, as its registration declared; false for a path with no route.
+    bool isWriteRoute(const std::string& path) const;
     // Hands each request to a route to `recorder` as one JSON line before it is answered:
     // its path, whether it writes, its employee, its JSON body and form fields, the campus
     // day; never its token nor its files, and no password or code. How the walk-throughs'
@@ -217,10 +221,9 @@ private:
     struct Route {
         Handler handler;
         std::optional<bool> needsLogin;
+        Access access = Writes;
     };
     void addBuiltInRoutes();
-    // Whether a path (trimmed of its slashes) has a route of its own; a folder's serves files.
-    bool ownRoute(const std::string& path) const;
     // The route of a path (trimmed of its slashes): its own, else its folder's.
     std::optional<Route> routeOf(const std::string& path) const;
 

@@ -71,7 +71,7 @@ void serveFiles(Sandbox& sandbox, const std::filesystem::path& dir, const std::s
         if (!it->is_regular_file()) continue;
         std::filesystem::path file = it->path();
         std::string relative = std::filesystem::relative(file, dir).generic_string();
-        sandbox.handle(prefix + relative, [file](const Request&) {
+        sandbox.handle(prefix + relative, Sandbox::Reads, [file](const Request&) {
             return Answer{200, typeOfFile(file), readFileBytes(file)};
         }, false);
     }
@@ -212,7 +212,7 @@ void serveDownloads(Sandbox& sandbox, const std::filesystem::path& dir, const st
                     const DownloadFolder& extra) {
     auto serve = [&sandbox, &extra, &prefix](const std::string& relative, std::function<std::string()> read,
                                              std::string type) {
-        sandbox.handle(prefix + relative, [&sandbox, read = std::move(read), type = std::move(type),
+        sandbox.handle(prefix + relative, Sandbox::Reads, [&sandbox, read = std::move(read), type = std::move(type),
                                            plain = extra.withoutLength.count(relative) > 0,
                                            slowFrom = extra.slowFrom](const Request& r) {
             const std::string bytes = read();

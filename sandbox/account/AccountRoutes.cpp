@@ -77,7 +77,7 @@ void addAccountRoutes(Sandbox& sandbox) {
     // The look-ups of the forms used without a login answer anyone who types a number:
     // they show the number on file masked (the code goes by this server, to the number
     // on file), and an employee already registered has none to show.
-    s->handle("vlhb/nau/queryEmpNameByEmpNo.action", [s](const Request& request) {
+    s->handle("vlhb/nau/queryEmpNameByEmpNo.action", Sandbox::Reads, [s](const Request& request) {
         const Account* account = s->accounts().find(request.param("userNo"));
         if (!account) return Answer::json(Json::object());
         if (s->accounts().isRegistered(account->userNo))
@@ -86,7 +86,7 @@ void addAccountRoutes(Sandbox& sandbox) {
             Json{{"empName", account->empName}, {"existUser", 0}, {"telphoneNo", maskedMobile(account->mobile)}});
     });
 
-    s->handle("vlhb/nau/queryTelByUserNo.action", [s](const Request& request) {
+    s->handle("vlhb/nau/queryTelByUserNo.action", Sandbox::Reads, [s](const Request& request) {
         std::string userNo = request.param("userNo");
         const Account* account = s->accounts().find(userNo);
         if (!account || !s->accounts().isRegistered(userNo)) return Answer::json(Json::object());
@@ -95,7 +95,7 @@ void addAccountRoutes(Sandbox& sandbox) {
 
     // An account is made only with the code this server (or the SMS-verification
     // service) sent to the employee's phone on file.
-    s->handle("vlhb/nau/insertUserInfo.action", [s](const Request& request) {
+    s->handle("vlhb/nau/insertUserInfo.action", Sandbox::Writes, [s](const Request& request) {
         Json body = request.json();
         std::string userNo = request.param("userNo");
         if (!body.is_object() || body.value("union", Json()) != Json(true))
@@ -116,7 +116,7 @@ void addAccountRoutes(Sandbox& sandbox) {
         return Answer::json(Json{{"success", true}});
     });
 
-    s->handle("vlhb/nau/updateUserPasswor.action", [s](const Request& request) {
+    s->handle("vlhb/nau/updateUserPasswor.action", Sandbox::Writes, [s](const Request& request) {
         static const Regex code("^\\d{4}$");
         std::string userNo = request.param("userNo");
         if (!code.matches(request.param("smsCode"))) return Answer::error(kRefused, "驗證碼填寫有誤！");
@@ -141,13 +141,13 @@ void addAccountRoutes(Sandbox& sandbox) {
     });
 
     // The asker's contact card, composed from the account's own record only.
-    s->handle("vlhb/au/queryUserVcardInfo.action", [s](const Request& request) {
+    s->handle("vlhb/au/queryUserVcardInfo.action", Sandbox::Reads, [s](const Request& request) {
         if (!s->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
         return Answer::json(Json{{"message", contactCard(s->accounts().userOf(request.userNo))}});
     });
 
     // A logged-in change: the token's own account, and only with its current password.
-    s->handle("vlhb/au/changeUserPass.action", [s](const Request& request) {
+    s->handle("vlhb/au/changeUserPass.action", Sandbox::Writes, [s](const Request& request) {
         if (!s->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
         const auto token = request.headers.find("token");
         const std::string session = token == request.headers.end() ? std::string() : token->second;
@@ -177,7 +177,7 @@ void addAccountRoutes(Sandbox& sandbox) {
 
     // A logged-in number change, proved by the code the SMS-verification service sent to
     // the number on file; a malformed number or another account's is refused.
-    s->handle("vlhb/au/changeTelphone.action", [s](const Request& request) {
+    s->handle("vlhb/au/changeTelphone.action", Sandbox::Writes, [s](const Request& request) {
         const Account* account = s->accounts().find(request.userNo);
         if (!account) return Answer::error(550, "登錄已過期，請重新登錄！");
         const auto built = StoredRecordBuilder::build(request.json(), mobileColumns());

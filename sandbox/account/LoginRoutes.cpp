@@ -67,7 +67,7 @@ void addLoginRoutes(Sandbox& sandbox) {
     // it shows the number on file masked only. A masked number is no number of the
     // SMS-verification service's to the phone: the code then goes by this server, to the
     // number on file.
-    sandbox.handle("vlhb/login/validUserDevice.action", [&sandbox](const Request& request) {
+    sandbox.handle("vlhb/login/validUserDevice.action", Sandbox::Reads, [&sandbox](const Request& request) {
         std::string userNo = request.param("userNo");
         const std::string device = request.param("clientImeiNo");
         if (!isPhoneDeviceId(device)) return Answer::error(400, kBadDeviceId);
@@ -82,7 +82,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         return Answer::json(Json{{"deviceValid", valid}, {"telphone", maskedMobile(account->mobile)}});
     });
 
-    sandbox.handle("vlhb/nau/querySmsCode.action", [&sandbox](const Request& request) {
+    sandbox.handle("vlhb/nau/querySmsCode.action", Sandbox::Writes, [&sandbox](const Request& request) {
         const Account* account = sandbox.accounts().find(request.param("userNo"));
         std::string number = request.param("telphone");
         // The number as the device check showed it, masked or whole; the code goes to
@@ -100,7 +100,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         return Answer::json(Json{{"sendValidType", 0}, {"validMail", ""}});
     });
 
-    sandbox.handle("vlhb/login/doLogin.action", [&sandbox](const Request& request) {
+    sandbox.handle("vlhb/login/doLogin.action", Sandbox::Writes, [&sandbox](const Request& request) {
         const std::string userNo = request.param("userNo");
         const std::string device = request.param("clientImeiNo");
         if (!isPhoneDeviceId(device)) return refused(kBadDeviceId);
@@ -145,7 +145,7 @@ void addLoginRoutes(Sandbox& sandbox) {
 
     // A phone's push token, reported with the employee of the session or, logged out, alone.
     // A stand-in keeps no push service: its log says what was reported.
-    sandbox.handle("vlhb/nau/welcomeService_updateUserDeviceWithUserNo.action", [](const Request& request) {
+    sandbox.handle("vlhb/nau/welcomeService_updateUserDeviceWithUserNo.action", Sandbox::Writes, [](const Request& request) {
         const std::string token = request.param("deviceToken");
         if (!isDeviceToken(token)) return Answer::error(400, "設備標識有誤！");
         // Only the session's own employee is tied to a device.
@@ -153,7 +153,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         hv::Log::line("push device " + token + " of " + request.userNo);
         return Answer::json(Json{{"success", true}});
     }, true);
-    sandbox.handle("vlhb/nau/welcomeService_updateUserDevice.action", [](const Request& request) {
+    sandbox.handle("vlhb/nau/welcomeService_updateUserDevice.action", Sandbox::Writes, [](const Request& request) {
         const std::string token = request.param("deviceToken");
         if (!isDeviceToken(token)) return Answer::error(400, "設備標識有誤！");
         hv::Log::line("push device " + token + " of nobody logged in");

@@ -141,7 +141,7 @@ Json withoutYear(Json check) {
 void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook> seed) {
     auto clock = sandbox.sharedClock();
     // Each answer stops at the campus clock's now: today's records as far as today has come.
-    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", [seed, clock](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto day = readDay(r.param("attendenceStr"));
         if (!day) return Answer::error(551, "日期格式有誤！");
         const UpToNow now(*clock);
@@ -150,7 +150,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
             if (Json item = seed->employee(r.userNo).day(*day); !item.is_null()) list.push_back(now.attendance(std::move(item)));
         return Answer::json(Json{{"attendanceDayStrs", list}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action",
+    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action", Sandbox::Reads,
                    [seed, clock](const Request& r) {
                        const UpToNow now(*clock);
                        return rangeDays(r, now.today(),
@@ -160,7 +160,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
                                         },
                                         "attendanceDayStrs");
                    });
-    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", [seed, clock](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto day = readDay(r.param("day"));
         if (!day) return Answer::error(551, "日期格式有誤！");
         const UpToNow now(*clock);
@@ -170,7 +170,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
                 recs.push_back(Json{{"date", p["date"]}, {"money", p["money"]}});
         return Answer::json(Json{{"recs", recs}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", [seed, clock](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
         if (!year || !month) return Answer::error(551, "日期格式有誤！");
@@ -179,7 +179,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
                                                                  now.happenedBy("date"));
         return Answer::json(Json{{"monthPayCount", double(cents) / 100}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", [seed, clock](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
         const UpToNow now(*clock);
@@ -189,7 +189,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
         const long long cents = seed->employee(r.userNo).purchaseCents(days, now.happenedBy("date"));
         return Answer::json(Json{{"yearPayCount", double(cents) / 100}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action",
+    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action", Sandbox::Reads,
                    [seed, clock](const Request& r) {
                        const UpToNow now(*clock);
                        return rangeDays(r, now.today(),
@@ -200,7 +200,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
                                         },
                                         "days");
                    });
-    sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", [seed, clock](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
         if (!year || !month) return Answer::error(551, "日期格式有誤！");
@@ -209,31 +209,31 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
             *year, *month, now.today(), now.today(), [&now](const Json& record) { return now.overtimeEnded(record); });
         return Answer::json(Json{{"omsList90Dayslist", overtime.records}, {"lavdetaillist", overtime.shiftLeaves}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action",
+    sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action", Sandbox::Reads,
                    [seed, clock](const Request& r) { return countInfo(seed->employee(r.userNo), r, UpToNow(*clock)); });
-    sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", Sandbox::Reads, [seed](const Request& r) {
         auto year = r.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
         return Answer::json(Json{{"lavdetaillist", seed->employee(r.userNo).leaves(*year)}});
     });
     // The leave balances are answered by the leave routes, per employee.
-    sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action",
+    sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action", Sandbox::Reads,
                    [seed, clock](const Request& r) { return doorReadings(seed->employee(r.userNo), r, UpToNow(*clock)); });
-    sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", [seed, clock](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", Sandbox::Reads, [seed, clock](const Request& r) {
         return Answer::json(Json{{"dormitories", seed->employee(r.userNo).stays().listed(todayAt(*clock))}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryFirstCheckYear.action", [seed, &sandbox](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryFirstCheckYear.action", Sandbox::Reads, [seed, &sandbox](const Request& r) {
         int first = sandbox.clock().today().year;
         for (const auto& check : healthChecks(*seed, r, sandbox)) first = std::min(first, int(jsonInt(check, "year", first)));
         return Answer::json(Json{{"firstCheckYear", std::to_string(first)}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthDeType.action", [seed, &sandbox](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthDeType.action", Sandbox::Reads, [seed, &sandbox](const Request& r) {
         Json list = Json::array();
         for (const auto& check : healthChecks(*seed, r, sandbox))
             if (std::to_string(jsonInt(check, "year", 0)) == r.param("year")) list.push_back(Json{{"detype", check["detype"]}});
         return Answer::json(Json{{"userHealthList", list}});
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryUserHealth.action", [seed, &sandbox](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryUserHealth.action", Sandbox::Reads, [seed, &sandbox](const Request& r) {
         std::string type = r.param("strDeType");
         for (const auto& check : healthChecks(*seed, r, sandbox))
             if (std::to_string(jsonInt(check, "year", 0)) == r.param("year") &&
@@ -242,7 +242,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
         return Answer::json(Json::object());
     });
     // The check of a day, written "yyyy/MM/dd" as a message names it, or as the check is dated.
-    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthByDeDate.action", [seed, &sandbox](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthByDeDate.action", Sandbox::Reads, [seed, &sandbox](const Request& r) {
         const std::string asked = r.param("deDate");
         const auto day = asked.find('/') != std::string::npos ? Request::readDay(asked, '/') : Request::readDay(asked, '-');
         for (const auto& check : healthChecks(*seed, r, sandbox))

@@ -169,16 +169,16 @@ void addActivityRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) 
     auto book = std::make_shared<ActivityBook>(
         seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()),
         sandbox.sharedClock());
-    sandbox.handle("vlhb/party/activity_queryActivityList.action",
+    sandbox.handle("vlhb/party/activity_queryActivityList.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->page(r.userNo, r)); });
-    sandbox.handle("vlhb/party/activity_queryActivityRequestByActivityId.action",
+    sandbox.handle("vlhb/party/activity_queryActivityRequestByActivityId.action", Sandbox::Reads,
                    [book](const Request& r) { return book->questions(r.param("activityInfoId")); });
-    sandbox.handle("vlhb/party/activity_submitActivityApply.action", [book](const Request& r) {
+    sandbox.handle("vlhb/party/activity_submitActivityApply.action", Sandbox::Writes, [book](const Request& r) {
         const Json body = r.json();
         const Json* enter = body.is_object() ? jsonFind(body, "activityEnter") : nullptr;
         return enter && enter->is_object() ? book->signUp(r.userNo, *enter) : Answer::error(551, "缺少報名內容！");
     });
-    sandbox.handle("vlhb/party/activity_cancelEnter.action",
+    sandbox.handle("vlhb/party/activity_cancelEnter.action", Sandbox::Writes,
                    [book](const Request& r) { return book->cancel(r.userNo, r.param("activityInfoId")); });
 }
 

@@ -139,18 +139,18 @@ void addCanteenRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     auto book = std::make_shared<CanteenBook>(seedFile.empty() ? Json::object()
                                                                : readJsonFile(seedFile).value_or(Json::object()),
                                               sandbox.clock());
-    sandbox.handle("vlhb/au/dish_queryRestaurants.action", [book](const Request&) { return Answer::json(book->places()); });
-    sandbox.handle("vlhb/au/dish_queryDishes.action",
+    sandbox.handle("vlhb/au/dish_queryRestaurants.action", Sandbox::Reads, [book](const Request&) { return Answer::json(book->places()); });
+    sandbox.handle("vlhb/au/dish_queryDishes.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->dishes(r.param("restaNo"), r.userNo)); });
-    sandbox.handle("vlhb/au/dish_queryDishesByCondition.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/dish_queryDishesByCondition.action", Sandbox::Reads, [book](const Request& r) {
         return Answer::json(book->search(r.param("condition"), r.intParam("page", 1), r.intParam("pageSize", 10), r.userNo));
     });
-    sandbox.handle("vlhb/au/dish_addPraise.action",
+    sandbox.handle("vlhb/au/dish_addPraise.action", Sandbox::Writes,
                    [book](const Request& r) { return book->add(r.intParam("dishId"), r.userNo); });
-    sandbox.handle("vlhb/au/dish_delPraise.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/dish_delPraise.action", Sandbox::Writes, [book](const Request& r) {
         return book->withdraw(r.intParam("dishId"), r.intParam("praiseId"), r.userNo);
     });
-    sandbox.handle("vlhb/nau/announcement_queryAnnounceForDish.action", [&sandbox, book](const Request&) {
+    sandbox.handle("vlhb/nau/announcement_queryAnnounceForDish.action", Sandbox::Reads, [&sandbox, book](const Request&) {
         return Answer::json(Json{{"announcements", publishedDocuments(sandbox, book->announcementIds())}});
     }, false);
     serveFiles(sandbox, filesDir, "vlhb/resources/download/");

@@ -76,7 +76,7 @@ Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
     record["complainContent"] = content;
     record["affixGroupNo"] = group;
     record["isRealName"] = "N";
-    book.file(r, std::move(record));
+    if (auto full = book.file(r, std::move(record))) return Answer::error(551, *full);
     return Answer::json(Json{{"success", true}});
 }
 
@@ -90,13 +90,14 @@ void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();
     };
-    sandbox.handle("vlhb/au/complaint_queryComplaints.action", [book](const Request& r) {
+    book->declareKind(sandbox.ledger(), "food complaints", 20, "處理中的申訴已達20筆，請待處理後再提交！");
+    sandbox.handle("vlhb/au/complaint_queryComplaints.action", Sandbox::Reads, [book](const Request& r) {
         long long size = r.intParam("pageSize", 10);
         if (size < 1 || size > 100) size = 10;
         auto [rows, total] = book->page(r, r.intParam("page", 1), size);
         return Answer::json(Json{{"complaints", rows}, {"totalCount", total}});
     });
-    sandbox.handle("vlhb/au/complaint_submitComplaint.action",
+    sandbox.handle("vlhb/au/complaint_submitComplaint.action", Sandbox::Writes,
                    [&sandbox, book](const Request& r) { return fileFood(sandbox, *book, r); });
 }
 

@@ -16,6 +16,11 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kMovieExpired = "登錄已過期，請重新登錄！";
+// A sign-up waits for its payment ("1") until she pays or deletes it: past this many
+// waiting she does one first.
+constexpr const char* kUnpaidSignUpsKind = "unpaid film sign-ups";
+constexpr std::size_t kMostUnpaidSignUps = 20;
+constexpr const char* kTooManyUnpaidSignUps = "待付款的觀影報名已達20筆，請先付款或刪除！";
 
 class MovieBook {
 public:
@@ -47,7 +52,13 @@ public:
         return Json{{"movieInfoList", rows}, {"total", offers_.size()}};
     }
 
-    Answer signUp(const Request& request) {
+    // The employee's sign-ups waiting for payment.
+    std::size_t unpaidOf(const std::string& userNo) const {
+        std::lock_guard lock(mutex_);
+        return unpaidLocked(userNo);
+    }
+
+    Answer signUp(const EmployeeLedger& ledger, const Request& request) {
         const Json body = request.json();
         const Json* sent = jsonFind(body, "userMovies");
         if (!sent || !sent->is_object()) return Answer::error(400, "報名信息有誤！");
@@ -68,6 +79,8 @@ public:
                 return Answer::error(400, "觀影日期不在放映期內！");
             day = shown + "T00:00:00";
         }
+        if (auto full = ledger.refusalPast(kUnpaidSignUpsKind, unpaidLocked(request.userNo)))
+            return Answer::error(400, *full);
         const Json& record = file(request.userNo, *offer, std::to_string(count), day, "1");
         return Answer::json(Json{{"success", true}, {"userMoviesId", record["userMoviesId"]}});
     }
@@ -96,6 +109,11 @@ public:
     }
 
 private:
+    std::size_t unpaidLocked(const std::string& userNo) const {
+        return std::count_if(records_.begin(), records_.end(), [&](const auto& entry) {
+            return entry.second.empNo == userNo && jsonText(entry.second.record, "status") == "1";
+        });
+    }
     // What a sign-up reads of its form: the offer, the tickets and, for a ticket of a
     // day, the day; the rest of the record is the offer's and HR's.
     static const RecordColumns& signUpColumns() {
@@ -156,19 +174,24 @@ void addMovieRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     if (!seedFile.empty())
         if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto book = std::make_shared<MovieBook>(seed, std::move(employees), sandbox.sharedClock());
+    sandbox.ledger().declare(kUnpaidSignUpsKind, kMostUnpaidSignUps, kTooManyUnpaidSignUps,
+                             [weak = std::weak_ptr<MovieBook>(book)](const std::string& userNo) {
+                                 auto movies = weak.lock();
+                                 return movies ? movies->unpaidOf(userNo) : 0;
+                             });
     Sandbox* server = &sandbox;
-    sandbox.handle("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action",
+    sandbox.handle("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->offers(request)); });
     sandbox.handle(
-        "vlhb/hr_nau/MoviesApply_insertUserMovieInfo.action",
+        "vlhb/hr_nau/MoviesApply_insertUserMovieInfo.action", Sandbox::Writes,
         [book, server](const Request& request) {
             if (!server->accounts().find(request.userNo)) return Answer::error(550, kMovieExpired);
-            return book->signUp(request);
+            return book->signUp(server->ledger(), request);
         },
         true);
-    sandbox.handle("vlhb/hr/MoviesApply_queryMovieRecord.action",
+    sandbox.handle("vlhb/hr/MoviesApply_queryMovieRecord.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->records(request)); });
-    sandbox.handle("vlhb/hr/MoviesApply_deleteMovieRecordById.action",
+    sandbox.handle("vlhb/hr/MoviesApply_deleteMovieRecordById.action", Sandbox::Writes,
                    [book](const Request& request) { return book->remove(request); });
 }
 

@@ -149,12 +149,12 @@ void addParcelRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         }
         return Answer::json(Json{{"expressInfos", rows}});
     };
-    sandbox.handle("vlhb/au/employeeSearch_queryExpressInfoForInit.action",
+    sandbox.handle("vlhb/au/employeeSearch_queryExpressInfoForInit.action", Sandbox::Reads,
                    [page](const Request& request) { return page(request, ""); });
-    sandbox.handle("vlhb/au/employeeSearch_queryExpressInfo.action", [page](const Request& request) {
+    sandbox.handle("vlhb/au/employeeSearch_queryExpressInfo.action", Sandbox::Reads, [page](const Request& request) {
         return page(request, unescapeCondition(request.param("condition")));
     });
-    sandbox.handle("vlhb/au/employeeSearch_queryExpressDetail.action", [parcels](const Request& request) {
+    sandbox.handle("vlhb/au/employeeSearch_queryExpressDetail.action", Sandbox::Reads, [parcels](const Request& request) {
         const std::string wanted = request.param("condition");
         for (const auto& parcel : *parcels)
             if (!wanted.empty() && parcel.receiverEmpNo == request.userNo &&

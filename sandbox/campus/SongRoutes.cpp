@@ -438,20 +438,20 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto shelf = std::make_shared<SoundShelf>();
     auto book = std::make_shared<SongBook>(seed, std::move(employees), sandbox.sharedClock(), *shelf);
-    sandbox.handle("vlhb/hr_nau/RequestSong_queryRequestSongs.action",
+    sandbox.handle("vlhb/hr_nau/RequestSong_queryRequestSongs.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->all(request)); });
-    sandbox.handle("vlhb/hr/RequestSong_queryRequestSongsByEmp.action",
+    sandbox.handle("vlhb/hr/RequestSong_queryRequestSongsByEmp.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->own(request)); });
     // The directory lies outside the login groups, yet only a session may search it.
     auto directory = std::make_shared<const SongDirectory>(seed);
     sandbox.handle(
-        "vlhb/hr_nau/RequestSong_queryInfoByEmpNo.action",
+        "vlhb/hr_nau/RequestSong_queryInfoByEmpNo.action", Sandbox::Reads,
         [directory](const Request& request) { return Answer::json(directory->search(request)); }, true);
     // Voice wishes as their employees upload them: an MP3 of at most 2 MB each (its tag
     // at most 16 KB), served where its answer says, and taken by a request of that
     // employee only.
     auto uploads = std::make_shared<VoiceUploads>();
-    sandbox.handle("vlhb/hr/voiceUpload.action", [uploads](const Request& request) {
+    sandbox.handle("vlhb/hr/voiceUpload.action", Sandbox::Writes, [uploads](const Request& request) {
         for (const auto& file : request.files) {
             if (file.name != "files") continue;
             const auto mp3 =
@@ -470,19 +470,19 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     });
     // One route serves the uploads, looked up as they are asked for, however many come and go.
     const std::string downloads = "vlhb/resources/download/";
-    sandbox.handleFolder(downloads + VoiceUploads::kFolder, [uploads, downloads](const Request& r) {
+    sandbox.handleFolder(downloads + VoiceUploads::kFolder, Sandbox::Reads, [uploads, downloads](const Request& r) {
         auto bytes = uploads->bytes(r.path.substr(downloads.size()));
         if (!bytes) return Answer::error(404, "no such file");
         return rangedFileAnswer(r, *bytes, "audio/mpeg");
     }, false);
     sandbox.handle(
-        "vlhb/hr_nau/RequestSong_submitRequestSong.action",
+        "vlhb/hr_nau/RequestSong_submitRequestSong.action", Sandbox::Writes,
         [book, directory, uploads](const Request& request) { return book->file(request, *directory, *uploads); },
         true);
     for (const auto& made : shelf->sounds()) {
         const std::string path = made.first;
         sandbox.handle(
-            "vlhb/resources/download/" + path,
+            "vlhb/resources/download/" + path, Sandbox::Reads,
             [shelf, path](const Request& request) {
                 return rangedFileAnswer(request, shelf->bytes(path), "audio/mpeg");
             },

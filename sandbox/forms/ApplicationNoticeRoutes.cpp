@@ -38,7 +38,7 @@ const ListNotice kListNotices[] = {
 }  // namespace
 
 void addApplicationNoticeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications) {
-    sandbox.handle("vlhb/hr/Notice_queryNoticeByBId.action", [&sandbox, applications](const Request& request) {
+    sandbox.handle("vlhb/hr/Notice_queryNoticeByBId.action", Sandbox::Reads, [&sandbox, applications](const Request& request) {
         const long long noticeType = request.intParam("noticeType", -1);
         const long long bid = request.intParam("bid", -1);
         auto answer = [noticeType](const Json& record) {

@@ -78,23 +78,23 @@ std::shared_ptr<ApplicationBook> addApplicationRoutes(Sandbox& sandbox, const st
     auto pageOf = [book](const Request& request, const ApplicationKind& kind) {
         return book->page(request.userNo, kind, number(request, "page", 1), number(request, "pageSize", 10));
     };
-    sandbox.handle("vlhb/hr/LeaveApply_queryLeavesByPage.action", [pageOf](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_queryLeavesByPage.action", Sandbox::Reads, [pageOf](const Request& request) {
         auto [rows, total] = pageOf(request, kLeaves);
         return Answer::json(Json{{"leaveApplyBList", withTotal(std::move(rows), total)}});
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_queryCardExcepts.action", [pageOf](const Request& request) {
+    sandbox.handle("vlhb/hr/CardExceptApply_queryCardExcepts.action", Sandbox::Reads, [pageOf](const Request& request) {
         auto [rows, total] = pageOf(request, kCardExcepts);
         return Answer::json(Json{{"cardException", std::move(rows)}, {"total", total}});
     });
-    sandbox.handle("vlhb/hr/certificateApply_queryCertificateApply.action", [pageOf](const Request& request) {
+    sandbox.handle("vlhb/hr/certificateApply_queryCertificateApply.action", Sandbox::Reads, [pageOf](const Request& request) {
         auto [rows, total] = pageOf(request, kCertificates);
         return Answer::json(Json{{"cerBs", withTotal(std::move(rows), total)}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_deleteLeave.action",
+    sandbox.handle("vlhb/hr/LeaveApply_deleteLeave.action", Sandbox::Writes,
                    [book](const Request& request) { return deletion(*book, request, kLeaves); });
-    sandbox.handle("vlhb/hr/CardExceptApply_deleteCardExceptById.action",
+    sandbox.handle("vlhb/hr/CardExceptApply_deleteCardExceptById.action", Sandbox::Writes,
                    [book](const Request& request) { return deletion(*book, request, kCardExcepts); });
-    sandbox.handle("vlhb/hr/certificateApply_deleteCertificateApplyByBId.action",
+    sandbox.handle("vlhb/hr/certificateApply_deleteCertificateApplyByBId.action", Sandbox::Writes,
                    [book](const Request& request) { return deletion(*book, request, kCertificates); });
     return book;
 }

@@ -38,6 +38,11 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     // Only an open or rejected application goes to sign-off, passing its save's checks as
     // it stands, and of the certificates only the one that asks for it; the others are
     // taken up without one. (The books outlive the rules the application book keeps.)
+    sandbox.ledger().declare(kCertificateDraftsKind, kMostCertificateDrafts, kTooManyCertificateDrafts,
+                             [weak = std::weak_ptr<ApplicationBook>(applications)](const std::string& userNo) {
+                                 auto book = weak.lock();
+                                 return book ? book->count(userNo, kCertificates, CertificateBook::isDraft) : 0;
+                             });
     CardExceptBook* cardBook = cards.get();
     CertificateBook* certificateBook = certificates.get();
     applications->addSignOffKind(kCardExcepts, "0X", [cardBook](const std::string& userNo, const Json& application) {
@@ -46,18 +51,18 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     applications->addSignOffKind(kCertificates, "0X", [certificateBook](const std::string& userNo, const Json& stored) {
         return certificateBook->signOffRefusal(userNo, stored);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_queryWorkClass.action", [cards](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_queryWorkClass.action", Sandbox::Reads, [cards](const Request& request) {
         return Answer::json(Json{{"workClass", Json::array({cards->shiftOf(request.param("leaveStartTime").substr(0, 10))})}});
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_queryCardExceptCount.action", [cards](const Request& request) {
+    sandbox.handle("vlhb/hr/CardExceptApply_queryCardExceptCount.action", Sandbox::Reads, [cards](const Request& request) {
         std::string date = request.param("exceptDate");
         if (!Request::readDay(date, '-')) return Answer::error(551, "缺少異常日期！");
         return Answer::json(Json{{"exceptCount", cards->counts(request.userNo, date.substr(0, 7))}});
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_queryMenJin.action", [cards](const Request& request) {
+    sandbox.handle("vlhb/hr/CardExceptApply_queryMenJin.action", Sandbox::Reads, [cards](const Request& request) {
         return Answer::json(cards->doorRecord(request.userNo, request.param("strDate").substr(0, 10), request.param("type")));
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", [&sandbox, cards](const Request& request) {
+    sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", Sandbox::Writes, [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExcept");
         if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, form, "affixGroupNo")) return *refused;
@@ -65,7 +70,7 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
         if (!problem.empty()) return Answer::error(551, problem);
         return Answer::json(Json{{"cardExcept", saved}});
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", [&sandbox, cards](const Request& request) {
+    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", Sandbox::Writes, [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExceptApplyB");
         if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, form, "affixGroupNo")) return *refused;
@@ -76,7 +81,7 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/certificateApply_insertCashgiftApply.action"
                                   : "vlhb/hr/certificateApply_updateCertificateApply.action";
-        sandbox.handle(path, [&sandbox, certificates, insert](const Request& request) {
+        sandbox.handle(path, Sandbox::Writes, [&sandbox, certificates, insert](const Request& request) {
             Json cer = objectParam(request, "cerB");
             if (cer.is_null()) return Answer::error(551, "缺少申請記錄！");
             if (auto refused = photoGroupRefusal(sandbox, request.userNo, cer, "affixNo")) return *refused;
@@ -85,7 +90,7 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
             return Answer::json(Json{{"cerB", saved}});
         });
     }
-    sandbox.handle("vlhb/hr/certificateApply_updateCertificateApplyHState.action", [certificates](const Request& request) {
+    sandbox.handle("vlhb/hr/certificateApply_updateCertificateApplyHState.action", Sandbox::Writes, [certificates](const Request& request) {
         std::string status = request.param("status");
         long long headId = 0;
         if (!record_detail::parseInteger(request.param("certificateApplyHId"), headId))

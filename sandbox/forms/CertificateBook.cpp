@@ -115,6 +115,8 @@ std::string CertificateBook::signOffRefusal(const std::string& userNo, const Jso
     return refusal(userNo, stored);
 }
 
+bool CertificateBook::isDraft(const Json& record) { return certificateChangeable(record); }
+
 std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, const Json& form, bool insert) {
     Json kept = Json::object();
     if (!insert) {
@@ -146,6 +148,8 @@ std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, co
         kept[to] = hr ? jsonText(*hr, from) : std::string();
     kept["certificateApplyStatus"] = "0";
     if (insert) {
+        // Her drafts counted and the new one added in one step.
+        std::optional<std::string> full = sandbox_.ledger().addWithin(userNo, kCertificateDraftsKind, [&] {
         std::lock_guard lock(mutex_);
         const long long n = ++next_;
         // Numbered in the year of the server's clock.
@@ -157,6 +161,8 @@ std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, co
         kept["applyDeptNo"] = employees_->text(userNo, "deptNo");
         kept["applyDate"] = sandbox_.clock().text();
         applications_->add(userNo, kCertificates, kept);
+        });
+        if (full) return {Json(), *full};
     } else {
         applications_->replace(userNo, kCertificates, kept);
     }

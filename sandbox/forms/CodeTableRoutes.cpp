@@ -36,9 +36,9 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::pat
                                          {"columnValue", jsonAsText(entry[0])}, {"valueDesc", jsonAsText(entry[1])}});
         return Answer::json(Json{{"types", types}});
     };
-    sandbox.handle("vlhb/hr/certificateApply_queryColumnDesc.action", answer);
+    sandbox.handle("vlhb/hr/certificateApply_queryColumnDesc.action", Sandbox::Reads, answer);
     // Matchmaking asks its education list on its own path, of the same tables.
-    sandbox.handle("vlhb/hr/dating_queryColumnDesc.action", answer);
+    sandbox.handle("vlhb/hr/dating_queryColumnDesc.action", Sandbox::Reads, answer);
 }
 
 namespace {

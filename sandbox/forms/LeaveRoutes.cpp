@@ -180,6 +180,15 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
 }
 
 // What the leave routes work with.
+// Her leaves not yet in sign-off: past this many she submits or deletes one first.
+constexpr const char* kLeaveDraftsKind = "leave drafts";
+constexpr std::size_t kMostLeaveDrafts = 50;
+constexpr const char* kTooManyLeaveDrafts = "未提交的請假單已達50筆，請先提交或刪除！";
+bool isLeaveDraft(const Json& leave) {
+    const std::string state = jsonText(leave, kLeaves.stateField);
+    return state == "0" || state == "X";
+}
+
 struct LeaveDesk {
     const LeaveData& data;
     const EmployeeBook& employees;
@@ -255,6 +264,8 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     Json& leave = built.record;
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::error(551, problem);
+    // Her drafts counted and the new one added in one step.
+    auto full = desk.sandbox.ledger().addWithin(request.userNo, kLeaveDraftsKind, [&] {
     long long id = desk.book.nextNumber(kLeaves) + kLeaves.headBase;
     leave["leaveApplyHId"] = id;
     leave["leaveApplyBId"] = id + 500000;
@@ -269,6 +280,8 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     leave["weChatNo"] = hr.text(request.userNo, "weChatNo");
     leave["applyDate"] = desk.sandbox.clock().text();
     desk.book.add(request.userNo, kLeaves, leave);
+    });
+    if (full) return Answer::error(551, *full);
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
@@ -448,9 +461,9 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
     LeaveData read = readLeaveData(file);
     read.holidays = std::move(holidays);
     auto data = std::make_shared<const LeaveData>(std::move(read));
-    sandbox.handle("vlhb/hr/LeaveApply_queryApplyType.action",
+    sandbox.handle("vlhb/hr/LeaveApply_queryApplyType.action", Sandbox::Reads,
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->applyTypes}}); });
-    sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action",
+    sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action", Sandbox::Reads,
                    [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->leaveClasses}}); });
     // A desk for one request: what the routes below work with.
     ApplicationBook* leaves = book.get();
@@ -458,7 +471,7 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         return LeaveDesk{*data, *employees, *leaves, sandbox, *time};
     };
     // The balances of this campus year, or of the year asked for.
-    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", [deskOf, book](const Request& request) {
+    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", Sandbox::Reads, [deskOf, book](const Request& request) {
         std::optional<int> year = request.param("year").empty() ? std::optional<int>(deskOf().sandbox.clock().today().year)
                                                                 : request.yearParam("year");
         if (!year) return Answer::error(551, "日期格式有誤！");
@@ -466,32 +479,37 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
         return Answer::json(Json{{"employeeHoliday", holiday}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", [employees](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", Sandbox::Reads, [employees](const Request& request) {
         return Answer::json(Json{{"empName", employees->text(request.param("empNo"), "empName")}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_queryEmpClsInfo.action",
+    sandbox.handle("vlhb/hr/LeaveApply_queryEmpClsInfo.action", Sandbox::Reads,
                    [data](const Request& request) { return shiftOf(*data, request); });
-    sandbox.handle("vlhb/hr/LeaveApply_queryRealDay.action", [data](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_queryRealDay.action", Sandbox::Reads, [data](const Request& request) {
         auto first = leaveDay(request.param("leaveStartTime"));
         auto last = leaveDay(request.param("leaveEndTime"));
         if (!first || !last || *last < *first) return Answer::error(551, "排班日期有誤！");
         return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
     });
-    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", [&sandbox, deskOf, book](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
         return insertLeave(deskOf(), request);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", [&sandbox, deskOf, book](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
         return updateLeave(deskOf(), request);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action",
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action", Sandbox::Writes,
                    [book](const Request& request) { return resetState(*book, request); });
-    sandbox.handle("vlhb/hr/LeaveApply_isChecked.action",
+    sandbox.handle("vlhb/hr/LeaveApply_isChecked.action", Sandbox::Reads,
                    [deskOf, book](const Request& request) { return submitCheck(deskOf(), request); });
     // The start of a leave's sign-off runs the submit check again: an open or rejected
     // leave of the applicant that passes it now. (The book holds this rule; the rule
     // holds the book plainly, as the book outlives its own entries.)
+    sandbox.ledger().declare(kLeaveDraftsKind, kMostLeaveDrafts, kTooManyLeaveDrafts,
+                             [weak = std::weak_ptr<ApplicationBook>(book)](const std::string& userNo) {
+                                 auto leaves = weak.lock();
+                                 return leaves ? leaves->count(userNo, kLeaves, isLeaveDraft) : 0;
+                             });
     book->addSignOffKind(kLeaves, "0X", [deskOf](const std::string& userNo, const Json& leave) {
         return submitProblem(deskOf(), userNo, leave);
     });

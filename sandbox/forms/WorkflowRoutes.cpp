@@ -183,11 +183,11 @@ void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book,
     Json data = dataFile.empty() ? Json::object() : readJsonFile(dataFile).value_or(Json::object());
     auto service = std::make_shared<SignOffService>(std::move(data), std::move(book), std::move(employees),
                                                     sandbox.sharedClock());
-    sandbox.handle("vlhb/workflow/workFlow_queryFormModel.action",
+    sandbox.handle("vlhb/workflow/workFlow_queryFormModel.action", Sandbox::Reads,
                    [service](const Request& r) { return service->model(r); });
-    sandbox.handle("vlhb/workflow/workFlow_queryOrderInfoByUserOrderId.action",
+    sandbox.handle("vlhb/workflow/workFlow_queryOrderInfoByUserOrderId.action", Sandbox::Reads,
                    [service](const Request& r) { return service->history(r); });
-    sandbox.handle("vlhb/workflow/workFlow_startProcessByFormNo.action",
+    sandbox.handle("vlhb/workflow/workFlow_startProcessByFormNo.action", Sandbox::Writes,
                    [service](const Request& r) { return service->start(r); });
 }
 

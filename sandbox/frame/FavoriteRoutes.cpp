@@ -141,7 +141,7 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, 
         return found.is_object() && jsonInt(found, kind.idField, -1) == id ? found : Json();
     };
     auto book = std::make_shared<FavoriteBook>(readSeed(seedFile), find);
-    sandbox.handle("vlhb/au/personalsetupservice_queryFavoriteExsit.action", [book](const Request& request) {
+    sandbox.handle("vlhb/au/personalsetupservice_queryFavoriteExsit.action", Sandbox::Reads, [book](const Request& request) {
         return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
                                                               request.intParam("sourceId"))}});
     });
@@ -156,22 +156,22 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, 
         if (!found.is_object()) return std::nullopt;
         return Json{{"type", type}, {"record", std::move(found)}};
     });
-    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action",
+    sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", Sandbox::Writes,
                    [book, favorite = std::move(favorite)](const Request& request) {
                        auto built = StoredRecordBuilder::build(request.json(), favorite);
                        if (!built) return Answer::error(551, *built.refused);
                        book->insert(request.userNo, jsonText(built.record, "type"), std::move(built.record["record"]));
                        return Answer::json(Json{{"success", true}});
                    });
-    sandbox.handle("vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action",
+    sandbox.handle("vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->listOf(request.userNo)); });
-    sandbox.handle("vlhb/au/personalsetupservice_deleteFavorite.action", [book](const Request& request) {
+    sandbox.handle("vlhb/au/personalsetupservice_deleteFavorite.action", Sandbox::Writes, [book](const Request& request) {
         std::string type = request.param("type");
         if (!kKinds.count(type)) return Answer::error(551, "收藏類型有誤！");
         book->remove(request.userNo, type, idList(request.param("sourceId")));
         return Answer::json(Json{{"success", true}});
     });
-    sandbox.handle("vlhb/au/personalsetupservice_batchDeleteFavourite.action", [book](const Request& request) {
+    sandbox.handle("vlhb/au/personalsetupservice_batchDeleteFavourite.action", Sandbox::Writes, [book](const Request& request) {
         std::string type = request.param("type");
         if (!kKinds.count(type)) return Answer::error(551, "收藏類型有誤！");
         book->remove(request.userNo, type, idList(request.param("srcIds")));

@@ -21,6 +21,16 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kDetailActions = "vlhb/kvt/mobilejuri/";
+// Ratings are kept for good: an employee rates one courseware at most this many times, so
+// that what she can make the server keep is bounded by the catalogue.
+constexpr const char* kRatingsKind = "ratings of one courseware";
+constexpr std::size_t kMostRatingsOfACourseware = 20;
+constexpr const char* kTooManyRatings = "您對此課件的評價已達20則，不能再評價！";
+
+// The employee's ratings of one courseware (under the pages' lock).
+std::size_t ratingsOf(const std::vector<Json>& list, const std::string& userNo) {
+    return std::count_if(list.begin(), list.end(), [&](const Json& c) { return jsonText(c, "creater") == userNo; });
+}
 constexpr const char* kChapterFiles = "kvt/resources/download/";
 
 // A seed comment as the server sends it: its day counted back from today, signed with
@@ -145,7 +155,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         const std::string path = std::string(kChapterFiles) + fileUrl;
         auto serve = sandbox.handlerOf(path);
         if (!serve) continue;
-        sandbox.handle(path, [pages, serve, ids = ids](const Request& r) {
+        sandbox.handle(path, Sandbox::Writes, [pages, serve, ids = ids](const Request& r) {
             Answer answer = serve(r);
             if (answer.status == 200 || answer.status == 206) {
                 std::lock_guard lock(pages->mutex);
@@ -155,11 +165,11 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         }, false);
     }
     // Look-ups answer with or without a session; saving needs one.
-    auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, bool login = false) {
-        sandbox.handle(std::string(kDetailActions) + operation, std::move(handler), login);
+    auto action = [&sandbox](const std::string& operation, Sandbox::Access access, Sandbox::Handler handler, bool login = false) {
+        sandbox.handle(std::string(kDetailActions) + operation, access, std::move(handler), login);
     };
 
-    action("queryIosDetail.action", [pages](const Request& r) {
+    action("queryIosDetail.action", Sandbox::Reads, [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         const std::string no = r.param("coursewareNo");
         auto found = pages->courseware.find(no);
@@ -175,7 +185,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
     // the rate never falls, the time never passes the chapter's length and grows by no
     // more than the time that passed since the chapter was opened, and the rate rises no
     // further than the time credited covers.
-    action("updateCoursewareListUserStuLog.action", [pages, clock = sandbox.sharedClock()](const Request& r) {
+    action("updateCoursewareListUserStuLog.action", Sandbox::Writes, [pages, clock = sandbox.sharedClock()](const Request& r) {
         const auto built = StoredRecordBuilder::build(r.json(), studyReportColumns());
         if (!built) return Answer::error(552, *built.refused);
         const Json& report = built.record;
@@ -212,7 +222,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         return Answer::error(552, "章節不存在！");
     }, true);
     // One chapter with the token's employee's study of it, by its file identity.
-    action("queryIosStudyDetail.action", [pages](const Request& r) {
+    action("queryIosStudyDetail.action", Sandbox::Reads, [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         const long long id = r.intParam("cid", -1);
         for (const auto& [no, detail] : pages->details.items())
@@ -227,7 +237,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
     }, true);
     // A click counts only from an employee with a session, once a campus day for each
     // courseware: opening one again and again is one reader's interest, not many.
-    action("updateCoursewareClickNum.action", [pages, &sandbox](const Request& r) {
+    action("updateCoursewareClickNum.action", Sandbox::Writes, [pages, &sandbox](const Request& r) {
         const std::string no = r.param("coursewareNo");
         std::lock_guard lock(pages->mutex);
         if (!r.userNo.empty() && pages->courseware.count(no) &&
@@ -242,21 +252,30 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         for (long long i = first; i >= 0 && i < (long long)all.size() && i < first + count; ++i) rows.push_back(all[i]);
         return Answer::json(Json{{"total", all.size()}, {"coursewareGradeLogs", rows}});
     };
-    action("queryCoursewareUserGrades.action", [page](const Request& r) {
+    action("queryCoursewareUserGrades.action", Sandbox::Reads, [page](const Request& r) {
         return page(r, 0, std::clamp(r.intParam("showCount", 1), 1LL, 10LL));
     });
-    action("queryCoursewareUserGradesByPage.action", [page](const Request& r) {
+    action("queryCoursewareUserGradesByPage.action", Sandbox::Reads, [page](const Request& r) {
         const long long limit = std::clamp(r.intParam("limit", 10), 1LL, 100LL);
         const long long number = std::clamp(r.intParam("page", 1), 1LL, 100000LL);
         return page(r, (number - 1) * limit, limit);
     });
-    action("addFav.action", [pages](const Request& r) {
+    action("addFav.action", Sandbox::Writes, [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         if (!pages->courseware.count(r.param("coursewareNo"))) return Answer::error(552, "課件不存在！");
         const bool had = !pages->favourites.insert({r.userNo, r.param("coursewareNo")}).second;
         return Answer::json(Json{{"hasFav", had}});
     }, true);
-    action("addCoursewareGradeLog.action", [pages, portraits, &sandbox](const Request& r) {
+    sandbox.ledger().declare(kRatingsKind, kMostRatingsOfACourseware, kTooManyRatings,
+                             [weak = std::weak_ptr<CoursewarePages>(pages)](const std::string& userNo) -> std::size_t {
+                                 auto held = weak.lock();
+                                 if (!held) return 0;
+                                 std::lock_guard lock(held->mutex);
+                                 std::size_t most = 0;
+                                 for (const auto& [no, list] : held->comments) most = std::max(most, ratingsOf(list, userNo));
+                                 return most;
+                             });
+    action("addCoursewareGradeLog.action", Sandbox::Writes, [pages, portraits, &sandbox](const Request& r) {
         const auto built = StoredRecordBuilder::build(r.json(), ratingColumns());
         if (!built) return Answer::error(552, *built.refused);
         const std::string comment = jsonText(built.record, "userComment");
@@ -275,6 +294,8 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
                  // The writer's own, for the placeholder portrait of a man or a woman.
                  {"empSex", account ? jsonText(account->user, "empSex", "1") : "1"}};
         auto& list = pages->comments[no];
+        if (auto full = sandbox.ledger().refusalPast(kRatingsKind, ratingsOf(list, r.userNo)))
+            return Answer::error(552, *full);
         list.insert(list.begin(), log);
         return Answer::json(Json{{"success", true}});
     }, true);

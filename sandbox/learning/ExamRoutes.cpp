@@ -311,9 +311,9 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
     } else {
         HV_LOG("Sandbox: no exams at " + examsFile.string());
     }
-    auto action = [&sandbox, book](const std::string& operation,
+    auto action = [&sandbox, book](const std::string& operation, Sandbox::Access access,
                                    std::function<Answer(const Request&, std::map<std::string, EmployeeExam>&)> handler) {
-        sandbox.handle(kExamActions + operation, [book, handler](const Request& r) {
+        sandbox.handle(kExamActions + operation, access, [book, handler](const Request& r) {
             std::lock_guard lock(book->mutex);
             return handler(r, book->employees[r.userNo]);
         });
@@ -325,7 +325,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         return Answer::json(Json{{"total", rows.size()}, {key, Json(std::vector<Json>(rows.begin() + long(first), rows.begin() + long(end)))}});
     };
 
-    action("courseTest_queryTestCourse.action", [book, page](const Request& r, auto& mine) {
+    action("courseTest_queryTestCourse.action", Sandbox::Reads, [book, page](const Request& r, auto& mine) {
         std::vector<Json> rows;
         for (const auto& paper : book->papers) {
             const std::string no = jsonText(paper, "coursewareNo");
@@ -338,7 +338,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         }
         return page(r, rows, "course");
     });
-    action("courseTest_queryTestScore.action", [book, page](const Request& r, auto& mine) {
+    action("courseTest_queryTestScore.action", Sandbox::Reads, [book, page](const Request& r, auto& mine) {
         std::vector<Json> rows;
         for (const auto& paper : book->papers) {
             const std::string no = jsonText(paper, "coursewareNo");
@@ -361,7 +361,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
     // the head of an attempt already under way, with the time it has left. The exam page
     // takes the attempt up ("start" "Y"): that counts it and starts its clock, and taking
     // it up again while it runs is the same attempt on the same clock.
-    action("courseTest_queryTestPaper.action", [book](const Request& r, auto& mine) {
+    action("courseTest_queryTestPaper.action", Sandbox::Reads, [book](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         const Json* paper = book->paper(no);
         if (!paper) return examRefused("沒有此課件的考試");
@@ -395,7 +395,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
     });
     // The saved attempt: looked at, or taken up again ("start" "Y"), which starts its
     // clock from the time kept.
-    action("courseTest_queryTest.action", [book](const Request& r, auto& mine) {
+    action("courseTest_queryTest.action", Sandbox::Reads, [book](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         const Json* paper = book->paper(no);
         if (!paper) return examRefused("沒有此課件的考試");
@@ -407,7 +407,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         }
         return Answer::json(Json{{"testPaper", examPaperJson(*paper)}, {"qsbs", examQuestions(*paper)}, {"testHeads", heads}});
     });
-    action("courseTest_saveTest.action", [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
+    action("courseTest_saveTest.action", Sandbox::Writes, [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
         const Json body = r.json();
         const std::string no = jsonText(body, "coursewareNo");
         const Json* paper = book->paper(no);
@@ -430,7 +430,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         closeExam(e);
         return Answer::json(Json{{"testHeads", Json::array({examHead(no, *paper, e)})}});
     });
-    action("courseTest_updateTest.action", [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
+    action("courseTest_updateTest.action", Sandbox::Writes, [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
         const Json body = r.json();
         const Json* head = jsonFind(body, "testHead");
         const std::string no = head ? jsonText(*head, "coursewareNo") : std::string();
@@ -457,7 +457,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         closeExam(e);
         return Answer::json(Json{{"testHead", examHead(no, *paper, e)}});
     });
-    action("courseTest_submitTest.action", [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
+    action("courseTest_submitTest.action", Sandbox::Writes, [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
         const Json body = r.json();
         const std::string no = jsonText(body, "coursewareNo");
         const Json* paper = book->paper(no);
@@ -477,7 +477,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         return Answer::json(Json{{"success", true}});
     });
 
-    action("courseTest_queryReportContent.action", [book](const Request& r, auto& mine) {
+    action("courseTest_queryReportContent.action", Sandbox::Reads, [book](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         auto it = mine.find(no);
         if (it == mine.end() || !it->second.saved || !it->second.reportId) return Answer::json(Json{{"report", nullptr}});
@@ -487,7 +487,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
                                    {"reportCont", e.reportCont.empty() ? Json(nullptr) : Json(e.reportCont)},
                                    {"reportTime", e.attempts}, {"testScore", nullptr}, {"coursewareNo", no}}}});
     });
-    action("courseTest_insertReportContent.action", [book](const Request& r, auto& mine) {
+    action("courseTest_insertReportContent.action", Sandbox::Writes, [book](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         const Json* paper = book->paper(no);
         if (!paper || isPaperExam(*paper)) return examRefused("沒有此課件的考試");
@@ -503,7 +503,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         e.reportCont = text;
         return Answer::json(Json{{"reportId", e.reportId}});
     });
-    action("courseTest_updateUserReport.action", [book](const Request& r, auto& mine) {
+    action("courseTest_updateUserReport.action", Sandbox::Writes, [book](const Request& r, auto& mine) {
         const Json body = r.json();
         const Json* sent = jsonFind(body, "report");
         if (!sent || !sent->is_object()) return examRefused("沒有保存的心得");
@@ -523,7 +523,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
                                    {"reportCont", e.reportCont.empty() ? Json(nullptr) : Json(e.reportCont)},
                                    {"reportTime", e.attempts}, {"testScore", nullptr}, {"coursewareNo", no}}}});
     });
-    action("courseTest_submitReportContent.action", [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
+    action("courseTest_submitReportContent.action", Sandbox::Writes, [book, clock = sandbox.sharedClock()](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         auto it = mine.find(no);
         if (it == mine.end() || !it->second.saved || r.intParam("reportId", -1) != it->second.reportId)

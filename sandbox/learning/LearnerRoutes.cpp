@@ -161,24 +161,24 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
     }
     auto records = std::make_shared<const Json>(std::move(wired));
     Sandbox* server = &sandbox;
-    auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler, bool login = true) {
-        sandbox.handle(std::string(kLearnerActions) + operation, std::move(handler), login);
+    auto action = [&sandbox](const std::string& operation, Sandbox::Access access, Sandbox::Handler handler, bool login = true) {
+        sandbox.handle(std::string(kLearnerActions) + operation, access, std::move(handler), login);
     };
 
-    action("queryMyFavorites.action", [pages](const Request& r) {
+    action("queryMyFavorites.action", Sandbox::Reads, [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         std::vector<Json> own;
         for (const auto& [userNo, number] : pages->favourites)
             if (userNo == r.userNo && pages->courseware.count(number)) own.push_back(pages->courseware[number]);
         return Answer::json(Json{{"coursewareList", slicePage(r, own)}, {"total", own.size()}});
     });
-    action("cancelMyFavorite.action", [pages](const Request& r) {
+    action("cancelMyFavorite.action", Sandbox::Writes, [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         if (!pages->favourites.erase({r.userNo, r.param("coursewareNo")})) return Answer::error(552, "未收藏該課件！");
         return Answer::json(Json{{"msg", "取消收藏成功！"}});
     });
     // The records and their total follow the study reported, as the rankings do.
-    action("studyRecord.action", [pages, records](const Request& r) {
+    action("studyRecord.action", Sandbox::Writes, [pages, records](const Request& r) {
         std::lock_guard lock(pages->mutex);
         const std::vector<Json> own = studyRecordsOf(*pages, *records, r.userNo);
         long long total = 0;
@@ -187,7 +187,7 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         return Answer::json(Json{{"userStuLog", slicePage(r, own)}, {"userStudyLength", total}, {"total", own.size()}});
     });
     // Anybody may look; the own place only with a session.
-    action("queryStudyRankings.action", [pages, learners, server](const Request& r) {
+    action("queryStudyRankings.action", Sandbox::Reads, [pages, learners, server](const Request& r) {
         const std::string from = r.param("startDate"), to = r.param("endDate");
         std::map<std::string, long long> studied;
         {
@@ -208,14 +208,14 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         }
         return Answer::json(Json{{"userStudyRankings", slicePage(r, rows)}, {"total", rows.size()}, {"userRank", own}});
     }, false);
-    action("personImgUpload.htmx", [server](const Request& r) { return HeadImageUpload::take(*server, r); });
-    sandbox.handle("vlhb/mobilejuri/queryUserInfo.htmx", [server](const Request& r) {
+    action("personImgUpload.htmx", Sandbox::Writes, [server](const Request& r) { return HeadImageUpload::take(*server, r); });
+    sandbox.handle("vlhb/mobilejuri/queryUserInfo.htmx", Sandbox::Reads, [server](const Request& r) {
         Json user = server->accounts().userOf(r.userNo);
         if (!user.is_object()) return Answer::error(550, "登錄已過期，請重新登錄！");
         return Answer::json(Json{{"userBean", user}});
     });
     // Logging out of the learning site ends the session.
-    sandbox.handle("vlhb/mobilejuri/kvtLogoutSingle.htmx", [server](const Request& r) {
+    sandbox.handle("vlhb/mobilejuri/kvtLogoutSingle.htmx", Sandbox::Writes, [server](const Request& r) {
         if (auto token = r.headers.find("token"); token != r.headers.end()) server->endSession(token->second);
         return Answer::json(Json{{"logoutSuccess", true}});
     });

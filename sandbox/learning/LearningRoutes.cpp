@@ -115,37 +115,37 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
     } else {
         HV_LOG("Sandbox: no learning catalogue at " + catalogueFile.string());
     }
-    auto action = [&sandbox](const std::string& operation, Sandbox::Handler handler) {
-        sandbox.handle(kActions + operation, std::move(handler), false);
+    auto action = [&sandbox](const std::string& operation, Sandbox::Access access, Sandbox::Handler handler) {
+        sandbox.handle(kActions + operation, access, std::move(handler), false);
     };
 
     static constexpr std::pair<const char*, const char*> kOrders[] = {
         {"queryNews.action", "new"}, {"queryHots.action", "hot"}, {"queryGrades.action", "grade"},
         {"queryTops.action", "top"}};
     for (const auto& [operation, order] : kOrders)
-        action(operation, [catalogue, order = std::string(order)](const Request& r) {
+        action(operation, Sandbox::Reads, [catalogue, order = std::string(order)](const Request& r) {
             return learningPage(r, learningOrdered(catalogue->courseware, order));
         });
 
-    action("queryIndexLargeImage.action", [catalogue](const Request&) {
+    action("queryIndexLargeImage.action", Sandbox::Reads, [catalogue](const Request&) {
         Json images = Json::object();
         for (const auto& entry : catalogue->carousel)
             if (entry.is_array() && entry.size() == 3) images[jsonAsText(entry[0])] = Json::array({entry[1], entry[2]});
         return Answer::json(images);
     });
-    action("queryCoursewareClass.action", [catalogue](const Request&) { return Answer::json(catalogue->classes); });
-    action("queryFilterParams.action", [catalogue](const Request& r) {
+    action("queryCoursewareClass.action", Sandbox::Reads, [catalogue](const Request&) { return Answer::json(catalogue->classes); });
+    action("queryFilterParams.action", Sandbox::Reads, [catalogue](const Request& r) {
         return Answer::json(Json{{"typeAttrVals", learningFilterOptions(*catalogue, r.param("classNo"))}});
     });
-    action("queryCoursewareTypeAttr.action", [catalogue](const Request& r) {
+    action("queryCoursewareTypeAttr.action", Sandbox::Reads, [catalogue](const Request& r) {
         const Json* items = jsonFind(catalogue->attributes, r.param("classNo"));
         return Answer::json(items && items->is_array() ? *items : Json::array());
     });
-    action("queryCategoryCoursewares.action", [catalogue](const Request& r) {
+    action("queryCategoryCoursewares.action", Sandbox::Reads, [catalogue](const Request& r) {
         return learningPage(r, learningOrdered(learningOfClass(*catalogue, r.param("classNo")), r.param("orderType")));
     });
     // Courseware that has every chosen value.
-    action("filterCourseware.action", [catalogue](const Request& r) {
+    action("filterCourseware.action", Sandbox::Reads, [catalogue](const Request& r) {
         Json body = r.json();
         const Json* chosen = jsonFind(body, "typeAttrVals");
         std::vector<Json> rows;
@@ -157,7 +157,7 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
         }
         return learningPage(r, learningOrdered(std::move(rows), r.param("orderType")));
     });
-    action("queryCoursewareByAttrItemAndValue.action", [catalogue](const Request& r) {
+    action("queryCoursewareByAttrItemAndValue.action", Sandbox::Reads, [catalogue](const Request& r) {
         const std::string classNo = r.param("classNo"), itemNo = r.param("itemNo"), value = r.param("itemVal");
         std::set<long long> ids;
         if (const Json* items = jsonFind(catalogue->attributes, classNo); items && items->is_array())
@@ -171,7 +171,7 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
                 rows.push_back(seed);
         return learningPage(r, learningOrdered(std::move(rows), "new"));
     });
-    action("searchCoursewares.action", [catalogue](const Request& r) {
+    action("searchCoursewares.action", Sandbox::Reads, [catalogue](const Request& r) {
         const std::string key = r.param("searchKey");
         std::vector<Json> rows;
         if (!key.empty())

@@ -156,7 +156,22 @@ const RecordColumns& AddressBook::columns() {
     return columns;
 }
 
-Answer AddressBook::save(const std::string& userNo, const Json& data) {
+namespace {
+
+// Addresses are kept until their owner deletes them: past this many she deletes one first.
+constexpr const char* kAddressesKind = "addresses";
+constexpr std::size_t kMostAddresses = 20;
+constexpr const char* kTooManyAddresses = "收貨地址最多20個，請先刪除不用的地址！";
+
+}  // namespace
+
+std::size_t AddressBook::countOf(const std::string& userNo) const {
+    std::lock_guard lock(mutex_);
+    return std::count_if(addresses_.begin(), addresses_.end(),
+                         [&](const Json& a) { return jsonText(a, "userNo") == userNo; });
+}
+
+Answer AddressBook::save(const EmployeeLedger& ledger, const std::string& userNo, const Json& data) {
     if (!data.is_object()) return Answer::error(551, "地址信息不完整！");
     const auto built = StoredRecordBuilder::build(data, columns());
     if (!built) return Answer::error(551, *built.refused);
@@ -175,6 +190,9 @@ Answer AddressBook::save(const std::string& userNo, const Json& data) {
         target = ownAddress(userNo, jsonInt(sent, "userAddressId", -1));
         if (!target) return Answer::error(551, "地址不存在！");
     } else {
+        const auto kept = std::count_if(addresses_.begin(), addresses_.end(),
+                                        [&](const Json& a) { return jsonText(a, "userNo") == userNo; });
+        if (auto full = ledger.refusalPast(kAddressesKind, kept)) return Answer::error(551, *full);
         addresses_.push_back(Json{{"userAddressId", nextId_++}, {"userNo", userNo}});
         target = &addresses_.back();
     }
@@ -194,17 +212,22 @@ Answer AddressBook::save(const std::string& userNo, const Json& data) {
 
 void addAddressRoutes(Sandbox& sandbox, std::shared_ptr<AddressBook> book) {
     const std::string au = "vlhb/grouponAu/";
-    sandbox.handle(au + "userAddress_queryByUserNo.action", [book](const Request& r) { return Answer::json(book->listOf(r.userNo)); });
-    sandbox.handle(au + "userAddress_queryDefaultAddress.action",
+    sandbox.handle(au + "userAddress_queryByUserNo.action", Sandbox::Reads, [book](const Request& r) { return Answer::json(book->listOf(r.userNo)); });
+    sandbox.handle(au + "userAddress_queryDefaultAddress.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->defaultOf(r.userNo)); });
-    sandbox.handle(au + "userAddress_delAddress.action",
+    sandbox.handle(au + "userAddress_delAddress.action", Sandbox::Writes,
                    [book](const Request& r) { return Answer::json(book->remove(r.userNo, r.intParam("keyword", -1))); });
-    sandbox.handle(au + "userAddress_modifyToDefault.action",
+    sandbox.handle(au + "userAddress_modifyToDefault.action", Sandbox::Writes,
                    [book](const Request& r) { return Answer::json(book->makeDefault(r.userNo, r.intParam("keyword", -1))); });
-    sandbox.handle(au + "userAddress_saveAddress.action", [book](const Request& r) {
+    sandbox.ledger().declare(kAddressesKind, kMostAddresses, kTooManyAddresses,
+                             [weak = std::weak_ptr<AddressBook>(book)](const std::string& userNo) {
+                                 auto addresses = weak.lock();
+                                 return addresses ? addresses->countOf(userNo) : 0;
+                             });
+    sandbox.handle(au + "userAddress_saveAddress.action", Sandbox::Writes, [book, &sandbox](const Request& r) {
         const Json body = r.json();
         const Json* data = jsonFind(body, "data");
-        return book->save(r.userNo, data ? *data : Json());
+        return book->save(sandbox.ledger(), r.userNo, data ? *data : Json());
     });
 }
 

@@ -11,6 +11,7 @@ namespace hv::sandbox {
 
 class RecordColumns;
 class RegionBook;
+class EmployeeLedger;
 class Sandbox;
 
 // The delivery addresses for one run, seeded from "addresses.json": {"sites": the campus
@@ -40,7 +41,9 @@ public:
     // Adds or (with an own "userAddressId") changes an address; 551 for a record the
     // server would not keep (no receiver or telephone, regions that do not nest, a
     // street outside its county, no detail).
-    Answer save(const std::string& userNo, const Json& data);
+    Answer save(const EmployeeLedger& ledger, const std::string& userNo, const Json& data);
+    // How many addresses the employee keeps.
+    std::size_t countOf(const std::string& userNo) const;
 
 private:
     static const RecordColumns& columns();

@@ -14,18 +14,18 @@ std::shared_ptr<DrawBook> addDrawRoutes(Sandbox& sandbox, const std::shared_ptr<
     auto book = std::make_shared<DrawBook>(mall->onSaleDraws(), mall->announcedDraws(), seed, std::move(clock),
                                            std::move(codes));
     const std::string open = "vlhb/grouponNau/", own = "vlhb/grouponAu/";
-    sandbox.handle(open + "BonusGoods_queryBonusGoodsInfo.action",
+    sandbox.handle(open + "BonusGoods_queryBonusGoodsInfo.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->draws(false, r)); }, false);
-    sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action",
+    sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->draws(true, r)); }, false);
-    sandbox.handle(open + "BonusGoods_queryAllOrderInfo.action",
+    sandbox.handle(open + "BonusGoods_queryAllOrderInfo.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->purchasesOf(r)); }, false);
-    sandbox.handle(open + "BonusGoods_queryAnnounceOrderInfo.action",
+    sandbox.handle(open + "BonusGoods_queryAnnounceOrderInfo.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->counted(r)); }, false);
-    sandbox.handle(own + "BonusGoods_queryBonusNoInfo.action",
+    sandbox.handle(own + "BonusGoods_queryBonusNoInfo.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->numbersOf(r)); }, true);
-    sandbox.handle(own + "BonusGoods_insertOrder.action", [book](const Request& r) { return book->buy(r); }, true);
-    sandbox.handle(own + "MyOrder_queryBonusOrders.action", [book](const Request& r) { return Answer::json(book->mine(r)); },
+    sandbox.handle(own + "BonusGoods_insertOrder.action", Sandbox::Writes, [book](const Request& r) { return book->buy(r); }, true);
+    sandbox.handle(own + "MyOrder_queryBonusOrders.action", Sandbox::Reads, [book](const Request& r) { return Answer::json(book->mine(r)); },
                    true);
     return book;
 }

@@ -101,6 +101,7 @@ Answer GroupOrderBook::place(const Request& request) {
 
     const long long unitCents = std::llround(jsonDouble(goods, "downPayment") * 100);
     std::lock_guard lock(mutex_);
+    if (auto full = shelf_.unpaidRefusal(request.userNo)) return Answer::error(kOrderRefused, *full);
     const std::string orderNo = "G" + std::to_string(100000 + ++issued_);
     Json kept = Json::array();
     for (Json choice : chosen) {

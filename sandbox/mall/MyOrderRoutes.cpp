@@ -218,9 +218,9 @@ void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, st
                       std::shared_ptr<OrderCodes> codes, std::shared_ptr<const CampusClock> clock,
                       const std::filesystem::path& seedFile) {
     seedOrders(*mall, *clock, *wares, *goods, *codes, seedFile);
-    sandbox.handle("vlhb/grouponAu/MyOrder_queryOrders.action",
+    sandbox.handle("vlhb/grouponAu/MyOrder_queryOrders.action", Sandbox::Reads,
                    [mall, wares, goods, draws](const Request& r) { return queryOrders(*mall, *wares, *goods, *draws, r); });
-    sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action",
+    sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action", Sandbox::Writes,
                    [&sandbox, mall, clock, wares](const Request& r) {
                        return addComment(sandbox, *mall, *clock, *wares, r);
                    });

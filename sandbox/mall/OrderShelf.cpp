@@ -1,5 +1,9 @@
 #include "sandbox/mall/OrderShelf.h"
 
+#include <algorithm>
+
+#include "sandbox/EmployeeLedger.h"
+
 #include "sandbox/CampusClock.h"
 
 namespace hv::sandbox {
@@ -8,6 +12,23 @@ void OrderShelf::add(const std::string& userNo, Json order) {
     std::lock_guard lock(mutex_);
     const std::time_t payBy = clock_->seconds() + kPayMinutes * 60;
     orders_.emplace(userNo, Kept{std::move(order), payBy});
+}
+
+void OrderShelf::declareUnpaid(EmployeeLedger& ledger, std::string kind, std::size_t most, std::string refusal) {
+    ledger_ = &ledger;
+    unpaidKind_ = kind;
+    ledger.declare(kind, most, std::move(refusal), [this](const std::string& userNo) { return unpaidOf(userNo); });
+}
+
+std::size_t OrderShelf::unpaidOf(const std::string& userNo) const {
+    std::lock_guard lock(mutex_);
+    lapseDueLocked();
+    const auto [from, to] = orders_.equal_range(userNo);
+    return std::count_if(from, to, [](const auto& entry) { return jsonText(entry.second.order, "state") == "1"; });
+}
+
+std::optional<std::string> OrderShelf::unpaidRefusal(const std::string& userNo) const {
+    return ledger_ ? ledger_->refusalPast(unpaidKind_, unpaidOf(userNo)) : std::nullopt;
 }
 
 void OrderShelf::lapseDue() {

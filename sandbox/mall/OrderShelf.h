@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <ctime>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 namespace hv::sandbox {
 
 class CampusClock;
+class EmployeeLedger;
 
 // The orders one book keeps, by employee, behind one lock: what the book places, what
 // the order lists read and what the shops' tills change. An unpaid order (state "1")
@@ -27,6 +29,14 @@ public:
         : clock_(std::move(clock)), lapsed_(std::move(lapsed)) {}
 
     void add(const std::string& userNo, Json order);
+    // Declares the employee's unpaid orders on this shelf as the kind `kind` of `ledger`,
+    // with its bound and refusal; the book that places asks `unpaidRefusal` first.
+    void declareUnpaid(EmployeeLedger& ledger, std::string kind, std::size_t most, std::string refusal);
+    // The refusal of one more unpaid order of the employee; nothing while it fits. The book
+    // asks under the lock its placing holds up to the add, so that orders at once keep it.
+    std::optional<std::string> unpaidRefusal(const std::string& userNo) const;
+    // The employee's unpaid orders, those whose time is up lapsed first.
+    std::size_t unpaidOf(const std::string& userNo) const;
     // Lets the unpaid orders whose time is up lapse now.
     void lapseDue();
     // An employee's orders, oldest placed first.
@@ -55,6 +65,8 @@ private:
 
     std::shared_ptr<const CampusClock> clock_;
     Lapsed lapsed_;
+    const EmployeeLedger* ledger_ = nullptr;
+    std::string unpaidKind_;
     mutable std::mutex mutex_;
     mutable std::multimap<std::string, Kept> orders_;
 };

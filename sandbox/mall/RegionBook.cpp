@@ -63,9 +63,9 @@ bool RegionBook::streetLiesIn(const std::string& street, const std::string& coun
 }
 
 void addRegionRoutes(Sandbox& sandbox, std::shared_ptr<const RegionBook> regions) {
-    sandbox.handle("vlhb/grouponAu/userAddress_queryAdminRegion.action",
+    sandbox.handle("vlhb/grouponAu/userAddress_queryAdminRegion.action", Sandbox::Reads,
                    [regions](const Request&) { return Answer::json(regions->tree()); });
-    sandbox.handle("vlhb/grouponAu/userAddress_queryStreetWithCode.action",
+    sandbox.handle("vlhb/grouponAu/userAddress_queryStreetWithCode.action", Sandbox::Reads,
                    [regions](const Request& r) { return Answer::json(regions->streetsOf(r.param("keyword"))); });
 }
 

@@ -14,13 +14,13 @@ std::shared_ptr<ShopCouponBook> addShopRoutes(Sandbox& sandbox, std::shared_ptr<
         seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()),
         sandbox.sharedClock());
     const std::string open = "vlhb/grouponNau/";
-    sandbox.handle(open + "Shop_queryShopInfoById.action",
+    sandbox.handle(open + "Shop_queryShopInfoById.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->shopInfo(r.intParam("id", -1))); }, false);
-    sandbox.handle(open + "Shop_queryWaresByShopId.action",
+    sandbox.handle(open + "Shop_queryWaresByShopId.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->waresOf(r.intParam("shopInfoId", -1))); },
                    false);
     // The offers are open to all, with a token or without.
-    sandbox.handle(open + "queryShopCouponList.action",
+    sandbox.handle(open + "queryShopCouponList.action", Sandbox::Reads,
                    [coupons](const Request& r) { return Answer::json(coupons->offersOf(r.intParam("keyword", -1))); },
                    false);
     // Taken for the token's employee, whatever the body names as user or creator, and
@@ -31,7 +31,7 @@ std::shared_ptr<ShopCouponBook> addShopRoutes(Sandbox& sandbox, std::shared_ptr<
         taken.wholeNumber("shopCouponId").needed();
         return taken;
     }();
-    sandbox.handle("vlhb/grouponAu/coupon_saveUserCoupon.action", [coupons](const Request& r) {
+    sandbox.handle("vlhb/grouponAu/coupon_saveUserCoupon.action", Sandbox::Writes, [coupons](const Request& r) {
         const Json body = r.json();
         const Json* userCoupon = jsonFind(body, "userCoupon");
         const auto built = StoredRecordBuilder::build(userCoupon ? *userCoupon : Json(), takenColumns);
@@ -47,10 +47,10 @@ std::shared_ptr<ShopCouponBook> addShopRoutes(Sandbox& sandbox, std::shared_ptr<
         }
         return Answer::json(answer);
     };
-    sandbox.handle("vlhb/grouponAu/coupon_queryUserCouponList.action", [coupons, named](const Request& r) {
+    sandbox.handle("vlhb/grouponAu/coupon_queryUserCouponList.action", Sandbox::Reads, [coupons, named](const Request& r) {
         return named(coupons->usableAt(r.userNo, r.intParam("keyword", -1)));
     });
-    sandbox.handle("vlhb/grouponAu/coupon_queryUserCouponListByState.action", [coupons, named](const Request& r) {
+    sandbox.handle("vlhb/grouponAu/coupon_queryUserCouponListByState.action", Sandbox::Reads, [coupons, named](const Request& r) {
         const long long page = r.intParamIn("page", 1, 100000).value_or(1);
         const long long size = r.intParamIn("pageSize", 1, 100).value_or(10);
         return named(coupons->byState(r.userNo, r.param("keyword"), page, size));

@@ -99,6 +99,9 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
     if (jsonText(ware, "validDateStart") > now) return Answer::error(kWareOrderRefused, "該商品尚未開售！");
     if (ask.pieces < 1 || ask.pieces > kMostPieces) return Answer::error(kWareOrderRefused, "購買數量有誤！");
 
+    // Counted and added under one lock, before a coupon is taken for it.
+    std::lock_guard lock(mutex_);
+    if (auto full = shelf_.unpaidRefusal(ask.userNo)) return Answer::error(kWareOrderRefused, *full);
     const long long unitCents = std::llround(jsonDouble(ware, "waresPrefPrice") * 100);
     long long totalCents = unitCents * ask.pieces;
     const bool withCoupon = ask.userCouponId && *ask.userCouponId > 0;
@@ -109,7 +112,6 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
         if (!off) return Answer::error(kWareOrderRefused, "優惠券不可用！");
         totalCents = std::max(0LL, totalCents - *off);
     }
-    std::lock_guard lock(mutex_);
     const std::string orderNo = "A" + std::to_string(100000 + ++issued_);
     Json made{{"orderNo", orderNo},
               {"paymentNo", codes_->issue()},

@@ -11,17 +11,21 @@ std::shared_ptr<WareOrderBook> addWareRoutes(Sandbox& sandbox, std::shared_ptr<c
                                              std::shared_ptr<ShopCouponBook> coupons,
                                              std::shared_ptr<const CampusClock> clock, std::shared_ptr<OrderCodes> codes) {
     const std::string open = "vlhb/grouponNau/";
-    sandbox.handle(open + "Shop_queryWaresInfo.action",
+    sandbox.handle(open + "Shop_queryWaresInfo.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->wareInfo(r.intParam("shopWaresId", -1))); },
                    false);
-    sandbox.handle(open + "Shop_queryAllCommets.action",
+    sandbox.handle(open + "Shop_queryAllCommets.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->wareComments(r)); }, false);
     auto orders = std::make_shared<WareOrderBook>(book, coupons, std::move(clock), std::move(codes));
     // The coupons held by orders that lapsed unpaid go back before anyone reads them.
     coupons->setBeforeReading([weak = std::weak_ptr<WareOrderBook>(orders)] {
         if (auto held = weak.lock()) held->shelf().lapseDue();
     });
-    sandbox.handle("vlhb/grouponAu/Shop_insertNewOrder.action", [orders](const Request& r) { return orders->place(r); });
+    // An unpaid order lapses after its payment window; past this many waiting she pays or
+    // lets one lapse first.
+    orders->shelf().declareUnpaid(sandbox.ledger(), "unpaid ware orders", 20,
+                                  "待付款的訂單已達20筆，請先付款或待其失效後再下單！");
+    sandbox.handle("vlhb/grouponAu/Shop_insertNewOrder.action", Sandbox::Writes, [orders](const Request& r) { return orders->place(r); });
     return orders;
 }
 

@@ -573,36 +573,36 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     if (!seedFile.empty())
         if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto book = std::make_shared<MeetingBook>(sandbox, seed, employees.get(), sandbox.sharedClock());
-    auto route = [&sandbox, employees](const std::string& path, Sandbox::Handler handler) {
-        sandbox.handle(path, unmarriedOnly(employees, std::move(handler)));
+    auto route = [&sandbox, employees](const std::string& path, Sandbox::Access access, Sandbox::Handler handler) {
+        sandbox.handle(path, access, unmarriedOnly(employees, std::move(handler)));
     };
-    route("vlhb/hr/dating_queryTop5.action", [book](const Request& r) { return book->top5(r.userNo); });
-    route("vlhb/hr/dating_queryMemberByEmpNo.action",
+    route("vlhb/hr/dating_queryTop5.action", Sandbox::Reads, [book](const Request& r) { return book->top5(r.userNo); });
+    route("vlhb/hr/dating_queryMemberByEmpNo.action", Sandbox::Reads,
           [book](const Request& r) { return book->member(r.userNo, r.param("empNo")); });
-    route("vlhb/hr/dating_queryMembers.action", [book](const Request& r) { return book->batch(r.userNo); });
-    route("vlhb/hr/dating_insertInterestInfo.action",
+    route("vlhb/hr/dating_queryMembers.action", Sandbox::Reads, [book](const Request& r) { return book->batch(r.userNo); });
+    route("vlhb/hr/dating_insertInterestInfo.action", Sandbox::Writes,
           [book](const Request& r) { return book->like(r.userNo, r.intParam("datingMemberId", -1)); });
-    route("vlhb/hr/dating_updateLikeNum.action",
+    route("vlhb/hr/dating_updateLikeNum.action", Sandbox::Writes,
           [book](const Request& r) { return book->zan(r.userNo, r.intParam("datingMemberId", -1)); });
-    route("vlhb/hr/dating_secretInfoApply.action",
+    route("vlhb/hr/dating_secretInfoApply.action", Sandbox::Writes,
           [book](const Request& r) { return book->secretApply(r.userNo, r.intParam("datingMemberId", -1)); });
     for (bool secret : {false, true})
-        route(secret ? "vlhb/hr/dating_querySecretApplyList.action" : "vlhb/hr/dating_queryMatchList.action",
+        route(secret ? "vlhb/hr/dating_querySecretApplyList.action" : "vlhb/hr/dating_queryMatchList.action", Sandbox::Reads,
               [book, secret](const Request& r) { return book->requestList(r.userNo, secret, r); });
     for (bool secret : {false, true})
-        route(secret ? "vlhb/hr/dating_updateSecretApplyState.action" : "vlhb/hr/dating_updateMatchApplyState.action",
+        route(secret ? "vlhb/hr/dating_updateSecretApplyState.action" : "vlhb/hr/dating_updateMatchApplyState.action", Sandbox::Writes,
               [book, secret](const Request& r) {
                   return book->answerRequest(r.userNo, secret, r.intParam("applyId", -1), r.param("state"));
               });
-    route("vlhb/hr/dating_insertMatchRec.action",
+    route("vlhb/hr/dating_insertMatchRec.action", Sandbox::Writes,
           [book](const Request& r) { return book->askHand(r.userNo, r.intParam("datingMemberId", -1)); });
-    route("vlhb/hr/dating_partCompany.action",
+    route("vlhb/hr/dating_partCompany.action", Sandbox::Writes,
           [book](const Request& r) { return book->partCompany(r.userNo, r.param("empNo")); });
-    route("vlhb/hr/dating_queryInterestList.action", [book](const Request& r) { return book->mutualLikes(r.userNo, r); });
-    route("vlhb/hr/dating_updateDatingMember.action", [book, &sandbox, employees](const Request& r) {
+    route("vlhb/hr/dating_queryInterestList.action", Sandbox::Reads, [book](const Request& r) { return book->mutualLikes(r.userNo, r); });
+    route("vlhb/hr/dating_updateDatingMember.action", Sandbox::Writes, [book, &sandbox, employees](const Request& r) {
         return book->save(sandbox, employees.get(), r.userNo, r.json());
     });
-    route("vlhb/hr/dating_queryMemberByCon.action", [book](const Request& r) { return book->search(r.userNo, r); });
+    route("vlhb/hr/dating_queryMemberByCon.action", Sandbox::Reads, [book](const Request& r) { return book->search(r.userNo, r); });
     if (!filesDir.empty()) serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 

@@ -101,9 +101,9 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     for (const auto& doc : book->docs)
         if (book->column(jsonText(doc, "menuNo"))) book->columnDocs.push_back(doc);
 
-    sandbox.handle("vlhb/nau/announcement_queryNewestAnnounce.action",
+    sandbox.handle("vlhb/nau/announcement_queryNewestAnnounce.action", Sandbox::Reads,
                    [book](const Request& r) { return pageOf(book->columnDocs, r); });
-    sandbox.handle("vlhb/nau/announcement_queryCategoryAnnounce.action", [book](const Request& r) {
+    sandbox.handle("vlhb/nau/announcement_queryCategoryAnnounce.action", Sandbox::Reads, [book](const Request& r) {
         std::string menuNo = r.param("menuNo");
         std::vector<Json> pinned, plain;
         for (const auto& doc : book->docs)
@@ -113,13 +113,13 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         pinned.insert(pinned.end(), plain.begin(), plain.end());
         return pageOf(pinned, r);
     });
-    sandbox.handle("vlhb/nau/announcement_queryAnnounceById.action", [book](const Request& r) {
+    sandbox.handle("vlhb/nau/announcement_queryAnnounceById.action", Sandbox::Reads, [book](const Request& r) {
         std::string id = r.param("id");
         for (const auto& doc : book->docs)
             if (jsonAsText(doc.value("htmlDocId", Json(""))) == id) return Answer::json(Json{{"announcement", doc}});
         return Answer::error(551, "公告不存在！");
     });
-    sandbox.handle("vlhb/nau/announcement_queryConditionAnnounce.action", [book](const Request& r) {
+    sandbox.handle("vlhb/nau/announcement_queryConditionAnnounce.action", Sandbox::Reads, [book](const Request& r) {
         std::string key = unescapeSearchKey(r.param("searchKey"));
         std::vector<Json> hits;
         if (!key.empty())
@@ -127,9 +127,9 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
                 if (Text::containsInsensitive(jsonText(doc, "htmlTitle"), key)) hits.push_back(doc);
         return pageOf(hits, r);
     });
-    sandbox.handle("vlhb/nau/announcement_queryUserWideColumn.action",
+    sandbox.handle("vlhb/nau/announcement_queryUserWideColumn.action", Sandbox::Reads,
                    [book](const Request&) { return Answer::json(book->arrangement(book->defaults)); });
-    sandbox.handle("vlhb/nau/announcement_validLocalMenus.action", [book](const Request& r) {
+    sandbox.handle("vlhb/nau/announcement_validLocalMenus.action", Sandbox::Reads, [book](const Request& r) {
         Json body = r.json();
         std::vector<std::string> picked;
         if (auto* menus = body.is_object() ? jsonFind(body, "webMenus") : nullptr; menus && menus->is_array())
@@ -141,7 +141,7 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         for (auto c : arranged["optionalColumn"]) { c["userMenu"] = false; out.push_back(c); }
         return Answer::json(Json{{"webMenus", out}});
     });
-    sandbox.handle("vlhb/au/queryUserAnnounceColumn.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/queryUserAnnounceColumn.action", Sandbox::Reads, [book](const Request& r) {
         std::lock_guard lock(book->mutex);
         auto it = book->chosen.find(r.userNo);
         return Answer::json(book->arrangement(it == book->chosen.end() ? book->defaults : it->second));
@@ -155,7 +155,7 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         arrangement.list("webMenus", std::move(chosen)).upTo(kMostChosenColumns).refusedWith("欄目不能超過50個！");
         return arrangement;
     }();
-    sandbox.handle("vlhb/au/updateUserMenus.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/updateUserMenus.action", Sandbox::Writes, [book](const Request& r) {
         const auto built = StoredRecordBuilder::build(r.json(), arrangementColumns);
         if (!built) return Answer::error(551, *built.refused);
         std::vector<std::string> picked;

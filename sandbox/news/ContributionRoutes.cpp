@@ -26,6 +26,12 @@ namespace hv::sandbox {
 
 namespace {
 
+// Drafts (open or refused contributions) wait for their writer; past this many she
+// submits or deletes one first.
+constexpr const char* kContributionDraftsKind = "contribution drafts";
+constexpr std::size_t kMostContributionDrafts = 50;
+constexpr const char* kTooManyContributionDrafts = "投稿草稿已達50筆，請先提交或刪除！";
+
 // A text's length as the contribution forms measure it: half the number of non-zero
 // bytes of its UTF-16 units, rounded up (a Chinese character 1, a Latin letter 1/2).
 // Bytes that are no UTF-8 count as U+FFFD.
@@ -104,7 +110,7 @@ public:
     // A new contribution answers a theme running today (by the campus calendar) of its
     // kind; an update changes only the columns its form fills, and only while the record
     // is open or refused. Who contributes and from which department is HR's word.
-    Answer save(const std::string& userNo, const Json& sent, bool hasPhotos) {
+    Answer save(const EmployeeLedger& ledger, const std::string& userNo, const Json& sent, bool hasPhotos) {
         if (!sent.is_object()) return Answer::error(551, "缺少投稿內容！");
         const auto keys = StoredRecordBuilder::build(sent, keyColumns());
         if (!keys) return Answer::error(551, *keys.refused);
@@ -141,6 +147,7 @@ public:
             *stored = std::move(record);
             return Answer::json(Json{{"contributeUserInfo", *stored}});
         }
+        if (auto full = ledger.refusalPast(kContributionDraftsKind, drafts(list))) return Answer::error(551, *full);
         id = std::to_string(++lastId_);
         record["userContributeId"] = id;
         record["contributeNo"] = "WX" + id;
@@ -151,6 +158,12 @@ public:
         record["status"] = "0";
         list.insert(list.begin(), std::move(record));
         return Answer::json(Json{{"contributeUserInfo", list.front()}});
+    }
+
+    // The employee's records still open or refused: her drafts.
+    std::size_t drafts(const std::string& userNo) {
+        std::lock_guard lock(mutex_);
+        return drafts(mine(userNo));
     }
 
     // Deletes the caller's own open or refused record.
@@ -184,6 +197,9 @@ public:
 
 private:
     static constexpr long long kLongestArticle = 5000;
+    static std::size_t drafts(const Json& list) {
+        return std::count_if(list.begin(), list.end(), [](const Json& r) { return changeable(r); });
+    }
     // Which record a save names: one of the caller's by its number, or a new one of a
     // kind answering a theme.
     static const RecordColumns& keyColumns() {
@@ -326,24 +342,29 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     for (const char* span : {"Month", "Year"}) {
         std::string route = std::string("hr/Contribute_queryContributeNumBy") + span + ".action";
         auto seeded = std::make_shared<Json>(readContributionSeed(seedFile.parent_path() / "vlhb" / (route + ".json")));
-        sandbox.handle("vlhb/" + route, [seeded, clock = sandbox.sharedClock()](const Request& request) {
+        sandbox.handle("vlhb/" + route, Sandbox::Reads, [seeded, clock = sandbox.sharedClock()](const Request& request) {
             std::string period = request.param("keyword");
             return divisionCounts(*clock, *seeded, period.empty() ? request.param("monthStr") : period);
         });
     }
-    sandbox.handle("vlhb/hr/Contribute_queryContributeInfo.action",
+    sandbox.handle("vlhb/hr/Contribute_queryContributeInfo.action", Sandbox::Reads,
                    [book](const Request&) { return Answer::json(Json{{"contributeInfoList", book->themes()}}); });
-    sandbox.handle("vlhb/hr/Contribute_queryEmpContributeNum.action", [book](const Request& request) {
+    sandbox.handle("vlhb/hr/Contribute_queryEmpContributeNum.action", Sandbox::Reads, [book](const Request& request) {
         long long total = 0;
         Json rows = book->employees(requestNumber(request, "page", 1), requestNumber(request, "pageSize", 10), total);
         return Answer::json(Json{{"contributeUserInfoList", std::move(rows)}, {"total", total}});
     });
-    sandbox.handle("vlhb/hr/Contribute_queryContributeRecordByEmpNo.action", [book](const Request& request) {
+    sandbox.handle("vlhb/hr/Contribute_queryContributeRecordByEmpNo.action", Sandbox::Reads, [book](const Request& request) {
         return Answer::json(Json{{"contributeUserInfoList",
                                   book->page(request.userNo, requestNumber(request, "page", 1), requestNumber(request, "pageSize", 10))}});
     });
+    sandbox.ledger().declare(kContributionDraftsKind, kMostContributionDrafts, kTooManyContributionDrafts,
+                             [weak = std::weak_ptr<ContributionBook>(book)](const std::string& userNo) {
+                                 auto contributions = weak.lock();
+                                 return contributions ? contributions->drafts(userNo) : 0;
+                             });
     Sandbox* server = &sandbox;
-    sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", [book, server](const Request& request) {
+    sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
         Json body = request.json();
         const Json* record = body.is_object() ? jsonFind(body, "contributeUserInfo") : nullptr;
         const std::string group = record && record->is_object() ? jsonText(*record, "affixGroupNo") : std::string();
@@ -351,14 +372,14 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         if (!group.empty() && !isOwnPhotoGroupNumber(*server, request.userNo, group))
             return Answer::error(551, "附件不存在或不是您的附件！");
         const bool hasPhotos = !ownPhotoGroup(*server, request.userNo, group).empty();
-        return book->save(request.userNo, record ? *record : Json(), hasPhotos);
+        return book->save(server->ledger(), request.userNo, record ? *record : Json(), hasPhotos);
     });
-    sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", [book, server](const Request& request) {
+    sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
         return book->submit(request.userNo, request.param("userContributeId"), [&](const std::string& group) {
             return !ownPhotoGroup(*server, request.userNo, group).empty();
         });
     });
-    sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", [book](const Request& request) {
+    sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", Sandbox::Writes, [book](const Request& request) {
         return book->remove(request.userNo, request.param("keyword"));
     });
 }

@@ -102,7 +102,7 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     else if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto book = std::make_shared<MessageBook>(std::move(seed), sandbox);
 
-    sandbox.handle("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", Sandbox::Reads, [book](const Request& r) {
         std::lock_guard lock(book->mutex);
         Json counts = Json::object();
         for (const Json& m : book->of(r.userNo))
@@ -112,7 +112,7 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
             }
         return Answer::json(Json{{"typeMessageCount", counts}});
     });
-    sandbox.handle("vlhb/au/personalsetupservice_queryUserMessageByType.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/personalsetupservice_queryUserMessageByType.action", Sandbox::Reads, [book](const Request& r) {
         std::string type = r.param("messageType"), pub = r.param("isPubNotice");
         std::lock_guard lock(book->mutex);
         Json list = Json::array();
@@ -159,12 +159,12 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
             return Answer::json(Json{{"success", true}});
         };
     };
-    sandbox.handle("vlhb/au/personalsetupservice_updateUserMessage.action", markRead(false));
-    sandbox.handle("vlhb/au/personalsetupservice_updatePubUserMessageReaded.action", markRead(true));
-    sandbox.handle("vlhb/au/personalsetupservice_updateUserMessages.action", markAll(false));
-    sandbox.handle("vlhb/au/personalsetupservice_updatePubUserMessageReadeds.action", markAll(true));
-    sandbox.handle("vlhb/au/personalsetupservice_deleteUserMessage.action", remove(false));
-    sandbox.handle("vlhb/au/personalsetupservice_deletePubUserMessage.action", remove(true));
+    sandbox.handle("vlhb/au/personalsetupservice_updateUserMessage.action", Sandbox::Writes, markRead(false));
+    sandbox.handle("vlhb/au/personalsetupservice_updatePubUserMessageReaded.action", Sandbox::Writes, markRead(true));
+    sandbox.handle("vlhb/au/personalsetupservice_updateUserMessages.action", Sandbox::Writes, markAll(false));
+    sandbox.handle("vlhb/au/personalsetupservice_updatePubUserMessageReadeds.action", Sandbox::Writes, markAll(true));
+    sandbox.handle("vlhb/au/personalsetupservice_deleteUserMessage.action", Sandbox::Writes, remove(false));
+    sandbox.handle("vlhb/au/personalsetupservice_deletePubUserMessage.action", Sandbox::Writes, remove(true));
 }
 
 }  // namespace hv::sandbox

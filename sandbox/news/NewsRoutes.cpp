@@ -1,5 +1,6 @@
 #include "sandbox/news/NewsRoutes.h"
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -20,12 +21,32 @@ namespace {
 
 // The longest comment, in UTF-16 units, as the comment box counts.
 constexpr std::size_t kCommentLimit = 200;
+// Comments are kept for good: an employee writes at most this many on one document, so
+// that what she can make the server keep is bounded by the documents it publishes.
+constexpr const char* kCommentsKind = "comments on one document";
+constexpr std::size_t kMostCommentsOnADocument = 20;
+constexpr const char* kTooManyComments = "您在此公告的留言已達20則，不能再留言！";
 
 struct CommentBook {
     std::mutex mutex;
     std::map<std::string, Json> byDoc;  // doc id -> array, newest first
     std::set<std::pair<std::string, std::string>> praised;  // (comment id, employee)
     long long nextId = 9001;
+
+    // The employee's comments on one document.
+    std::size_t commentsOf(const std::string& userNo, const std::string& doc) const {
+        auto it = byDoc.find(doc);
+        if (it == byDoc.end()) return 0;
+        return std::count_if(it->second.begin(), it->second.end(),
+                             [&](const Json& c) { return jsonText(c, "userNo") == userNo; });
+    }
+    // The most the employee wrote on any one document.
+    std::size_t mostOnOneDocument(const std::string& userNo) {
+        std::lock_guard lock(mutex);
+        std::size_t most = 0;
+        for (const auto& [doc, list] : byDoc) most = std::max(most, commentsOf(userNo, doc));
+        return most;
+    }
 
     Json& of(const std::string& doc) {
         auto it = byDoc.find(doc);
@@ -47,18 +68,23 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         HV_LOG("Sandbox: no comments seed");
     }
 
-    sandbox.handle("vlhb/nau/announcementMsg_queryMsgFirst3.action", [book](const Request& r) {
+    sandbox.ledger().declare(kCommentsKind, kMostCommentsOnADocument, kTooManyComments,
+                             [weak = std::weak_ptr<CommentBook>(book)](const std::string& userNo) {
+                                 auto comments = weak.lock();
+                                 return comments ? comments->mostOnOneDocument(userNo) : 0;
+                             });
+    sandbox.handle("vlhb/nau/announcementMsg_queryMsgFirst3.action", Sandbox::Reads, [book](const Request& r) {
         std::lock_guard lock(book->mutex);
         const Json& all = book->of(r.param("keyword"));
         Json list = Json::array();
         for (std::size_t i = 0; i < all.size() && i < 3; ++i) list.push_back(all[i]);
         return Answer::json(Json{{"list", list}});
     });
-    sandbox.handle("vlhb/nau/announcementMsg_queryMessageCount.action", [book](const Request& r) {
+    sandbox.handle("vlhb/nau/announcementMsg_queryMessageCount.action", Sandbox::Reads, [book](const Request& r) {
         std::lock_guard lock(book->mutex);
         return Answer::json(Json{{"total", book->of(r.param("keyword")).size()}});
     });
-    sandbox.handle("vlhb/nau/announcementMsg_queryMessageByDocID.action", [book](const Request& r) {
+    sandbox.handle("vlhb/nau/announcementMsg_queryMessageByDocID.action", Sandbox::Reads, [book](const Request& r) {
         std::lock_guard lock(book->mutex);
         const Json& all = book->of(r.param("keyword"));
         const auto [first, end] = r.pageSlice(all.size());
@@ -67,7 +93,7 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         return Answer::json(Json{{"list", list}, {"total", all.size()}});
     });
     // The own comments are those of the token's employee, whatever "userNo" the body names.
-    sandbox.handle("vlhb/au/announcementMsg_queryMessageByUserNo.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/announcementMsg_queryMessageByUserNo.action", Sandbox::Reads, [book](const Request& r) {
         std::lock_guard lock(book->mutex);
         Json own = Json::array();
         for (const auto& [doc, list] : book->byDoc)
@@ -86,7 +112,7 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         reply.text("keyword").orNumber().upTo(20).refusedWith("公告不存在！");
         return reply;
     }();
-    sandbox.handle("vlhb/au/announcementMsg_saveReply.action", [&sandbox, book](const Request& r) {
+    sandbox.handle("vlhb/au/announcementMsg_saveReply.action", Sandbox::Writes, [&sandbox, book](const Request& r) {
         const auto built = StoredRecordBuilder::build(r.json(), replyColumns);
         if (!built) return Answer::error(551, *built.refused);
         const std::string doc = jsonText(built.record, "keyword");
@@ -97,6 +123,8 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
             return Answer::error(551, "公告不存在！");
         const Account* account = sandbox.accounts().find(r.userNo);
         std::lock_guard lock(book->mutex);
+        if (auto full = sandbox.ledger().refusalPast(kCommentsKind, book->commentsOf(r.userNo, doc)))
+            return Answer::error(551, *full);
         Json comment = {{"htmlDocMessageId", std::to_string(book->nextId++)},
                         {"htmlDocId", doc},
                         {"userNo", r.userNo},
@@ -109,7 +137,7 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         return Answer::json(Json{{"success", true}});
     });
     // One praise a comment from each employee.
-    sandbox.handle("vlhb/au/announcementMsg_addPrise.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/announcementMsg_addPrise.action", Sandbox::Writes, [book](const Request& r) {
         std::string id = r.param("keyword");
         std::lock_guard lock(book->mutex);
         for (auto& [doc, list] : book->byDoc)

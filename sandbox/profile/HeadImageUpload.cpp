@@ -29,7 +29,7 @@ Answer HeadImageUpload::take(Sandbox& sandbox, const Request& request) {
     auto bytes = std::make_shared<const std::string>(picture->content);
     // Served by the app server and by the learning server (the rankings show it from there).
     for (const char* folder : {"vlhb/resources/download/", "kvt/resources/download/"})
-        sandbox.handle(folder + path, [bytes](const Request&) { return Answer{200, "image/png", *bytes}; }, false);
+        sandbox.handle(folder + path, Sandbox::Reads, [bytes](const Request&) { return Answer{200, "image/png", *bytes}; }, false);
     sandbox.accounts().setUserField(request.userNo, "portraitPath", path);
     return Answer::json(Json{{"filePath", path}});
 }

@@ -47,6 +47,11 @@ std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
     return std::nullopt;
 }
 bool isOpenPersonalCode(const std::string& code) { return code == "0" || code == "X"; }
+
+// Her data changes not yet in sign-off: past this many she submits or deletes one first.
+constexpr const char* kPersonalDraftsKind = "personal data drafts";
+constexpr std::size_t kMostPersonalDrafts = 20;
+constexpr const char* kTooManyPersonalDrafts = "未提交的資料變更申請已達20筆，請先提交或刪除！";
 // A mobile-number application on its way (confirmed, in work or awaiting its papers):
 // an employee has at most one. An open one ("0") does not count, as on the app's menu.
 bool isPendingMobileCode(const std::string& code) { return code == "1" || code == "3" || code == "V"; }
@@ -266,7 +271,17 @@ long long personalIdOf(const Json& record, const char* key) {
 // Every employee's applications for one run, newest first. Safe from the server's threads.
 class PersonalApplyBook {
 public:
-    PersonalApplyBook(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
+    PersonalApplyBook(Json seed, std::shared_ptr<const CampusClock> clock, const EmployeeLedger& ledger)
+        : seed_(std::move(seed)), clock_(std::move(clock)), ledger_(ledger) {}
+
+    // Her open or rejected applications.
+    std::size_t drafts(const std::string& empNo) {
+        std::lock_guard lock(mutex_);
+        const Json& list = listOf(empNo);
+        return std::count_if(list.begin(), list.end(), [](const Json& stored) {
+            return isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus"));
+        });
+    }
 
     Json all(const std::string& empNo) {
         std::lock_guard lock(mutex_);
@@ -307,6 +322,10 @@ public:
             }
             return Answer::error(551, kNotOwnApplication);
         }
+        const auto open = std::count_if(list.begin(), list.end(), [](const Json& stored) {
+            return isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus"));
+        });
+        if (auto full = ledger_.refusalPast(kPersonalDraftsKind, open)) return Answer::error(551, *full);
         const long long n = ++next_;
         // Built from the record's columns: of what the client sent, only the kind, the
         // checked entries and the photo group. The asker files it for themself, in the
@@ -452,6 +471,7 @@ private:
 
     Json seed_;
     std::shared_ptr<const CampusClock> clock_;
+    const EmployeeLedger& ledger_;
     std::mutex mutex_;
     std::map<std::string, Json> byEmployee_;
     std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
@@ -487,10 +507,16 @@ bool personalApplyTooLarge(const Json& apply, std::size_t bodyBytes) {
 
 void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook> employees,
                             const std::filesystem::path& applications, NoLoginGroups noLoginGroups) {
-    auto book = std::make_shared<PersonalApplyBook>(readPersonalApplySeed(applications), sandbox.sharedClock());
+    auto book = std::make_shared<PersonalApplyBook>(readPersonalApplySeed(applications), sandbox.sharedClock(),
+                                                    sandbox.ledger());
+    sandbox.ledger().declare(kPersonalDraftsKind, kMostPersonalDrafts, kTooManyPersonalDrafts,
+                             [weak = std::weak_ptr<PersonalApplyBook>(book)](const std::string& userNo) {
+                                 auto personal = weak.lock();
+                                 return personal ? personal->drafts(userNo) : 0;
+                             });
     Sandbox* server = &sandbox;
     // The asking employee's own record.
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", [employees, server](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", Sandbox::Reads, [employees, server](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
         const Json* emp = employees->find(request.userNo);
         return Answer::json(Json{{"emp", emp ? *emp : Json{{"empNo", request.userNo}}}});
@@ -498,7 +524,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     // Any employee by number (a signer, a spouse): the name and the mail address only,
     // and no "emp" at all for a number that is no employee's.
     // A spouse's ID number goes only to the member both HR records name as each other's spouse.
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", [employees](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", Sandbox::Reads, [employees](const Request& request) {
         const std::string empNo = request.param("empNo");
         Answer answer = employeeNamed(*employees, empNo, "mailAddress");
         const bool spouses = !request.userNo.empty() && employees->text(empNo, "partnerEmpNo") == request.userNo &&
@@ -510,11 +536,11 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     });
     // Without a login: who the typed number is (number, name and department, nothing
     // more), and one pending mobile-number filing for an existing employee.
-    sandbox.handle("vlhb/hr_nau/queryPersonalInfo.action", [employees](const Request& request) {
+    sandbox.handle("vlhb/hr_nau/queryPersonalInfo.action", Sandbox::Reads, [employees](const Request& request) {
         return employeeNamed(*employees, request.param("empNo"), "deptNo");
     });
     // Nothing proves the filer here but the photos for the service centre to check.
-    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", [book, employees, server, fileGroup = noLoginGroups.file](
+    sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", Sandbox::Writes, [book, employees, server, fileGroup = noLoginGroups.file](
                                                                   const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
@@ -523,16 +549,16 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         if (!employees->find(empNo)) return Answer::error(551, "查無此工號！");
         return book->fileWithoutLogin(*employees, empNo, *apply, fileGroup, server->peerSpending(), request.peer);
     });
-    sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", [book](const Request& request) {
+    sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", Sandbox::Writes, [book](const Request& request) {
         return book->submitWithoutLogin(request.intParam("personalInfoApplyHId", -1), request.param("status"));
     });
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalApplys.action", [book](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_queryPersonalApplys.action", Sandbox::Reads, [book](const Request& request) {
         return Answer::json(Json{{"personApplyBs", book->all(request.userNo)}});
     });
     // The code for a mobile-number change goes to the current or the new number. The
     // code itself is shown on the person's screen (the sandbox's text message) and only
     // checked here, when the application is saved: its digest is not handed out.
-    sandbox.handle("vlhb/hr/personalApply_sendSmsCode.action", [server](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_sendSmsCode.action", Sandbox::Writes, [server](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
         const std::string number = request.param("telephone");
         if (!isMobileNumber(number)) return Answer::error(551, "請輸入正確的手機號");
@@ -544,7 +570,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         hv::Log::notice("text message to " + number + ": code " + code);
         return Answer::json(Json{{"sendValidType", 0}, {"validMail", ""}});
     });
-    sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", [book, employees, server](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", Sandbox::Writes, [book, employees, server](const Request& request) {
         Json body = request.json();
         const Json* sent = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         if (!sent || !sent->is_object()) return Answer::error(551, "申請內容有誤！");
@@ -576,7 +602,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         }
         return book->save(*employees, request.userNo, apply);
     });
-    sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", [book, server](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", Sandbox::Writes, [book, server](const Request& request) {
         // The photos may have been deleted since the save: a kind that needs them is
         // sent on only while they are there.
         auto proofHeld = [server, &request](const Json& stored) {
@@ -586,7 +612,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"),
                               proofHeld);
     });
-    sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", [book, release = noLoginGroups.release](
+    sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", Sandbox::Writes, [book, release = noLoginGroups.release](
                                                                               const Request& request) {
         return book->remove(request.userNo, request.intParam("personalInfoApplyBId", -1), release);
     });

@@ -27,6 +27,11 @@ namespace hv::sandbox {
 
 namespace {
 
+// Her bank card changes not yet in sign-off: past this many she submits or deletes one first.
+constexpr const char* kCardDraftsKind = "bank card drafts";
+constexpr std::size_t kMostCardDrafts = 20;
+constexpr const char* kTooManyCardDrafts = "未提交的銀行卡申請已達20筆，請先提交或刪除！";
+
 Json readPayListSeed(const std::filesystem::path& file) {
     if (auto json = readJsonFile(file); json && json->is_object()) return *json;
     HV_LOG("Sandbox: no pay-list seed at " + file.string());
@@ -120,6 +125,19 @@ public:
     // A new application: of what the client sent, the new card and the photos, each
     // checked as the form checks them; the card replaced, the contact numbers, who filed
     // it, when, its ids, number and state are the sandbox's. None while another is under way.
+    // Her open or rejected card changes.
+    std::size_t drafts(const std::string& userNo) {
+        std::lock_guard lock(mutex_);
+        return draftsLocked(userNo);
+    }
+    std::size_t draftsLocked(const std::string& userNo) {
+        const auto& applies = appliesOf(userNo);
+        return std::count_if(applies.begin(), applies.end(), [](const Json& apply) {
+            const std::string status = jsonText(apply, "debitCardApplyStatus");
+            return status == "0" || status == "X";
+        });
+    }
+
     Answer insertDebitCard(const Request& r) {
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
@@ -134,6 +152,8 @@ public:
         }
         Json apply = Json::object();
         if (std::string why = fillNewCard(r.userNo, *given, apply, nullptr); !why.empty()) return Answer::error(551, why);
+        if (auto full = server_->ledger().refusalPast(kCardDraftsKind, draftsLocked(r.userNo)))
+            return Answer::error(551, *full);
         // Numbered only once every check passed: a refused insert uses up no form number.
         long long id = nextId_++;
         apply["debitCardApplyHId"] = id;
@@ -291,17 +311,22 @@ private:
 void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay,
                       std::shared_ptr<const EmployeeBook> employees, const std::filesystem::path& seedFile) {
     auto service = std::make_shared<PayListService>(std::move(payroll), std::move(pay), std::move(employees), &sandbox);
-    auto route = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&)) {
-        sandbox.handle(std::string("vlhb/") + path,
+    sandbox.ledger().declare(kCardDraftsKind, kMostCardDrafts, kTooManyCardDrafts,
+                             [weak = std::weak_ptr<PayListService>(service)](const std::string& userNo) {
+                                 auto cards = weak.lock();
+                                 return cards ? cards->drafts(userNo) : 0;
+                             });
+    auto route = [&sandbox, service](const char* path, Sandbox::Access access, Answer (PayListService::*handler)(const Request&)) {
+        sandbox.handle(std::string("vlhb/") + path, access,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });
     };
-    route("hr/wageInfo_querySalaryReport.action", &PayListService::report);
-    route("hr/DebitCardApply_queryDebitCards.action", &PayListService::debitCards);
-    route("hr/DebitCardApply_deleteDebitCard.action", &PayListService::deleteDebitCard);
-    route("hr/DebitCardApply_insertDebitCard.action", &PayListService::insertDebitCard);
-    route("hr/DebitCardApply_updateDebitCard.action", &PayListService::updateDebitCard);
-    route("hr/DebitCardApply_updateDebitCardState.action", &PayListService::updateDebitCardState);
-    route("hr/DebitCardApply_queryOldCards.action", &PayListService::oldCards);
+    route("hr/wageInfo_querySalaryReport.action", Sandbox::Reads, &PayListService::report);
+    route("hr/DebitCardApply_queryDebitCards.action", Sandbox::Reads, &PayListService::debitCards);
+    route("hr/DebitCardApply_deleteDebitCard.action", Sandbox::Writes, &PayListService::deleteDebitCard);
+    route("hr/DebitCardApply_insertDebitCard.action", Sandbox::Writes, &PayListService::insertDebitCard);
+    route("hr/DebitCardApply_updateDebitCard.action", Sandbox::Writes, &PayListService::updateDebitCard);
+    route("hr/DebitCardApply_updateDebitCardState.action", Sandbox::Writes, &PayListService::updateDebitCardState);
+    route("hr/DebitCardApply_queryOldCards.action", Sandbox::Reads, &PayListService::oldCards);
 
     // The allowance and cash-gift lists beside the seed: each employee gets the rows
     // that carry their own number.
@@ -309,7 +334,7 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                               std::pair{"vlhb/au/employeeSearch_queryCashGiftByEmpNo.action", "cash-gifts.json"}}) {
         auto lists = std::make_shared<const Json>(
             seedFile.empty() ? Json::object() : readPayListSeed(seedFile.parent_path() / file));
-        sandbox.handle(path, [lists](const Request& r) {
+        sandbox.handle(path, Sandbox::Reads, [lists](const Request& r) {
             Json answer = Json::object();
             for (auto it = lists->begin(); it != lists->end(); ++it) {
                 Json rows = Json::array();

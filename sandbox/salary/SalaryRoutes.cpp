@@ -24,6 +24,11 @@ namespace hv::sandbox {
 
 namespace {
 
+// Pay feedback waits for HR's answer: past this many waiting she waits for one first.
+constexpr const char* kPayFeedbackKind = "pay feedback";
+constexpr std::size_t kMostPayFeedback = 20;
+constexpr const char* kTooMuchPayFeedback = "處理中的薪資反饋已達20筆，請待處理後再提交！";
+
 constexpr const char* kNoPayslip = "沒有該月的薪資記錄";
 // The longest pay-anomaly report, in UTF-16 units.
 constexpr std::size_t kFeedbackLimit = 100;
@@ -254,6 +259,16 @@ public:
 
     // A report on one of the employee's payslips, about a pay item of the code table; its
     // kind and state are the server's.
+    // The employee's pay feedback still waiting for an answer.
+    static std::size_t waitingFeedback(const Json& list) {
+        return std::count_if(list.begin(), list.end(), [](const Json& c) { return jsonText(c, "status") == "1"; });
+    }
+    std::size_t waitingFeedbackOf(const std::string& userNo) {
+        std::lock_guard lock(book_.mutex);
+        seedEmployee(userNo);  // her seeded feedback counts from the start
+        return waitingFeedback(book_.complaints[userNo]);
+    }
+
     Answer saveComplaint(const Sandbox& sandbox, const Request& r) {
         Json body = r.json();
         const Json* complain = body.is_object() ? jsonFind(body, "complain") : nullptr;
@@ -269,6 +284,8 @@ public:
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         auto& list = book_.complaints[r.userNo];
+        if (auto full = sandbox.ledger().refusalPast(kPayFeedbackKind, waitingFeedback(list)))
+            return Answer::error(551, *full);
         record.update(Json{{"isRealName", "N"}, {"targetType", "F"}, {"status", "1"}});
         record["complaintRecId"] = std::to_string(book_.nextComplaintId++);
         record["createDate"] = clock_->text();
@@ -296,30 +313,35 @@ private:
 
 void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay) {
     auto service = std::make_shared<SalaryService>(std::move(payroll), std::move(pay), sandbox.sharedClock());
-    auto route = [&sandbox, service](const char* path, Answer (SalaryService::*handler)(const Request&)) {
-        sandbox.handle(std::string("vlhb/") + path,
+    auto route = [&sandbox, service](const char* path, Sandbox::Access access, Answer (SalaryService::*handler)(const Request&)) {
+        sandbox.handle(std::string("vlhb/") + path, access,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });
     };
-    route("au/employeeSearch_querySalaryInfoStartDate.action", &SalaryService::startDate);
-    sandbox.handle("vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action",
+    route("au/employeeSearch_querySalaryInfoStartDate.action", Sandbox::Reads, &SalaryService::startDate);
+    sandbox.handle("vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", Sandbox::Reads,
                    [service, &sandbox](const Request& r) { return service->payslip(r, sandbox); });
-    route("au/employeeSearch_signSalary.action", &SalaryService::sign);
-    route("au/employeeSearch_queryWagesPlus.action", &SalaryService::wagesPlus);
-    route("hr/wageInfo_queryOverWorks.action", &SalaryService::overWorks);
-    route("hr/wageInfo_queryLeaves.action", &SalaryService::leaves);
-    sandbox.handle("vlhb/hr/wageInfo_queryNoWorks.action",
+    route("au/employeeSearch_signSalary.action", Sandbox::Writes, &SalaryService::sign);
+    route("au/employeeSearch_queryWagesPlus.action", Sandbox::Reads, &SalaryService::wagesPlus);
+    route("hr/wageInfo_queryOverWorks.action", Sandbox::Reads, &SalaryService::overWorks);
+    route("hr/wageInfo_queryLeaves.action", Sandbox::Reads, &SalaryService::leaves);
+    sandbox.handle("vlhb/hr/wageInfo_queryNoWorks.action", Sandbox::Reads,
                    [service](const Request& r) { return service->attendance(r, "noWorks"); });
-    sandbox.handle("vlhb/hr/wageInfo_queryDelayAndLeave.action",
+    sandbox.handle("vlhb/hr/wageInfo_queryDelayAndLeave.action", Sandbox::Reads,
                    [service](const Request& r) { return service->attendance(r, "delayAndLeave"); });
-    sandbox.handle("vlhb/hr/wageInfo_queryCardException.action",
+    sandbox.handle("vlhb/hr/wageInfo_queryCardException.action", Sandbox::Reads,
                    [service](const Request& r) { return service->attendance(r, "cardException"); });
-    route("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", &SalaryService::dormitory);
-    route("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", &SalaryService::mealCard);
-    route("hr/wageInfo_queryComplaintsByMonth.action", &SalaryService::complaints);
-    sandbox.handle("vlhb/party/partyComplaintRec_saveComplaint.action",
+    route("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", Sandbox::Reads, &SalaryService::dormitory);
+    route("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", Sandbox::Reads, &SalaryService::mealCard);
+    route("hr/wageInfo_queryComplaintsByMonth.action", Sandbox::Reads, &SalaryService::complaints);
+    sandbox.ledger().declare(kPayFeedbackKind, kMostPayFeedback, kTooMuchPayFeedback,
+                             [weak = std::weak_ptr<SalaryService>(service)](const std::string& userNo) {
+                                 auto salary = weak.lock();
+                                 return salary ? salary->waitingFeedbackOf(userNo) : 0;
+                             });
+    sandbox.handle("vlhb/party/partyComplaintRec_saveComplaint.action", Sandbox::Writes,
                    [service, &sandbox](const Request& r) { return service->saveComplaint(sandbox, r); });
     // The agreement to the e-salary notice is kept with the employee's user record.
-    sandbox.handle("vlhb/au/affirmESalary.action", [&sandbox](const Request& r) {
+    sandbox.handle("vlhb/au/affirmESalary.action", Sandbox::Writes, [&sandbox](const Request& r) {
         if (r.param("isAgree") != "Y") return Answer::error(552, "請先閱讀並同意電子薪資須知");
         sandbox.accounts().setUserField(r.userNo, "isAgreeEsalary", "Y");
         return Answer::json(Json{{"success", true}});

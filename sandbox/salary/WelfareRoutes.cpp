@@ -56,7 +56,7 @@ Json partyPayments(const Json& seed, const std::string& userNo) {
 void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto seed = std::make_shared<const Json>(readWelfareSeed(seedFile));
 
-    sandbox.handle("vlhb/au/employeeSearch_queryInsurance.action", [&sandbox, seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryInsurance.action", Sandbox::Reads, [&sandbox, seed](const Request& r) {
         const Json& mine = welfareOf(*seed, "insurance", r.userNo);
         Json accounts = mine.value("insuranceMap", Json::object());
         for (auto& account : accounts) account["empNo"] = r.userNo;
@@ -67,7 +67,7 @@ void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
         return Answer::json(Json{{"insuranceMap", accounts}, {"insurancePolicyMap", policies}});
     });
 
-    sandbox.handle("vlhb/au/employeeSearch_queryEmpDisReportPubs.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryEmpDisReportPubs.action", Sandbox::Reads, [seed](const Request& r) {
         Json list = Json::array();
         const Json& mine = welfareOf(*seed, "rewards", r.userNo);
         if (mine.is_array())
@@ -81,7 +81,7 @@ void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     });
 
     // Only the employee's own decisions are answered; another number gives an empty detail.
-    sandbox.handle("vlhb/au/employeeSearch_queryEmpDisReportDetail.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/au/employeeSearch_queryEmpDisReportDetail.action", Sandbox::Reads, [seed](const Request& r) {
         Json detail = Json::object();
         const Json& mine = welfareOf(*seed, "rewards", r.userNo);
         const std::string reportNo = r.param("reportNo");
@@ -96,7 +96,7 @@ void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     });
 
     // Answered for the employee of the token, whatever "empNo" the body carries.
-    sandbox.handle("vlhb/party/partyPayment_queryPayHistory.action", [seed](const Request& r) {
+    sandbox.handle("vlhb/party/partyPayment_queryPayHistory.action", Sandbox::Reads, [seed](const Request& r) {
         Json all = partyPayments(*seed, r.userNo);
         const long long size = std::clamp<long long>(r.intParam("pageSize", 10), 1, 100);
         const long long page = std::max<long long>(r.intParam("page", 1), 1);

@@ -138,6 +138,12 @@ constexpr const char* kTakeDatingGroup = "take-dating-photo-group";
 constexpr const char* kPicturesOnly = "圖片格式有誤！";
 // A profile's group holds one cover, which a new one replaces, and twelve life photos.
 constexpr std::size_t kLifePhotos = 12;
+// Every form's attachments are a group of their own, kept with the form: past this many
+// groups an employee deletes some first. An upload brings at least one file.
+constexpr const char* kAttachmentGroupsKind = "attachment groups";
+constexpr std::size_t kMostAttachmentGroups = 500;
+constexpr const char* kTooManyAttachmentGroups = "附件組已達500組，請先刪除不用的附件！";
+constexpr const char* kNoFileSent = "請選擇要上傳的附件！";
 
 struct Store {
     std::mutex mutex;
@@ -152,6 +158,11 @@ struct Store {
     std::atomic<unsigned long long> nextSpooled{1};
 
     ~Store() { groups.clear(); }
+
+    // The groups an employee made (under `mutex`).
+    std::size_t groupsOf(const std::string& userNo) const {
+        return std::count_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.second.owner == userNo; });
+    }
 
     // Writes bytes to a file of the spool; null when they cannot be held there.
     std::shared_ptr<const SpooledFile> spoolBytes(const std::string& bytes) {
@@ -368,7 +379,7 @@ Json listOf(const Request& r, const std::vector<StoredFile>& files, const std::s
 // and go (a deleted file is gone from its path with it).
 void serveFiles(Sandbox& sandbox, const std::shared_ptr<Store>& store) {
     const std::string folder = kDownloads + relativeFolder("");
-    sandbox.handleFolder(folder, [store, folder](const Request& r) {
+    sandbox.handleFolder(folder, Sandbox::Reads, [store, folder](const Request& r) {
         const std::string named = r.path.substr(folder.size());
         const auto slash = named.find('/');
         if (slash == std::string::npos) return Answer::error(404, "no such file");
@@ -424,6 +435,13 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
 NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto store = std::make_shared<Store>();
     sandbox.ledger().declareSpending(kDecodingKind, kDecodingSeconds, kDecodingWindow, kDecodingSpent);
+    sandbox.ledger().declare(kAttachmentGroupsKind, kMostAttachmentGroups, kTooManyAttachmentGroups,
+                             [weak = std::weak_ptr<Store>(store)](const std::string& userNo) -> std::size_t {
+                                 auto held = weak.lock();
+                                 if (!held || userNo.empty()) return 0;
+                                 std::lock_guard lock(held->mutex);
+                                 return held->groupsOf(userNo);
+                             });
     if (!seedFile.empty()) {
         auto seed = readJsonFile(seedFile);
         if (seed && seed->is_object() && seed->contains("groups")) {
@@ -507,6 +525,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     };
     auto upload = [&sandbox, store, callerOf, refusal](bool noLogin, bool dating = false) {
         return [&sandbox, store, callerOf, refusal, noLogin, dating](const Request& r) {
+            if (r.files.empty()) return Answer::error(551, kNoFileSent);
             if (!noLogin && r.files.size() > kFilesPerUpload)
                 return Answer::error(551, "一次最多上傳" + std::to_string(kFilesPerUpload) + "個附件！");
             std::size_t bytes = 0;
@@ -565,6 +584,9 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
                 return Answer::error(551, kPicturesOnly);
             Group* group = nullptr;
             if (number.empty()) {
+                if (!noLogin)
+                    if (auto full = sandbox.ledger().refusalPast(kAttachmentGroupsKind, store->groupsOf(r.userNo)))
+                        return Answer::error(551, *full);
                 number = store->newGroupNumber();
                 group = &store->groups[number];
                 group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
@@ -642,21 +664,21 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     };
 
     for (const char* p : {"vlhb/hr/permissionImgUpload.action", "vlhb/hvAffix/uploadImgs.action"})
-        sandbox.handle(p, upload(false));
-    sandbox.handle("vlhb/hr/uploadImgs.action", upload(false, true));
+        sandbox.handle(p, Sandbox::Writes, upload(false));
+    sandbox.handle("vlhb/hr/uploadImgs.action", Sandbox::Writes, upload(false, true));
     // The number change before login uploads, lists and deletes without a session, each
     // in a group that flow made, named by its number.
-    sandbox.handle("vlhb/hr_nau/permissionImgUpload.action", upload(true), false);
-    sandbox.handle("vlhb/hr_nau/queryAffix.action", list(true), false);
-    sandbox.handle("vlhb/hr_nau/deletePermissionImg.action", deleteById(true), false);
+    sandbox.handle("vlhb/hr_nau/permissionImgUpload.action", Sandbox::Writes, upload(true), false);
+    sandbox.handle("vlhb/hr_nau/queryAffix.action", Sandbox::Reads, list(true), false);
+    sandbox.handle("vlhb/hr_nau/deletePermissionImg.action", Sandbox::Writes, deleteById(true), false);
     for (const char* p : {"vlhb/hr/queryAffix.action", "vlhb/hvAffix/queryAffix.action", "vlhb/hr/queryImgs.action"})
-        sandbox.handle(p, list(false));
-    sandbox.handle("vlhb/hr/deletePermissionImg.action", deleteById(false));
-    sandbox.handle("vlhb/hvAffix/deleteImg.action", deleteByKeyword);
-    sandbox.handle("vlhb/hr/deleteImg.action", deleteByKeyword);
+        sandbox.handle(p, Sandbox::Reads, list(false));
+    sandbox.handle("vlhb/hr/deletePermissionImg.action", Sandbox::Writes, deleteById(false));
+    sandbox.handle("vlhb/hvAffix/deleteImg.action", Sandbox::Writes, deleteByKeyword);
+    sandbox.handle("vlhb/hr/deleteImg.action", Sandbox::Writes, deleteByKeyword);
     for (const char* p : {"vlhb/hr/deletePermissionImgs.action", "vlhb/hvAffix/deleteImgs.action",
                           "vlhb/hr/deleteImgs.action"})
-        sandbox.handle(p, deleteGroup);
+        sandbox.handle(p, Sandbox::Writes, deleteGroup);
 
     // Whose a group is, for the routes that keep a group number (not over HTTP).
     // A profile's group, marked by the profiles (not over HTTP).

@@ -23,6 +23,10 @@ namespace {
 using namespace std::chrono;
 
 constexpr const char* kNotYours = "申請記錄不存在或不是您的申請！";
+// Her gift applications not yet in sign-off: past this many she submits or deletes one first.
+constexpr const char* kCashGiftDraftsKind = "cash gift drafts";
+constexpr std::size_t kMostCashGiftDrafts = 50;
+constexpr const char* kTooManyCashGiftDrafts = "未提交的禮金申請已達50筆，請先提交或刪除！";
 constexpr const char* kLettersAndDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr long long kLargestFormId = 1LL << 40;
 
@@ -183,7 +187,7 @@ public:
     }
 
     // `gift` is the record as built from the member's columns.
-    std::pair<Json, std::string> save(const std::string& userNo, Json gift, bool insert) {
+    std::pair<Json, std::string> save(const EmployeeLedger& ledger, const std::string& userNo, Json gift, bool insert) {
         // The contact numbers in the form's header are the member's own as HR has them.
         for (const char* key : {"mobilePhone", "weChatNo"})
             if (std::string value = employees_->text(userNo, key); !value.empty()) gift[key] = value;
@@ -216,12 +220,15 @@ public:
         if (std::string why = refusal(userNo, gift); !why.empty()) return {Json(), why};
         fillApplicant(userNo, gift);
         if (insert) {
-            const long long n = applications_->nextNumber(kCashGifts);
-            gift["formNo"] = "GA" + std::to_string(n);
-            gift["cashgiftApplyBId"] = n;
-            gift["cashgiftApplyHId"] = n + kCashGifts.headBase;
-            gift["status"] = "0";
-            applications_->add(userNo, kCashGifts, gift);
+            auto full = ledger.addWithin(userNo, kCashGiftDraftsKind, [&] {
+                const long long n = applications_->nextNumber(kCashGifts);
+                gift["formNo"] = "GA" + std::to_string(n);
+                gift["cashgiftApplyBId"] = n;
+                gift["cashgiftApplyHId"] = n + kCashGifts.headBase;
+                gift["status"] = "0";
+                applications_->add(userNo, kCashGifts, gift);
+            });
+            if (full) return {Json(), *full};
         } else {
             applications_->replace(userNo, kCashGifts, gift);
         }
@@ -234,6 +241,12 @@ public:
         if (!openOrRejected(*stored)) return "表單已提交簽核，不能刪除！";
         applications_->remove(userNo, kCashGifts, id);
         return {};
+    }
+
+    // Her draft: open or rejected, not in sign-off.
+    static bool openOrRejected(const Json& gift) {
+        std::string state = jsonText(gift, "status");
+        return state == "0" || state == "X";
     }
 
 private:
@@ -253,10 +266,6 @@ private:
         return marriage ? "此領證日期已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
     }
 
-    static bool openOrRejected(const Json& gift) {
-        std::string state = jsonText(gift, "status");
-        return state == "0" || state == "X";
-    }
 
     Json seed_;
     std::shared_ptr<ApplicationBook> applications_;
@@ -272,6 +281,11 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     // Held weakly: the book holds the application book, which holds its checks.
     std::weak_ptr<CashGiftBook> weakBook = book;
     // Her own open or rejected gift goes to sign-off while it still meets the rules.
+    sandbox.ledger().declare(kCashGiftDraftsKind, kMostCashGiftDrafts, kTooManyCashGiftDrafts,
+                             [weak = std::weak_ptr<ApplicationBook>(applications)](const std::string& userNo) {
+                                 auto book = weak.lock();
+                                 return book ? book->count(userNo, kCashGifts, CashGiftBook::openOrRejected) : 0;
+                             });
     applications->addSignOffKind(kCashGifts, "0X", [weakBook](const std::string& userNo, const Json& gift) {
         auto gifts = weakBook.lock();
         return gifts ? gifts->refusal(userNo, gift) : std::string();
@@ -279,21 +293,21 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
-    sandbox.handle("vlhb/hr/cashgiftApply_queryCashgiftApply.action", [book, member, expired](const Request& request) {
+    sandbox.handle("vlhb/hr/cashgiftApply_queryCashgiftApply.action", Sandbox::Reads, [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         return Answer::json(book->listOf(request.userNo));
     });
-    sandbox.handle("vlhb/hr/cashgiftApply_queryPrePerformanceByEmpNo.action", [book, member, expired](const Request& request) {
+    sandbox.handle("vlhb/hr/cashgiftApply_queryPrePerformanceByEmpNo.action", Sandbox::Reads, [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         return Answer::json(Json{{"prePerformance", book->performance(request.userNo)}});
     });
-    sandbox.handle("vlhb/hr/cashgiftApply_queryCashByLongevity.action", [book, member, expired](const Request& request) {
+    sandbox.handle("vlhb/hr/cashgiftApply_queryCashByLongevity.action", Sandbox::Reads, [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         Json cash = book->amount(request.userNo, request.param("cashType"));
         if (cash.is_null()) return Answer::error(551, "查無此資位的禮金標準！");
         return Answer::json(Json{{"cash", cash}});
     });
-    sandbox.handle("vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", [book, member, expired](const Request& request) {
+    sandbox.handle("vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", Sandbox::Writes, [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         if (std::string why = book->remove(request.userNo, request.intParam("cashgiftApplyBId", -1)); !why.empty())
             return Answer::error(551, why);
@@ -302,7 +316,7 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/cashgiftApply_insertCashgiftApply.action"
                                   : "vlhb/hr/cashgiftApply_updateCashgift.action";
-        sandbox.handle(path, [server, book, member, expired, insert](const Request& request) {
+        sandbox.handle(path, Sandbox::Writes, [server, book, member, expired, insert](const Request& request) {
             if (!member(request)) return Answer::error(550, expired);
             Json body = request.json();
             const Json* gift = body.is_object() ? jsonFind(body, "cashgiftB") : nullptr;
@@ -312,12 +326,12 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
                 return Answer::error(551, "請先上傳所需照片!");
             auto built = StoredRecordBuilder::build(*gift, giftColumns(*server, request.userNo));
             if (!built) return Answer::error(551, *built.refused);
-            auto [saved, why] = book->save(request.userNo, std::move(built.record), insert);
+            auto [saved, why] = book->save(server->ledger(), request.userNo, std::move(built.record), insert);
             if (!why.empty()) return Answer::error(551, why);
             return Answer::json(Json{{"cashgiftB", saved}});
         });
     }
-    sandbox.handle("vlhb/hr/cashgiftApply_updateCashgiftApplyHState.action", [applications, member, expired](const Request& request) {
+    sandbox.handle("vlhb/hr/cashgiftApply_updateCashgiftApplyHState.action", Sandbox::Writes, [applications, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         std::string why = applications->reopen(request.userNo, kCashGifts, request.intParam("cashgiftApplyHId", -1),
                                                request.param("state"));

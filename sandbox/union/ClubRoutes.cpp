@@ -203,9 +203,9 @@ private:
 void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications, const std::filesystem::path& seedFile,
                    const std::filesystem::path& filesDir) {
     auto book = std::make_shared<ClubBook>(readJsonFile(seedFile).value_or(Json::object()));
-    sandbox.handle("vlhb/party/union_queryAllUnions.action", [book](const Request&) { return book->all(); });
-    sandbox.handle("vlhb/party/union_queryUnionInfoById.action", [book](const Request& r) { return book->detail(r); });
-    sandbox.handle("vlhb/party/union_submitUnionApply.action", [book](const Request& r) { return book->join(r); });
+    sandbox.handle("vlhb/party/union_queryAllUnions.action", Sandbox::Reads, [book](const Request&) { return book->all(); });
+    sandbox.handle("vlhb/party/union_queryUnionInfoById.action", Sandbox::Reads, [book](const Request& r) { return book->detail(r); });
+    sandbox.handle("vlhb/party/union_submitUnionApply.action", Sandbox::Writes, [book](const Request& r) { return book->join(r); });
 
     applications->addSignOffStart(
         kJoinProcess, {[book](const std::string& userNo, long long enterId, const Json& steps) {
@@ -216,7 +216,7 @@ void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicatio
     // A seeded application's history: its state along the joining process, signed by the
     // club's manager. One started in this run is the sign-off service's own.
     auto history = sandbox.handlerOf(kHistoryPath);
-    sandbox.handle(kHistoryPath, [&sandbox, book, history](const Request& r) {
+    sandbox.handle(kHistoryPath, Sandbox::Reads, [&sandbox, book, history](const Request& r) {
         Answer answer = history ? history(r) : Answer::error(551, "簽核單不存在！");
         if (answer.status == 200) return answer;
         auto own = book->ownApplication(r.userNo, r.intParam("userOrderId", -1));
@@ -233,7 +233,7 @@ void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicatio
     });
 
     auto announcement = sandbox.handlerOf(kAnnouncementPath);
-    sandbox.handle(kAnnouncementPath, [book, announcement](const Request& r) {
+    sandbox.handle(kAnnouncementPath, Sandbox::Reads, [book, announcement](const Request& r) {
         const Json& doc = book->announcement();
         if (!doc.empty() && r.param("id") == jsonAsText(doc.value("htmlDocId", Json("")))) 
             return Answer::json(Json{{"announcement", doc}});

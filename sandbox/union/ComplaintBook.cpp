@@ -1,5 +1,9 @@
 #include "sandbox/union/ComplaintBook.h"
 
+#include <algorithm>
+
+#include "sandbox/EmployeeLedger.h"
+
 #include <cstdio>
 
 #include "sandbox/CampusClock.h"
@@ -25,9 +29,28 @@ std::pair<Json, std::size_t> ComplaintBook::page(const Request& r, long long pag
     return {std::move(rows), list.size()};
 }
 
-void ComplaintBook::file(const Request& r, Json record) {
+std::size_t ComplaintBook::waiting(const Json& list) {
+    return std::count_if(list.begin(), list.end(), [](const Json& c) { return jsonText(c, "status") == "1"; });
+}
+
+void ComplaintBook::declareKind(EmployeeLedger& ledger, const std::string& kind, std::size_t most, std::string refusal) {
+    ledger_ = &ledger;
+    kind_ = kind;
+    // The employee's waiting complaints, her seeded ones among them.
+    ledger.declare(kind, most, std::move(refusal), [this](const std::string& userNo) -> std::size_t {
+        if (userNo.empty()) return 0;
+        Request asker;
+        asker.userNo = userNo;
+        std::lock_guard lock(mutex_);
+        return waiting(listOf(asker));
+    });
+}
+
+std::optional<std::string> ComplaintBook::file(const Request& r, Json record) {
     std::lock_guard lock(mutex_);
     Json& list = listOf(r);
+    if (ledger_)
+        if (auto full = ledger_->refusalPast(kind_, waiting(list))) return full;
     record["complaintRecId"] = ++nextId_;
     char formNo[32];
     std::snprintf(formNo, sizeof formNo, "%s%08lld", formPrefix_.c_str(), nextId_);
@@ -37,6 +60,7 @@ void ComplaintBook::file(const Request& r, Json record) {
     record["empName"] = nameOf ? nameOf(r.userNo) : std::string();
     record["createDate"] = clock_->text();
     list.insert(list.begin(), std::move(record));
+    return std::nullopt;
 }
 
 Json& ComplaintBook::listOf(const Request& r) {

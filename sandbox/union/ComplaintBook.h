@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -12,6 +13,7 @@
 namespace hv::sandbox {
 
 class CampusClock;
+class EmployeeLedger;
 struct Request;
 
 // One kind of complaints, kept per employee: the list of the employee the seed's
@@ -27,12 +29,17 @@ public:
 
     // The rows of page `page` (from 1) of `size`, and how many there are.
     std::pair<Json, std::size_t> page(const Request& r, long long page, long long size);
+    // Bounds what one employee files here as the kind `kind` of `ledger`, declared with
+    // its bound and refusal: a complaint waits (state "1") until it is dealt with, and
+    // past the bound she waits for one first.
+    void declareKind(EmployeeLedger& ledger, const std::string& kind, std::size_t most, std::string refusal);
     // Files `record` as given, with a new id and form number, state "1", the filer
-    // and the time filed.
-    void file(const Request& r, Json record);
+    // and the time filed; else the kind's refusal.
+    std::optional<std::string> file(const Request& r, Json record);
 
 private:
     Json& listOf(const Request& r);
+    static std::size_t waiting(const Json& list);
 
     Json seed_;
     std::string formPrefix_;
@@ -40,6 +47,8 @@ private:
     std::map<std::string, Json> byUser_;
     long long nextId_;
     std::shared_ptr<const CampusClock> clock_;
+    const EmployeeLedger* ledger_ = nullptr;
+    std::string kind_;
 };
 
 }  // namespace hv::sandbox

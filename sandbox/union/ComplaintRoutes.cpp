@@ -58,7 +58,7 @@ public:
         if (!group.empty() && !isOwnPhotoGroupNumber(sandbox, r.userNo, group))
             return Answer::error(551, "附件不存在或不是您的附件！");
         if (record.contains("affixGroupNo")) record["affixGroupNo"] = ownPhotoGroup(sandbox, r.userNo, group);
-        book.file(r, std::move(record));
+        if (auto full = book.file(r, std::move(record))) return Answer::error(551, *full);
         return Answer::json(Json{{"success", true}});
     }
 
@@ -73,10 +73,11 @@ void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile)
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();
     };
-    sandbox.handle("vlhb/party/partyComplaintRec_queryComplaints.action",
+    book->book.declareKind(sandbox.ledger(), "union complaints", 20, "處理中的投訴已達20筆，請待處理後再提交！");
+    sandbox.handle("vlhb/party/partyComplaintRec_queryComplaints.action", Sandbox::Reads,
                    [book](const Request& r) { return book->page(r); });
     auto earlier = sandbox.handlerOf(kSavePath);
-    sandbox.handle(kSavePath, [&sandbox, book, earlier](const Request& r) {
+    sandbox.handle(kSavePath, Sandbox::Writes, [&sandbox, book, earlier](const Request& r) {
         Json body = r.json();
         const Json* complain = body.is_object() ? jsonFind(body, "complain") : nullptr;
         if (!complain || !complain->is_object()) return Answer::error(552, "投訴內容不完整");

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
+#include <set>
 
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
@@ -17,6 +18,10 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kNotHerApplication = "申請記錄不存在或不是您的申請！";
+// Her bed applications not yet in sign-off: past this many she submits or deletes one first.
+constexpr const char* kBedDraftsKind = "bed application drafts";
+constexpr std::size_t kMostBedDrafts = 20;
+constexpr const char* kTooManyBedDrafts = "未提交的床位申請已達20筆，請先提交或刪除！";
 constexpr const char* kPeriodTooLong = "結束時間不能晚於一年之後！";
 constexpr const char* kBedNotOffered = "該床位已被佔用，請選擇其他床位！";
 
@@ -91,38 +96,42 @@ public:
     // the seed does not mark taken and no application holds today. A hold of later days
     // leaves it on the list; the save and the start of sign-off refuse a clash for the
     // period asked.
-    bool bedFree(const Json& bed) {
-        if (jsonText(bed, "taken") == "Y") return false;
-        const long long id = jsonInt(bed, "specialWomanBedId", -1);
+    bool bedFree(const Json& bed, const std::set<long long>& held) const {
+        return jsonText(bed, "taken") != "Y" && !held.count(jsonInt(bed, "specialWomanBedId", -1));
+    }
+    // The beds applications hold today, gathered in one pass over the applications: a
+    // list then looks each bed up, rather than passing over them all once a bed.
+    std::set<long long> heldToday() {
         const std::string today = clock_->day(0).substr(0, 10);
-        bool held = false;
+        std::set<long long> held;
         applications_->forEachOfEveryone(kLoungeApplications, [&](const std::string&, const Json& apply) {
-            held = held || (jsonInt(apply, "specialWomanBedId", -2) == id && holdsBed(apply) &&
-                            periodDay(apply, "specialBeginDate") <= today && today <= periodDay(apply, "specialEndDate"));
+            if (holdsBed(apply) && periodDay(apply, "specialBeginDate") <= today && today <= periodDay(apply, "specialEndDate"))
+                held.insert(jsonInt(apply, "specialWomanBedId", -2));
         });
-        return !held;
+        return held;
     }
 
-    Json freeBeds(const Json& room) {
+    Json freeBeds(const Json& room, const std::set<long long>& held) const {
         Json free = Json::array();
         if (const Json* beds = jsonFind(room, "beds"); beds && beds->is_array())
             for (const auto& bed : *beds)
-                if (bedFree(bed))
+                if (bedFree(bed, held))
                     free.push_back(Json{{"specialWomanBedId", bed["specialWomanBedId"]}, {"bedNo", bed["bedNo"]}});
         return free;
     }
 
     Json freeRooms(const std::string& areaType) {
+        const std::set<long long> held = heldToday();
         Json rooms = Json::array();
         for (const auto& room : rooms_)
-            if (jsonText(room, "areaType") == areaType && !freeBeds(room).empty())
+            if (jsonText(room, "areaType") == areaType && !freeBeds(room, held).empty())
                 rooms.push_back(Json{{"specialWomanRoomId", room["specialWomanRoomId"]}, {"roomName", room["roomName"]}});
         return rooms;
     }
 
     Json bedsOfRoom(long long roomId) {
         for (const auto& room : rooms_)
-            if (jsonInt(room, "specialWomanRoomId", -1) == roomId) return freeBeds(room);
+            if (jsonInt(room, "specialWomanRoomId", -1) == roomId) return freeBeds(room, heldToday());
         return Json::array();
     }
 
@@ -161,7 +170,8 @@ public:
     // columns), the bed, the period and the photos, each checked; who applies, the names,
     // the age, the cost number, the contacts, the dates, the type, the state and the
     // numbers are the server's.
-    std::pair<Json, std::string> save(const std::string& userNo, const Json& sent, const std::string& photos) {
+    std::pair<Json, std::string> save(const EmployeeLedger& ledger, const std::string& userNo, const Json& sent,
+                                      const std::string& photos) {
         if (!recentFiling(userNo)) return {Json(), "請先備案再申請"};
         const long long head = jsonInt(sent, "specialWroomApplyHId", -1);
         std::optional<Json> stored;
@@ -187,7 +197,7 @@ public:
         // Only a bed the list offers, or the one her saved application names already
         // (the form sends that back unchanged, though another may hold it today).
         const bool keptBed = stored && jsonInt(*stored, "specialWomanBedId", -2) == bedId;
-        if (!keptBed && !bedFree(place->second)) return {Json(), kBedNotOffered};
+        if (!keptBed && !bedFree(place->second, heldToday())) return {Json(), kBedNotOffered};
         Json apply{{"specialWomanBedId", bedId}, {"specialBeginDate", begin + "T00:00:00"},
                    {"specialEndDate", end + "T00:00:00"}, {"applyFile", photos}};
         if (std::string why = clash(userNo, apply, stored ? head : -2); !why.empty()) return {Json(), why};
@@ -210,10 +220,13 @@ public:
             for (const char* key : {"formNo", "specialWroomApplyHId"}) apply[key] = (*stored)[key];
             applications_->replace(userNo, kLoungeApplications, apply);
         } else {
-            const long long n = applications_->nextNumber(kLoungeApplications);
-            apply["specialWroomApplyHId"] = n + kLoungeApplications.headBase;
-            apply["formNo"] = "PU" + std::to_string(n);
-            applications_->add(userNo, kLoungeApplications, apply);
+            auto full = ledger.addWithin(userNo, kBedDraftsKind, [&] {
+                const long long n = applications_->nextNumber(kLoungeApplications);
+                apply["specialWroomApplyHId"] = n + kLoungeApplications.headBase;
+                apply["formNo"] = "PU" + std::to_string(n);
+                applications_->add(userNo, kLoungeApplications, apply);
+            });
+            if (full) return {Json(), *full};
         }
         return {apply, {}};
     }
@@ -248,36 +261,44 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         auto lounge = weakBook.lock();
         return lounge ? lounge->clash(userNo, apply, jsonInt(apply, "specialWroomApplyHId", -1)) : std::string();
     });
+    sandbox.ledger().declare(kBedDraftsKind, kMostBedDrafts, kTooManyBedDrafts,
+                             [weak = std::weak_ptr<ApplicationBook>(applications)](const std::string& userNo) {
+                                 auto book = weak.lock();
+                                 return book ? book->count(userNo, kLoungeApplications, [](const Json& apply) {
+                                     const std::string state = jsonText(apply, "state");
+                                     return state == "0" || state == "X";
+                                 }) : 0;
+                             });
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
-    auto route = [&sandbox, member, expired](const char* path, std::function<Answer(const Request&)> answer) {
-        sandbox.handle(std::string("vlhb/party/") + path, [member, expired, answer](const Request& request) {
+    auto route = [&sandbox, member, expired](const char* path, Sandbox::Access access, std::function<Answer(const Request&)> answer) {
+        sandbox.handle(std::string("vlhb/party/") + path, access, [member, expired, answer](const Request& request) {
             if (!member(request)) return Answer::error(550, expired);
             return answer(request);
         });
     };
     // Her own applications, whatever number the body names.
-    route("womanZone_queryRecordsByEmpNo.action", [applications](const Request& request) {
+    route("womanZone_queryRecordsByEmpNo.action", Sandbox::Reads, [applications](const Request& request) {
         return Answer::json(
             Json{{"roomApplyInfoList", applications->page(request.userNo, kLoungeApplications, 1, 100000).first}});
     });
-    route("womanZone_queryRecentSpecialWomanApply.action", [book](const Request& request) {
+    route("womanZone_queryRecentSpecialWomanApply.action", Sandbox::Reads, [book](const Request& request) {
         auto filing = book->recentFiling(request.userNo);
         return Answer::json(filing ? Json{{"specialWomanApply", *filing}} : Json::object());
     });
-    route("womanZone_deleteRoomApplyInfoById.action", [book](const Request& request) {
+    route("womanZone_deleteRoomApplyInfoById.action", Sandbox::Writes, [book](const Request& request) {
         if (std::string why = book->remove(request.userNo, request.intParam("roomApplyInfoId", -1)); !why.empty())
             return Answer::error(551, why);
         return Answer::json(Json{{"success", true}});
     });
-    route("womanZone_queryAvailableRoomByAreaType.action", [book](const Request& request) {
+    route("womanZone_queryAvailableRoomByAreaType.action", Sandbox::Reads, [book](const Request& request) {
         return Answer::json(Json{{"specialWomanRoomList", book->freeRooms(request.param("areaType"))}});
     });
-    route("womanZone_queryAvailabelBedByRoomId.action", [book](const Request& request) {
+    route("womanZone_queryAvailabelBedByRoomId.action", Sandbox::Reads, [book](const Request& request) {
         return Answer::json(Json{{"specialWomanBedList", book->bedsOfRoom(request.intParam("roomId", -1))}});
     });
-    route("womanZone_saveBedApply.action", [server, book](const Request& request) {
+    route("womanZone_saveBedApply.action", Sandbox::Writes, [server, book](const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;
         if (!apply || !apply->is_object()) return Answer::error(551, "缺少申請記錄！");
@@ -285,7 +306,7 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         const auto built = StoredRecordBuilder::build(*apply, bedApplicationColumns());
         if (!built) return Answer::error(551, *built.refused);
         auto [saved, why] =
-            book->save(request.userNo, built.record, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
+            book->save(server->ledger(), request.userNo, built.record, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
         if (!why.empty()) return Answer::error(551, why);
         return Answer::json(Json{{"apply", saved}});
     });

@@ -113,14 +113,14 @@ void addSuccourRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
         return account ? account->empName : std::string();
     };
     // The body's "empNo" is not read: the token says whose records these are.
-    sandbox.handle("vlhb/party/succour_querySucApplyByEmp.action",
+    sandbox.handle("vlhb/party/succour_querySucApplyByEmp.action", Sandbox::Reads,
                    [book](const Request& r) { return book->ownRecords(r); });
-    sandbox.handle("vlhb/party/succour_querySucApply.action", [book](const Request& r) { return book->kindPage(r); });
+    sandbox.handle("vlhb/party/succour_querySucApply.action", Sandbox::Reads, [book](const Request& r) { return book->kindPage(r); });
 }
 
 void addUnionPolicyRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto seed = std::make_shared<const Json>(readJsonFile(seedFile).value_or(Json::object()));
-    sandbox.handle("vlhb/party/policyAnnounce_queryUnionMenu.action", [&sandbox, seed](const Request& r) {
+    sandbox.handle("vlhb/party/policyAnnounce_queryUnionMenu.action", Sandbox::Reads, [&sandbox, seed](const Request& r) {
         const std::string base = requestOrigin(r) + "/vlhb/resources/download/";
         Json columns = Json::array();
         if (const Json* list = jsonFind(*seed, "columns"); list && list->is_array())

@@ -28,7 +28,7 @@ void addUnionRoutes(Sandbox& sandbox, const std::filesystem::path& groups) {
         return found && found->is_object() ? *found : Json::object();
     };
 
-    sandbox.handle("vlhb/au/queryEmpUnionInfo.action", [server, seed, groupOf, groupRecord](const Request& request) {
+    sandbox.handle("vlhb/au/queryEmpUnionInfo.action", Sandbox::Reads, [server, seed, groupOf, groupRecord](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
         Json user = server->accounts().userOf(request.userNo);
         if (jsonText(user, "isUnionMembers") != "Y") return Answer::json(Json{{"unionMap", Json::object()}});
@@ -43,14 +43,14 @@ void addUnionRoutes(Sandbox& sandbox, const std::filesystem::path& groups) {
         return Answer::json(Json{{"unionMap", map}});
     });
     // Only the asker's own group is listed: the number in the query names nothing else.
-    sandbox.handle("vlhb/au/queryUnionMembers.action", [server, groupOf, groupRecord](const Request& request) {
+    sandbox.handle("vlhb/au/queryUnionMembers.action", Sandbox::Reads, [server, groupOf, groupRecord](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
         const std::string number = groupOf(request.userNo);
         Json group = number.empty() ? Json::object() : groupRecord(number);
         const Json* members = jsonFind(group, "members");
         return Answer::json(Json{{"members", members && members->is_array() ? *members : Json::array()}});
     });
-    sandbox.handle("vlhb/au/joinUnion.action", [server](const Request& request) {
+    sandbox.handle("vlhb/au/joinUnion.action", Sandbox::Writes, [server](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, kExpiredText);
         // A member joined on the day he joined: another join changes nothing.
         if (jsonText(server->accounts().userOf(request.userNo), "isUnionMembers") == "Y")
@@ -59,7 +59,7 @@ void addUnionRoutes(Sandbox& sandbox, const std::filesystem::path& groups) {
         server->accounts().setUserField(request.userNo, "joinUnionDate", server->clock().text("yyyy-MM-dd"));
         return Answer::json(Json{{"success", true}});
     });
-    sandbox.handle("vlhb/au/personImgUpload.action",
+    sandbox.handle("vlhb/au/personImgUpload.action", Sandbox::Writes,
                    [server](const Request& request) { return HeadImageUpload::take(*server, request); });
 }
 

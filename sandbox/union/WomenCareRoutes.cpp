@@ -346,18 +346,18 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
-    sandbox.handle("vlhb/hr/specialWomanApply_queryAreas.action", [book, member, expired](const Request& request) {
+    sandbox.handle("vlhb/hr/specialWomanApply_queryAreas.action", Sandbox::Reads, [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         return Answer::json(Json{{"areas", book->seedList("areas")}});
     });
-    sandbox.handle("vlhb/hr/specialWomanApply_queryWomenWorkClass.action", [book, member, expired](const Request& request) {
+    sandbox.handle("vlhb/hr/specialWomanApply_queryWomenWorkClass.action", Sandbox::Reads, [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         return Answer::json(Json{{"feedWorkClasses", book->seedList("feedWorkClasses")}});
     });
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/specialWomanApply_insertWomanApply.action"
                                   : "vlhb/hr/specialWomanApply_updateWomanApply.action";
-        sandbox.handle(path, [server, book, member, expired, insert](const Request& request) {
+        sandbox.handle(path, Sandbox::Writes, [server, book, member, expired, insert](const Request& request) {
             if (!member(request)) return Answer::error(550, expired);
             Json body = request.json();
             const Json* filing = body.is_object() ? jsonFind(body, "womanB") : nullptr;
@@ -372,7 +372,7 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
         });
     }
     // Her filings, pregnancy and nursing apart, and the deletion of her own open or rejected one.
-    sandbox.handle("vlhb/hr/specialWomanApply_querySpecialWomanApply.action",
+    sandbox.handle("vlhb/hr/specialWomanApply_querySpecialWomanApply.action", Sandbox::Reads,
                    [applications, member, expired](const Request& request) {
                        if (!member(request)) return Answer::error(550, expired);
                        Json born = Json::array(), feed = Json::array();
@@ -383,7 +383,7 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                        });
                        return Answer::json(Json{{"womanBornBs", born}, {"womanFeedBs", feed}});
                    });
-    sandbox.handle("vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action",
+    sandbox.handle("vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action", Sandbox::Writes,
                    [applications, member, expired](const Request& request) {
                        if (!member(request)) return Answer::error(550, expired);
                        const long long id = request.intParam("sepecialWomanApplyBId", -1);
@@ -393,7 +393,7 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                        applications->remove(request.userNo, kWomenCareFilings, id);
                        return Answer::json(Json{{"success", true}});
                    });
-    sandbox.handle("vlhb/hr/specialWomanApply_updateWomanApplyHState.action",
+    sandbox.handle("vlhb/hr/specialWomanApply_updateWomanApplyHState.action", Sandbox::Writes,
                    [applications, member, expired](const Request& request) {
                        if (!member(request)) return Answer::error(550, expired);
                        std::string why = applications->reopen(request.userNo, kWomenCareFilings,

@@ -363,36 +363,36 @@ void addQuestionnaireRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
         sandbox.peerSpending());
     const std::string q = "vlhb/au/questionnaire_", nq = "vlhb/nau/questionnaire_";
     // Logged in: the session's employee (and the device, for anonymous papers).
-    sandbox.handle(q + "queryPaperNoJoinWhenLogin.action", [book](const Request& r) {
+    sandbox.handle(q + "queryPaperNoJoinWhenLogin.action", Sandbox::Reads, [book](const Request& r) {
         return Answer::json(book->page(r.userNo, r.param("terminalNo"), false, r));
     });
-    sandbox.handle(q + "queryPaperJoinedWhenLogin.action", [book](const Request& r) {
+    sandbox.handle(q + "queryPaperJoinedWhenLogin.action", Sandbox::Reads, [book](const Request& r) {
         return Answer::json(book->page(r.userNo, r.param("terminalNo"), true, r));
     });
-    sandbox.handle(nq + "queryPaperNoJoinWhenNoLogin.action", [book](const Request& r) {
+    sandbox.handle(nq + "queryPaperNoJoinWhenNoLogin.action", Sandbox::Reads, [book](const Request& r) {
         return Answer::json(book->page("", r.param("terminalNo"), false, r));
     }, false);
-    sandbox.handle(nq + "queryPaperJoinedWhenNoLogin.action", [book](const Request& r) {
+    sandbox.handle(nq + "queryPaperJoinedWhenNoLogin.action", Sandbox::Reads, [book](const Request& r) {
         return Answer::json(book->page("", r.param("terminalNo"), true, r));
     }, false);
     for (const auto& [prefix, login] : {std::pair{q, true}, std::pair{nq, false}}) {
-        sandbox.handle(prefix + "queryQuestionsByPaperNo.action",
+        sandbox.handle(prefix + "queryQuestionsByPaperNo.action", Sandbox::Reads,
                        [book](const Request& r) { return book->questions(r.param("paperNo")); }, login);
-        sandbox.handle(prefix + "queryReport.action",
+        sandbox.handle(prefix + "queryReport.action", Sandbox::Reads,
                        [book](const Request& r) { return book->report(r.param("paperNo")); }, login);
-        sandbox.handle(prefix + "queryAnswersByTerminalNo.action", [book](const Request& r) {
+        sandbox.handle(prefix + "queryAnswersByTerminalNo.action", Sandbox::Reads, [book](const Request& r) {
             return book->answers(r.param("paperNo"), "", r.param("terminalNo"), false);
         }, login);
     }
     // A real-name paper's sheet is the session's employee's, whatever "userNo" says.
-    sandbox.handle(q + "queryAnswersByUserNo.action",
+    sandbox.handle(q + "queryAnswersByUserNo.action", Sandbox::Reads,
                    [book](const Request& r) { return book->answers(r.param("paperNo"), r.userNo, "", true); });
-    sandbox.handle(q + "saveAnswersByUserNo.action", [book](const Request& r) {
+    sandbox.handle(q + "saveAnswersByUserNo.action", Sandbox::Writes, [book](const Request& r) {
         Json body = r.json();
         if (!body.is_object()) return Answer::error(551, "缺少問卷內容！");
         return book->save(r.userNo, body, true);
     });
-    sandbox.handle(nq + "saveAnswersByTerminalNo.action", [book](const Request& r) {
+    sandbox.handle(nq + "saveAnswersByTerminalNo.action", Sandbox::Writes, [book](const Request& r) {
         Json body = r.json();
         if (!body.is_object()) return Answer::error(551, "缺少問卷內容！");
         return book->saveAnonymous(r.peer, body);

@@ -205,26 +205,26 @@ void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
                    std::shared_ptr<const EmployeeBook> employees) {
     auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
     // Logged in: the session's employee, whatever the body says.
-    sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenLogin.action",
+    sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenLogin.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->page(r.userNo, false, r)); });
-    sandbox.handle("vlhb/au/vote_queryPaperJoinedWhenLogin.action",
+    sandbox.handle("vlhb/au/vote_queryPaperJoinedWhenLogin.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->page(r.userNo, true, r)); });
     // Without a login the device answers for itself by its terminal number.
-    sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenNoLogin.action",
+    sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenNoLogin.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->page("terminal:" + r.param("terminalNo"), false, r)); },
                    false);
-    sandbox.handle("vlhb/au/vote_queryPaperJoinedWhenNoLogin.action",
+    sandbox.handle("vlhb/au/vote_queryPaperJoinedWhenNoLogin.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->page("terminal:" + r.param("terminalNo"), true, r)); },
                    false);
-    sandbox.handle("vlhb/au/vote_queryQuestionsByPaperNo.action",
+    sandbox.handle("vlhb/au/vote_queryQuestionsByPaperNo.action", Sandbox::Reads,
                    [book](const Request& r) { return book->questions(r.userNo, r.param("paperNo")); });
-    sandbox.handle("vlhb/au/vote_queryReport.action", [book](const Request& r) { return book->report(r.param("paperNo")); });
-    sandbox.handle("vlhb/au/vote_saveAnswersByUserNo.action", [book](const Request& r) {
+    sandbox.handle("vlhb/au/vote_queryReport.action", Sandbox::Reads, [book](const Request& r) { return book->report(r.param("paperNo")); });
+    sandbox.handle("vlhb/au/vote_saveAnswersByUserNo.action", Sandbox::Writes, [book](const Request& r) {
         Json body = r.json();
         if (!body.is_object()) return Answer::error(551, "缺少投票內容！");
         return book->vote(r.userNo, body);
     });
-    sandbox.handle("vlhb/party/activity_queryPaperHeadByDeptNo.action", [book, employees](const Request& r) {
+    sandbox.handle("vlhb/party/activity_queryPaperHeadByDeptNo.action", Sandbox::Reads, [book, employees](const Request& r) {
         const std::string dept = employees ? employees->text(r.userNo, "deptNo") : std::string();
         return Answer::json(book->departmentPage(r.userNo, dept, r));
     });

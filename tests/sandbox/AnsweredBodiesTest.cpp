@@ -59,7 +59,7 @@ TEST(AnsweredBodies, CountAgainstTheirNetworksShareUntilTheirRouteReturns) {
     std::promise<void> entered, released;
     std::shared_future<void> release = released.get_future().share();
     Sandbox sandbox;
-    sandbox.handle("vlhb/login/held.action", [&entered, release](const Request&) {
+    sandbox.handle("vlhb/login/held.action", Sandbox::Writes, [&entered, release](const Request&) {
         entered.set_value();
         release.wait();
         return Answer::json(hv::Json::object());

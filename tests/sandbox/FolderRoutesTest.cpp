@@ -14,9 +14,9 @@ TEST(FolderRoutes, AnswerThePathsUnderThemThatHaveNoRouteOfTheirOwn) {
     Sandbox sandbox;
     const auto before = sandbox.routePaths().size();
     auto saying = [](std::string text) { return [text](const Request& r) { return Answer{200, "text/plain", text + " " + r.path}; }; };
-    sandbox.handleFolder("vlhb/nau/files", saying("folder"));
-    sandbox.handleFolder("/vlhb/nau/files/deep/", saying("deep"));
-    sandbox.handle("vlhb/nau/files/own.txt", saying("own"));
+    sandbox.handleFolder("vlhb/nau/files", Sandbox::Reads, saying("folder"));
+    sandbox.handleFolder("/vlhb/nau/files/deep/", Sandbox::Reads, saying("deep"));
+    sandbox.handle("vlhb/nau/files/own.txt", Sandbox::Writes, saying("own"));
     struct Case {
         const char* path;
         int status;

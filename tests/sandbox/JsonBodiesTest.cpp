@@ -88,7 +88,7 @@ TEST(JsonBodies, AreReadOnceForTheRouteOrRefusedPastTheBound) {
     Sandbox sandbox;
     std::optional<Json> seen;
     bool ran = false;
-    sandbox.handle("vlhb/login/probe.action", [&](const Request& r) {
+    sandbox.handle("vlhb/login/probe.action", Sandbox::Writes, [&](const Request& r) {
         ran = true;
         seen = r.bodyJson;
         return Answer::json(Json{{"first", r.param("k0")}});

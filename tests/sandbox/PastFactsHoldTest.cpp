@@ -72,7 +72,7 @@ std::vector<ReadRoute> readRoutes() {
     std::vector<ReadRoute> routes;
     for (const std::string& path : probe.routePaths()) {
         // A file's route answers its bytes, which carry no date.
-        if (Sandbox::isWriteRoute(path) || path.find("/resources/") != std::string::npos) continue;
+        if (probe.isWriteRoute(path) || path.find("/resources/") != std::string::npos) continue;
         Request r;
         r.method = "POST";
         r.path = path;

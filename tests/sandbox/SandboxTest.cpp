@@ -201,10 +201,10 @@ TEST_F(SandboxTest, BrokenDataFileAnswers500AndTheServerKeepsServing) {
 TEST_F(SandboxTest, HandlersTakePrecedenceAndSeeTheSessionUser) {
     write("vlhb/au/whoami.action.json", R"({"from": "file"})");
     ASSERT_NO_FATAL_FAILURE(startServer());
-    sandbox->handle("/vlhb/au/whoami.action", [](const Request& r) {
+    sandbox->handle("/vlhb/au/whoami.action", Sandbox::Writes, [](const Request& r) {
         return Answer::json(Json{{"userNo", r.userNo}, {"page", r.param("page")}});
     });
-    sandbox->handle("vlhb/login/doLogin.action", [](const Request& r) {
+    sandbox->handle("vlhb/login/doLogin.action", Sandbox::Writes, [](const Request& r) {
         return Answer::json(Json{{"loginSuccess", false}, {"user", r.param("userNo")}});
     });
     std::string token = sandbox->issueSession("A0002");
@@ -259,7 +259,7 @@ TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {
     sandbox->setMaxRequestBytes(256 * 1024);
     ASSERT_TRUE(sandbox->start());
     client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-    sandbox->handle("vlhb/nau/echo.action", [](const Request& r) {
+    sandbox->handle("vlhb/nau/echo.action", Sandbox::Writes, [](const Request& r) {
         return Answer::json(Json{{"userNo", r.param("userNo")}, {"isJson", !r.json().is_null()}});
     });
 
@@ -279,7 +279,7 @@ TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {
 
 TEST_F(SandboxTest, PathsAndParametersThatAreNoUtf8AreAnsweredInJson) {
     ASSERT_NO_FATAL_FAILURE(startServer());
-    sandbox->handle("vlhb/nau/echo.action", [](const Request& r) { return Answer::json(Json{{"name", r.param("name")}}); });
+    sandbox->handle("vlhb/nau/echo.action", Sandbox::Writes, [](const Request& r) { return Answer::json(Json{{"name", r.param("name")}}); });
     Request unknown;
     unknown.method = "GET";
     unknown.path = "vlhb/nau/\x8e\xff.action";

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -241,6 +242,22 @@ protected:
         if (!r) return {0, {}};
         return {r->status, r->body};
     }
+    // The same, answered in-process on this thread: what a server thread builds for
+    // itself once (its date formatters) is built once here, and not taken for records.
+    std::pair<int, std::string> dispatch(const RecordedRequest& request, const Json& body) {
+        Request r;
+        r.method = "POST";
+        r.path = request.path;
+        if (!request.userNo.empty()) r.headers.emplace("token", token(request.userNo));
+        if (!request.body.is_null()) {
+            r.body = body.dump();
+            r.headers.emplace("content-type", "application/json");
+        } else {
+            for (const auto& [key, value] : body.items()) r.params.emplace(key, jsonAsText(value));
+        }
+        const Answer answer = sandbox->dispatch(std::move(r));
+        return {answer.status, answer.body};
+    }
     // The recorded body (or form), its days moved to today's distance.
     Json bodyOf(const RecordedRequest& request) const {
         Json body = request.body.is_null() ? request.form : request.body;
@@ -252,7 +269,7 @@ protected:
         std::vector<RecordedRequest> writes;
         std::set<std::string> seen;
         for (const RecordedRequest& r : recorded)
-            if (Sandbox::isWriteRoute(r.path) && seen.insert(r.path).second) writes.push_back(r);
+            if (sandbox->isWriteRoute(r.path) && seen.insert(r.path).second) writes.push_back(r);
         for (const auto& [path, body] : unreachedBodies())
             if (seen.insert(path).second) writes.push_back({path, true, "A0001", "", body, Json::object(), 0});
         return writes;
@@ -279,7 +296,8 @@ TEST_F(WriteSweepTest, EveryWriteRouteOfTheTableHasABody) {
     for (const RecordedRequest& r : oneWritePerRoute()) bodied.insert(r.path);
     std::size_t writes = 0;
     for (const std::string& path : sandbox->routePaths()) {
-        if (!Sandbox::isWriteRoute(path)) continue;
+        // A file is fetched, not posted: nothing of a body to mutate.
+        if (!sandbox->isWriteRoute(path) || path.find("/resources/") != std::string::npos) continue;
         ++writes;
         EXPECT_TRUE(bodied.count(path)) << path << ": a write route no walk-through sends, and no body for it";
     }
@@ -316,7 +334,7 @@ TEST_F(WriteSweepTest, MutatedWritesAreRefusedOrKeptWithinTheirColumns) {
     std::set<std::string> read;
     for (const RecordedRequest& r : recorded) {
         // Files (pictures, videos) show no record.
-        if (Sandbox::isWriteRoute(r.path) || r.files || r.path.find("/resources/") != std::string::npos ||
+        if (sandbox->isWriteRoute(r.path) || r.files || r.path.find("/resources/") != std::string::npos ||
             !read.insert(r.userNo + " " + r.path + " " + bodyOf(r).dump()).second) continue;
         const std::string answer = send(r, bodyOf(r)).second;
         for (const char* m : {kUnknownKey, kLongMark, kOutOfRange, kImpossibleDay})
@@ -341,7 +359,8 @@ TEST_F(WriteSweepTest, AThousandMutatedWritesKeepTheStoredBytesBounded) {
         ASSERT_NE(write, nullptr) << "no walk-through sends it";
         // What the app's own body costs the server, each time it is kept.
         const std::size_t start = test::heapBytesInUse();
-        for (std::size_t n = 0; n < kClean; ++n) ASSERT_EQ(send(*write, bodyOf(*write)).first, 200);
+        // (Refused once its kind is at its bound: then it keeps nothing more.)
+        for (std::size_t n = 0; n < kClean; ++n) ASSERT_TRUE(storedOrRefused(send(*write, bodyOf(*write)).first));
         const std::size_t clean = (test::heapBytesInUse() - std::min(start, test::heapBytesInUse())) / kClean;
         // What a route keeps once its columns are checked: an unknown key of 16 KB at
         // every depth, and every text past its column.
@@ -357,6 +376,116 @@ TEST_F(WriteSweepTest, AThousandMutatedWritesKeepTheStoredBytesBounded) {
         EXPECT_LE(after, before + kRequests * (clean + kSlack))
             << (after - std::min(before, after)) / 1024 << " KB more; the app's own body: " << clean << " bytes";
     }
+}
+
+// A resident identity number of 18 characters, its 17 digits and its check character.
+bool isIdentityNumber(const std::string& s) {
+    return s.size() == 18 && s.find_first_not_of("0123456789") >= 17 && (std::isdigit((unsigned char)s[17]) || s[17] == 'X');
+}
+std::string withCheckCharacter(std::string digits17) {
+    static const int weights[] = {7, 9, 10, 5, 8, 4, 2, 1, 6, 3, 7, 9, 10, 5, 8, 4, 2};
+    int sum = 0;
+    for (int i = 0; i < 17; ++i) sum += (digits17[i] - '0') * weights[i];
+    return digits17 + "10X98765432"[sum % 11];
+}
+
+// The body with the values a person would type made new, so that nothing is taken for a
+// repeat: each free text gets the number `n`, each identity number a new serial.
+Json freshBody(Json body, std::size_t n) {
+    eachValue(body, [n](Json& v) {
+        if (!v.is_string()) return;
+        const std::string s = v.get<std::string>();
+        if (isIdentityNumber(s)) {
+            char serial[8];
+            std::snprintf(serial, sizeof serial, "%03zu", n % 1000);
+            v = withCheckCharacter(s.substr(0, 14) + serial);
+        } else if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
+            v = s + std::to_string(n);
+        }
+    });
+    return body;
+}
+
+// What one employee keeps of each kind of the ledger.
+std::map<std::string, std::size_t> ledgerCounts(const Sandbox& sandbox, const std::string& userNo) {
+    std::map<std::string, std::size_t> counts;
+    for (const std::string& kind : sandbox.ledger().kinds()) counts[kind] = sandbox.ledger().count(userNo, kind);
+    return counts;
+}
+
+// Each write route of the table, replayed for its employee with fresh values: a route whose
+// records are a kind of the ledger is refused past the kind's bound, and the count stays at
+// it, whatever else is sent; a route that adds to no kind keeps the stored bytes flat
+// (measured over two rounds, the lesser growth: what is built once, a cache or a server
+// thread's own, grows one round, records grow both).
+TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
+    constexpr std::size_t kWarm = 8, kRound = 24, kPast = 8;
+    // A record kept costs more than this a request.
+    constexpr long long kRecordBytes = 400;
+    std::size_t n = 0;
+    std::set<std::string> reached;
+    for (const RecordedRequest& write : oneWritePerRoute()) {
+        if (write.userNo.empty() || write.path.find("/resources/") != std::string::npos) continue;
+        SCOPED_TRACE(write.path);
+        sessions.clear();
+        const Json body = bodyOf(write);
+        for (std::size_t i = 0; i < kWarm; ++i) dispatch(write, freshBody(body, n++));
+        const auto countsBefore = ledgerCounts(*sandbox, write.userNo);
+        long long growth = std::numeric_limits<long long>::max();
+        for (int round = 0; round < 2; ++round) {
+            const long long before = static_cast<long long>(test::heapBytesInUse());
+            for (std::size_t i = 0; i < kRound; ++i) dispatch(write, freshBody(body, n++));
+            growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
+        }
+        std::string added;
+        for (const auto& [kind, count] : ledgerCounts(*sandbox, write.userNo))
+            if (count > countsBefore.at(kind)) added = kind;
+        if (added.empty()) {
+            EXPECT_LT(growth, static_cast<long long>(kRound) * kRecordBytes)
+                << write.path << " adds records of no kind of the ledger: " << growth / 1024 << " KB for " << kRound
+                << " requests";
+            continue;
+        }
+        reached.insert(added);
+        const std::size_t most = *sandbox->ledger().most(added);
+        int lastStatus = 0;
+        for (std::size_t i = 0; sandbox->ledger().count(write.userNo, added) < most && i < most + kRound; ++i)
+            lastStatus = dispatch(write, freshBody(body, n++)).first;
+        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most)
+            << write.path << ": " << added << " never reaches its bound (" << lastStatus << ")";
+        for (std::size_t i = 0; i < kPast; ++i) {
+            auto [status, answer] = dispatch(write, freshBody(body, n++));
+            EXPECT_NE(status, 200) << write.path << ": " << added << " past its bound of " << most << ": "
+                                   << answer.substr(0, 200);
+        }
+        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most) << write.path << ": " << added;
+    }
+    EXPECT_FALSE(reached.empty());
+}
+
+// A route declared as reading adds no record: each is replayed for its employee, and no
+// kind of the ledger grows. A route that adds records but is declared (or named) as
+// reading is found here.
+TEST_F(WriteSweepTest, RoutesDeclaredAsReadingAddNoRecords) {
+    std::map<std::string, RecordedRequest> reads;
+    for (const RecordedRequest& r : recorded)
+        if (!sandbox->isWriteRoute(r.path) && !r.userNo.empty()) reads.emplace(r.path, r);
+    for (const std::string& path : sandbox->routePaths())
+        if (!sandbox->isWriteRoute(path)) reads.emplace(path, RecordedRequest{path, false, "A0001", "", Json::object(), Json::object(), 0});
+    std::size_t n = 0, swept = 0;
+    for (const auto& [path, read] : reads) {
+        if (path.find("/resources/") != std::string::npos || read.files) continue;
+        sessions.clear();
+        Json body = bodyOf(read);
+        if (body.is_null()) body = Json::object();
+        send(read, freshBody(body, n++));  // a first read may take up the employee's seeded records
+        const auto before = ledgerCounts(*sandbox, read.userNo);
+        for (int i = 0; i < 3; ++i) send(read, freshBody(body, n++));
+        for (const auto& [kind, count] : ledgerCounts(*sandbox, read.userNo))
+            EXPECT_LE(count, before.at(kind)) << path << ": declared as reading, yet adds " << kind;
+        ++swept;
+    }
+    EXPECT_GT(swept, 100u);
 }
 
 }  // namespace write_sweep

@@ -259,7 +259,7 @@ TEST_F(MeetingProfileRoutesTest, AnUploadLandingWhileAProfileIsSavedMeetsItsLimi
     const auto listing = sandbox->handlerOf("vlhb/hr/queryImgs.action");
     ASSERT_TRUE(listing);
     std::optional<Answer> landed;
-    sandbox->handle("vlhb/hr/queryImgs.action", [&](const Request& r) {
+    sandbox->handle("vlhb/hr/queryImgs.action", Sandbox::Reads, [&](const Request& r) {
         Answer listed = listing(r);
         if (!landed && r.param("affixGroupNo") == group) landed = attachPhotos(*sandbox, c, group, 1);
         return listed;

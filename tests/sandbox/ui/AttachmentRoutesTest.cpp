@@ -109,6 +109,22 @@ TEST_F(AttachmentRoutesTest, TheNoLoginFlowReachesOnlyTheGroupsItMade) {
     EXPECT_EQ(listed("hr_nau/queryAffix.action", "", "1002"), 0u);
 }
 
+// An upload that brings no file makes no group, on every upload route, with a group
+// named or without.
+TEST_F(AttachmentRoutesTest, AnUploadWithoutAFileIsRefusedAndMakesNoGroup) {
+    const std::string mine = upload("hr/permissionImgUpload.action", a0001);
+    const std::size_t groups = sandbox.ledger().count("A0001", "attachment groups");
+    for (const char* path : {"hr/permissionImgUpload.action", "hvAffix/uploadImgs.action", "hr/uploadImgs.action"})
+        for (const std::string& group : {std::string(), mine}) {
+            SCOPED_TRACE(std::string(path) + " group '" + group + "'");
+            const Answer a = call(path, a0001, Json{{"affixGroupNo", group}});
+            EXPECT_EQ(a.status, 551) << a.body;
+            EXPECT_NE(a.body.find("請選擇要上傳的附件！"), std::string::npos) << a.body;
+        }
+    EXPECT_EQ(sandbox.ledger().count("A0001", "attachment groups"), groups);
+    EXPECT_EQ(listed("hr/queryAffix.action", a0001, mine), 1u);
+}
+
 TEST_F(AttachmentRoutesTest, NewGroupNumbersCannotBeGuessed) {
     std::vector<std::string> numbers;
     for (int i = 0; i < 4; ++i) numbers.push_back(upload("hr/uploadImgs.action", i % 2 ? a0001 : a0002));
