@@ -762,9 +762,12 @@ TEST_F(HttpClientTest, ADownloadedFileIsStampedOnTheDevicesClock) {
     int calls = 0;
     HttpClient::shared().download(HttpRequest::get(server.url("resources/download/banner.png")), dest,
                                   [&](const HttpResponse&) { ++calls; }, [&](const HttpError&) { ++calls; });
-    for (int i = 0; i < 500 && calls == 0; ++i) {
+    // A download runs on the I/O thread, which a manual clock does not wait for: wait in
+    // real time for its result to be posted, as long as a busy machine needs.
+    for (int i = 0; i < 1000 && calls == 0; ++i) {
         HttpClient::shared().takeInArrived(Seconds(0.02));
         RunLoop::main().runUntilIdle();
+        if (calls == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ASSERT_EQ(calls, 1);
     std::error_code ec;
