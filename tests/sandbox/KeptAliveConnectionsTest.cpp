@@ -2,6 +2,7 @@
 #include <netinet/tcp.h>
 #include <sys/socket.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -32,7 +33,7 @@ std::optional<std::uint32_t> dataSegmentsIn(const LoopbackConnection& connection
     KernelTcpInfo info{};
     socklen_t length = sizeof info;
     if (::getsockopt(connection.descriptor(), IPPROTO_TCP, TCP_INFO, &info, &length) != 0 ||
-        length < offsetof(KernelTcpInfo, dataSegmentsOut))
+        length < offsetof(KernelTcpInfo, dataSegmentsIn) + sizeof info.dataSegmentsIn)
         return std::nullopt;
     return info.dataSegmentsIn;
 }
