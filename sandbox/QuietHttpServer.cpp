@@ -2,10 +2,12 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <malloc.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -101,7 +103,8 @@ static_assert(sizeof kHiddenRange == sizeof kRangeLine - 1);
 // ends at its first empty line. The bytes of a request are counted as the parser
 // takes them: past the head's or the body's limit, or the budget of bodies in flight,
 // the stream answers the refusal itself, and from then on reads nothing and writes
-// nowhere.
+// nowhere. The head of an answer whose body is in memory is held until the body joins it,
+// so that both go in one write. The stream holds the connection's place among its peer's.
 class QuietHttpServer::ConnectionStream : public httplib::Stream {
 public:
     ConnectionStream(QuietHttpServer& server, socket_t sock, std::uint64_t place)
@@ -116,6 +119,16 @@ public:
     ~ConnectionStream() override {
         stopWaiting();
         letGoOfBody();
+        letGoOfPlace();
+    }
+
+    // Counts the connection among its peer's; false when the peer holds its share already.
+    bool takePlace() { return placeTaken_ = server_.admit(peer_); }
+    // The connection no longer counts against its peer: its last answer has been sent, or
+    // it ends without one.
+    void letGoOfPlace() {
+        if (placeTaken_) server_.release(peer_);
+        placeTaken_ = false;
     }
 
     const std::string& peer() const { return peer_; }
@@ -134,15 +147,48 @@ public:
 
     // A new request starts at `start`: its head is due a few seconds later, its body as
     // it comes at the least rate.
-    void startRequest(std::chrono::steady_clock::time_point start) {
+    // `last`: the connection closes after this request's answer, whatever it asks.
+    void startRequest(std::chrono::steady_clock::time_point start, bool last) {
         if (!waiting_) startWaiting(true);
         else server_.startReading(*waiting_);
         letGoOfBody();
         requestStart_ = start;
         bodyDue_.reset();
         reading_ = inHead_ = true;
-        atLineStart_ = false;
+        atLineStart_ = holdNextWrite_ = closeAsked_ = false;
+        last_ = last;
         headBytes_ = bodyBytes_ = 0;
+    }
+
+    // Set by the library once the request's head is read, when it asks for the connection
+    // to close after its answer.
+    bool& closeAsked() { return closeAsked_; }
+    // Whether the connection ends once the answer to its current request is sent.
+    bool endsWithThisAnswer() const { return last_ || closeAsked_ || refused_ || abandoned_; }
+
+    // The answer's body is in memory: its head, the next write, waits for it.
+    void holdAnswerHead() { holdNextWrite_ = true; }
+
+    // The answer has been sent in full (what was held goes now); when it is the
+    // connection's last, the connection's place is let go here, before anything else
+    // (the log line, a linger) can keep it.
+    void answerSent() {
+        holdNextWrite_ = false;
+        sendHeld();
+        if (endsWithThisAnswer()) letGoOfPlace();
+    }
+
+    // Sends what is held back, if anything; false when the peer takes it no more.
+    bool sendHeld() {
+        while (!held_.empty()) {
+            const ssize_t n = send(held_.data(), held_.size());
+            if (n <= 0) {
+                held_.clear();
+                return false;
+            }
+            held_.erase(0, static_cast<std::size_t>(n));
+        }
+        return true;
     }
 
     // The head is in and read: the body is due by the time its declared length takes at
@@ -234,7 +280,12 @@ public:
         // After a refusal the library's own answer goes nowhere: ours went first. Nor is an
         // abandoned head answered (the library would answer 400 and keep the connection).
         if (refused_ || abandoned_) return static_cast<ssize_t>(size);
-        return send(ptr, size);
+        if (holdNextWrite_) {
+            held_.assign(ptr, size);
+            holdNextWrite_ = false;
+            return static_cast<ssize_t>(size);
+        }
+        return held_.empty() ? send(ptr, size) : sendAfterHeld(ptr, size);
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -360,6 +411,28 @@ private:
         return n;
     }
 
+    // Sends the held bytes and `ptr` in one write: how much of `ptr` went (maybe none, when
+    // the socket took only held bytes), or -1.
+    ssize_t sendAfterHeld(const char* ptr, size_t size) {
+        iovec parts[2] = {{held_.data(), held_.size()}, {const_cast<char*>(ptr), size}};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = 2;
+        if (!is_writable()) return -1;
+        ssize_t n;
+        do n = ::sendmsg(sock_, &message, MSG_NOSIGNAL);
+        while (n < 0 && errno == EINTR);
+        if (n < 0) return -1;
+        const std::size_t sent = static_cast<std::size_t>(n);
+        if (sent < held_.size()) {
+            held_.erase(0, sent);
+            return 0;
+        }
+        const ssize_t ofPtr = static_cast<ssize_t>(sent - held_.size());
+        held_.clear();
+        return ofPtr;
+    }
+
     QuietHttpServer& server_;
     socket_t sock_;
     std::optional<std::uint64_t> acceptedPlace_;
@@ -369,6 +442,8 @@ private:
     std::chrono::steady_clock::time_point requestStart_;
     std::optional<std::chrono::steady_clock::time_point> bodyDue_;  // set once the head is in
     bool reading_ = false, inHead_ = false, atLineStart_ = false, refused_ = false, abandoned_ = false;
+    bool placeTaken_ = false, last_ = false, closeAsked_ = false, holdNextWrite_ = false;
+    std::string held_;  // an answer's head, waiting for its body
     std::size_t headBytes_ = 0, bodyBytes_ = 0;
     std::size_t heldBytes_ = 0;  // of the body, counted against the budget
     std::string peer_, network_;
@@ -381,6 +456,10 @@ QuietHttpServer::QuietHttpServer() : stopFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLO
     boundTheAllocator();
     // More threads than one peer may hold, so that others are served at once.
     new_task_queue = [this] { return new AcceptOrderQueue(kThreads, nextPlace_); };
+    set_keep_alive_max_count(kRequestsPerConnection);
+    // The library calls its logger on every answer it writes, once it is written.
+    httplib::Server::set_logger(
+        [this](const httplib::Request& request, const httplib::Response& response) { answerSent(request, response); });
 }
 
 QuietHttpServer::~QuietHttpServer() {
@@ -398,10 +477,18 @@ void QuietHttpServer::answerAll(Handler handler) {
             request.headers.emplace("Range", std::move(range));
         }
         handler(request, response);
-        if (serving_) serving_->letGoOfBody();
+        if (serving_) {
+            serving_->letGoOfBody();
+            if (!response.content_provider_) serving_->holdAnswerHead();
+        }
     };
     Get(R"(/.*)", answer);
     Post(R"(/.*)", answer);
+}
+
+void QuietHttpServer::answerSent(const httplib::Request& request, const httplib::Response& response) {
+    if (serving_) serving_->answerSent();
+    if (requestLogger_) requestLogger_(request, response);
 }
 
 void QuietHttpServer::stopServing() {
@@ -473,12 +560,15 @@ void QuietHttpServer::releaseBodyBytes(const std::string& network, std::size_t b
 // let go as soon as one that sends too little.
 bool QuietHttpServer::process_and_close_socket(socket_t sock) {
     const auto accepted = std::chrono::steady_clock::now();
+    // An answer written in parts (a file's) goes out as it is written: Nagle would hold a
+    // small last part until the peer acknowledged the one before, which it delays.
+    const int noDelay = 1;
+    ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &noDelay, sizeof noDelay);
     bool served = false, refused = false;
-    std::string peer;
     {
         ConnectionStream stream(*this, sock, acceptedPlace);
-        peer = stream.peer();
-        if (admit(peer)) {
+        const std::string& peer = stream.peer();
+        if (stream.takePlace()) {
             const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
             bool first = true;
             for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
@@ -488,20 +578,22 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
                                                 .count()
                                           : keepAliveMs;
                 if (waitMs <= 0 || !stream.waitForRequest(static_cast<int>(waitMs))) break;
-                stream.startRequest(first ? accepted : std::chrono::steady_clock::now());
+                stream.startRequest(first ? accepted : std::chrono::steady_clock::now(), left == 1);
                 first = false;
-                bool closed = false;
                 serving_ = &stream;
-                served = process_request(stream, left == 1, closed,
+                served = process_request(stream, left == 1, stream.closeAsked(),
                                          [&stream](httplib::Request& request) { stream.declareBody(request); });
                 serving_ = nullptr;
                 // Whatever answered it (a handler, or the library: an unknown method, a
                 // bad request), the request and its body are gone by now.
                 stream.letGoOfBody();
-                if (!served || closed || stream.refused() || stream.abandoned()) break;
+                if (!served || stream.endsWithThisAnswer()) break;
             }
+            // Let go as its last answer was sent (answerSent); here when the connection ends
+            // without one.
+            stream.sendHeld();
+            stream.letGoOfPlace();
             refused = stream.refused();
-            release(peer);
         } else {
             HV_LOG("sandbox: a connection from " + peer + " closed: it holds " + std::to_string(kConnectionsPerPeer) +
                    " already");

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "sandbox/BodyBudget.h"
 
@@ -26,6 +27,13 @@ namespace hv::sandbox {
 //   in, whatever the body's bytes do after, and past it the connection is closed;
 // - one peer holds at most a share of the server's threads: its connections beyond
 //   that are closed at once, so idle connections of one peer cannot stall the others;
+//   a connection's place is let go as its last answer is sent, before that answer's log
+//   line is written, so a peer asking fewer things at once than its share is never
+//   closed on;
+// - an answer whose body is in memory goes out in one write, head and body together,
+//   and no socket waits to gather small writes (no Nagle), so that a kept-alive
+//   connection's answer does not wait for the peer's delayed acknowledgement; a
+//   connection is kept for many requests (kRequestsPerConnection);
 // - connections still waiting for a whole request (idle, or reading its head or body)
 //   hold at most half the threads over all peers: a newcomer closes the idle one that
 //   has waited longest, and only when none is idle the one reading the longest (a
@@ -56,6 +64,9 @@ public:
     // handler may take (move) the request's body and files.
     using Handler = std::function<void(httplib::Request&, httplib::Response&)>;
     void answerAll(Handler handler);
+    // Called with each request and its answer once the answer has been sent (and, when it
+    // was the connection's last, its place let go).
+    void logAnswers(httplib::Logger logger) { requestLogger_ = std::move(logger); }
 
     void stopServing();
     // Once bound: lets a burst of connections wait to be accepted instead of being turned
@@ -81,12 +92,22 @@ public:
     // payload limit.
     static constexpr std::size_t kBodyBytesPerNetwork = kBodyBytesInFlight / 4;
     static constexpr int kConnectionsPerPeer = 24;
+    // The requests one kept-alive connection serves before it closes: a client's handshake
+    // is spread over a thousand requests, and a connection that never pauses still ends in
+    // the end (an idle one ends after the keep-alive time, and a peer's connections stay
+    // within its share whatever this is).
+    static constexpr std::size_t kRequestsPerConnection = 1000;
     static constexpr std::size_t kThreads = 64;
     static constexpr std::size_t kWaitingForHeads = kThreads / 2;
     static constexpr std::size_t kMaxHeadBytes = 64 * 1024;
 
 private:
     class ConnectionStream;
+
+    // The log is written through `logAnswers`: the library's own logger marks the end of
+    // each answer.
+    using httplib::Server::set_logger;
+    void answerSent(const httplib::Request& request, const httplib::Response& response);
 
     bool process_and_close_socket(socket_t sock) override;
     // Sleeps until `sock` can be read (true), or the timeout passes or the server is
@@ -130,6 +151,7 @@ private:
     int headMilliseconds_ = kHeadMilliseconds;
     long long bodyCeilingMilliseconds_ = kBodyMillisecondsCeiling;
     BodyBudget bodies_{kBodyBytesInFlight};  // bodies read and not yet let go
+    httplib::Logger requestLogger_;
 };
 
 }  // namespace hv::sandbox

@@ -24,6 +24,9 @@ public:
     // Decrypts one PKCS#1 v1.5 block given in Base64; nothing when the text is not
     // Base64 or the block does not decrypt under this key.
     std::optional<std::string> decryptBase64(const std::string& ciphertext);
+    // Makes the key pair now, for a run that is soon logged into (a first use meanwhile
+    // waits for this one).
+    void prepare() { key(); }
 
 private:
     EVP_PKEY* key();

@@ -494,7 +494,7 @@ bool Sandbox::start(int port) {
         ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
     });
     // One short line per request: no bodies, no query, no headers (tokens stay out).
-    server_->set_logger([log = requestLog_](const httplib::Request& req, const httplib::Response& res) {
+    server_->logAnswers([log = requestLog_](const httplib::Request& req, const httplib::Response& res) {
         // A refused request's method or path may be kilobytes long: the line shows their start.
         std::string line = Log::excerpt(req.method) + " " + Log::excerpt(req.path) + " " + std::to_string(res.status);
         if (log) log(line);

@@ -192,6 +192,7 @@ public:
     const EmployeeLedger& ledger() const { return ledger_; }
 
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
+    void prepareKeyPair() { keys_.prepare(); }
     std::optional<std::string> decryptBase64(const std::string& ciphertext) { return keys_.decryptBase64(ciphertext); }
     const AccountBook& accounts() const { return accounts_; }
     AccountBook& accounts() { return accounts_; }

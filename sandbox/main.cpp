@@ -83,7 +83,11 @@ int main(int argc, char** argv) {
               << ")" << std::endl;
     std::signal(SIGINT, onSignal);
     std::signal(SIGTERM, onSignal);
+    // A server run on its own is logged into: its key pair, made at the first login it
+    // would take a few hundred milliseconds of it, is made while nobody waits.
+    std::thread keys([&sandbox] { sandbox.prepareKeyPair(); });
     while (!stopRequested) std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    keys.join();
     sandbox.stop();
     return 0;
 }

@@ -46,6 +46,7 @@ public:
     LoopbackConnection(LoopbackConnection&& other) noexcept : fd_(other.fd_), connected_(other.connected_) { other.fd_ = -1; }
 
     bool connected() const { return connected_; }
+    int descriptor() const { return fd_; }
     bool send(const std::string& bytes) {
         return ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
     }
