@@ -20,7 +20,7 @@ int monthOf(const std::string& date) { return std::stoi(date.substr(0, 4)) * 12 
 long long centsOf(const Json& record, const char* key) { return std::llround(jsonDouble(record, key) * 100); }
 
 // Every employee the pay and time seeds name.
-std::vector<std::string> seededEmployees() {
+std::vector<std::string> employeesWithPayslips() {
     std::set<std::string> employees;
     for (const char* seed : {"salary/salary-seed.json", "attendance/attendance-seed.json"}) {
         const Json named = readJsonFile(Sandbox::defaultDataDir() / seed).value_or(Json::object()).value("employees", Json::object());
@@ -91,7 +91,7 @@ TEST_P(PayslipRoomFromStaysTest, EveryPayslipChargesTheStaysOfItsMonth) {
     EXPECT_EQ(namedMet, named);
 }
 
-INSTANTIATE_TEST_SUITE_P(SeededEmployees, PayslipRoomFromStaysTest, ::testing::ValuesIn(seededEmployees()),
+INSTANTIATE_TEST_SUITE_P(SeededEmployees, PayslipRoomFromStaysTest, ::testing::ValuesIn(employeesWithPayslips()),
                          [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
