@@ -58,16 +58,12 @@ test: configure-test
 # Kiritimati, still 31 March at the campus). HV_TEST_NOW starts the test programs' clock
 # at the instant, HV_WALK_NOW the walk-throughs' script clock. Of the programs' tests only
 # those that read the machine's time or zone in the last `make test` run again (all of
-# them when that list is older than the programs); every walk-through runs.
-INSTANT_PROGRAMS := ^tests_(app|sandbox)(/|$$)
+# them when that list is older than the programs); every walk-through runs. The instants
+# are listed in CMakeLists.txt (HV_TEST_INSTANTS); ctest registers their runs when
+# HV_TEST_INSTANTS is set and runs them all at once, side by side.
 test-instants: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	cd $(TEST_BUILD) && $(TEST_ENV) HV_ONLY_CLOCK_READERS=$(CLOCK_READERS) HV_WALK_NOW=2027-02-28T17:00:00Z HV_TEST_NOW=2027-02-28T17:00:00Z TZ=UTC \
-	  ctest --output-on-failure -j $(TEST_JOBS) -R 'HvScript|$(INSTANT_PROGRAMS)'
-	cd $(TEST_BUILD) && $(TEST_ENV) HV_WALK_NOW=2026-12-31T16:30:00Z HV_TEST_NOW=2026-12-31T16:30:00Z \
-	  HV_ONLY_CLOCK_READERS=$(CLOCK_READERS) TZ=America/Los_Angeles ctest --output-on-failure -j $(TEST_JOBS) -R 'HvScript|$(INSTANT_PROGRAMS)'
-	cd $(TEST_BUILD) && $(TEST_ENV) HV_ONLY_CLOCK_READERS=$(CLOCK_READERS) HV_TEST_NOW=2027-03-31T12:30:00Z TZ=Pacific/Kiritimati \
-	  ctest --output-on-failure -j $(TEST_JOBS) -R '$(INSTANT_PROGRAMS)'
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_TEST_INSTANTS=1 ctest --output-on-failure -j $(TEST_JOBS) -L instants
 
 # hv-sandbox is built beside hv, so that the stand-in server also runs on its own.
 run: configure

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <iterator>
 
 namespace hv::sandbox {
 
@@ -62,27 +63,45 @@ void PeerSpending::forgetLocked(std::time_t now) {
     });
 }
 
-bool PeerSpending::take(const std::string& kind, const std::string& address, std::time_t now,
-                        const PeerAllowance& allowance, std::size_t amount) {
-    const std::string mine = addressKey(kind, address), ours = networkKeyOf(kind, address);
+PeerVerdict PeerSpending::take(const std::string& address, std::time_t now, std::initializer_list<PeerCharge> charges) {
     std::lock_guard lock(mutex_);
     forgetLocked(now);
-    const std::time_t since = now - allowance.window;
-    if (spentLocked(mine, since) + amount > allowance.perAddress || spentLocked(ours, since) + amount > allowance.perNetwork)
-        return false;
-    for (const auto& key : {mine, ours}) {
-        Ledger& ledger = ledgers_[key];
-        ledger.entries.push_back({now, amount});
-        ledger.total += amount;
-        ledger.window = allowance.window;
+    std::size_t place = 0;
+    for (const PeerCharge& charge : charges) {
+        const std::time_t since = now - charge.allowance.window;
+        if (spentLocked(addressKey(charge.kind, address), since) + charge.amount > charge.allowance.perAddress)
+            return {PeerVerdict::Refused::Address, place};
+        if (spentLocked(networkKeyOf(charge.kind, address), since) + charge.amount > charge.allowance.perNetwork)
+            return {PeerVerdict::Refused::Network, place};
+        ++place;
     }
-    return true;
+    for (const PeerCharge& charge : charges) {
+        if (charge.amount == 0) continue;
+        for (const auto& key : {addressKey(charge.kind, address), networkKeyOf(charge.kind, address)}) {
+            Ledger& ledger = ledgers_[key];
+            ledger.entries.push_back({now, charge.amount});
+            ledger.total += charge.amount;
+            ledger.window = charge.allowance.window;
+        }
+    }
+    return {};
 }
 
-std::size_t PeerSpending::spent(const std::string& kind, const std::string& address, std::time_t now,
-                                const PeerAllowance& allowance, bool ofNetwork) {
+void PeerSpending::giveBack(const std::string& address, std::time_t now, std::initializer_list<PeerCharge> charges) {
     std::lock_guard lock(mutex_);
-    return spentLocked(ofNetwork ? networkKeyOf(kind, address) : addressKey(kind, address), now - allowance.window);
+    for (const PeerCharge& charge : charges)
+        for (const auto& key : {addressKey(charge.kind, address), networkKeyOf(charge.kind, address)}) {
+            auto it = ledgers_.find(key);
+            if (it == ledgers_.end()) continue;
+            auto& entries = it->second.entries;
+            // The latest entry of that instant and amount: the one this act added.
+            auto entry = std::find_if(entries.rbegin(), entries.rend(), [&](const Spent& spent) {
+                return spent.when == now && spent.amount == charge.amount;
+            });
+            if (entry == entries.rend()) continue;
+            it->second.total -= entry->amount;
+            entries.erase(std::next(entry).base());
+        }
 }
 
 }  // namespace hv::sandbox

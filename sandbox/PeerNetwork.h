@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <ctime>
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <mutex>
 #include <string>
@@ -22,21 +23,39 @@ struct PeerAllowance {
     std::time_t window = 24 * 3600;
 };
 
-// The one place where what anyone without a login spends is counted, by address and by
-// network, for every kind of act (an anonymous sheet, a filing, an upload's bytes, a
-// picture's decoding time): a route asks `take` before it keeps or does anything, so that
-// no network's share can fill a budget the others need. What an address or a network was
-// refused is not counted, so each holds at most its allowance of entries.
+// One act's cost to an address and its network: `amount` of `kind` within `allowance`
+// (none: the act spends nothing of that kind this time).
+struct PeerCharge {
+    std::string kind;
+    PeerAllowance allowance;
+    std::size_t amount = 1;
+};
+
+// What `take` decided: counted, or refused by the address's or the network's allowance
+// of one charge (its place among those asked).
+struct PeerVerdict {
+    enum class Refused { Nothing, Address, Network };
+    Refused refused = Refused::Nothing;
+    std::size_t charge = 0;
+    explicit operator bool() const { return refused == Refused::Nothing; }
+};
+
+// The one place where what anyone without a login spends is counted and decided, by
+// address and by network, for every kind of act (an anonymous sheet, a filing, an
+// upload's bytes, a picture's decoding time): a route asks `take` before it keeps or does
+// anything and obeys its answer, so that no network's share can fill a budget the others
+// need. What an address or a network was refused is not counted, so each holds at most
+// its allowance of entries.
 class PeerSpending {
 public:
-    // Counts `amount` of `kind` for the address and its network at `now` (the campus
-    // clock's seconds); false, counting nothing, when either would pass its allowance
-    // within the window.
-    bool take(const std::string& kind, const std::string& address, std::time_t now, const PeerAllowance& allowance,
-              std::size_t amount = 1);
-    // What the address, or its network (`ofNetwork`), spent of `kind` within the window.
-    std::size_t spent(const std::string& kind, const std::string& address, std::time_t now,
-                      const PeerAllowance& allowance, bool ofNetwork = false);
+    // Counts every charge for the address and its network at `now` (the campus clock's
+    // seconds), or, when any would pass its allowance within its window, none: the first
+    // such charge is named, its address's allowance before its network's.
+    [[nodiscard]] PeerVerdict take(const std::string& address, std::time_t now,
+                                   std::initializer_list<PeerCharge> charges);
+    // Gives back what `take` counted at `now` for an act that was then refused for what
+    // it held.
+    void giveBack(const std::string& address, std::time_t now, std::initializer_list<PeerCharge> charges);
 
 private:
     struct Spent {

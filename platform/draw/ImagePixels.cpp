@@ -4,10 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <new>
 
+#include "platform/core/FileBytes.h"
 #include "platform/media/JpegDecoder.h"
 #include "platform/ui/Image.h"
 
@@ -104,10 +103,9 @@ std::optional<ImagePixels> ImagePixels::of(const Image& image, JpegWork* work) {
     if (!work) work = &done;
     if (!image.data().empty()) return decode(image.data(), *work);
     if (image.path().empty()) return std::nullopt;
-    std::ifstream in(image.path(), std::ios::binary);
-    if (!in) return std::nullopt;
-    std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return decode(bytes, *work);
+    const auto bytes = fileBytes(image.path());
+    if (!bytes) return std::nullopt;
+    return decode(*bytes, *work);
 }
 
 Color ImagePixels::colorAt(int x, int y) const {

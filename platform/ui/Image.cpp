@@ -1,7 +1,6 @@
 #include "platform/ui/Image.h"
 
-#include <fstream>
-#include <iterator>
+#include "platform/core/FileBytes.h"
 
 namespace hv {
 
@@ -23,9 +22,9 @@ double scaleOfName(const std::string& stem) {
 }
 
 bool readFile(const std::filesystem::path& p, std::vector<unsigned char>& out) {
-    std::ifstream in(p, std::ios::binary);
-    if (!in) return false;
-    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    auto bytes = fileBytes(p);
+    if (!bytes) return false;
+    out = std::move(*bytes);
     return true;
 }
 }  // namespace

@@ -367,19 +367,19 @@ public:
         const std::string today = clock_->text("yyyy-MM-dd");
         const std::string forHer = "no-login filings " + today + " for " + empNo, ofAll = "no-login filings " + today;
         const std::time_t now = clock_->seconds();
-        if (spending.spent(forHer, peer, now, kNoLoginFilingsForOne) >= kNoLoginFilingsForOne.perAddress ||
-            spending.spent(forHer, peer, now, kNoLoginFilingsForOne, true) >= kNoLoginFilingsForOne.perNetwork)
-            return Answer::error(551, kTooManyFilings);
-        if (spending.spent(ofAll, peer, now, kNoLoginFilingsOfANetwork) >= kNoLoginFilingsOfANetwork.perAddress ||
-            spending.spent(ofAll, peer, now, kNoLoginFilingsOfANetwork, true) >= kNoLoginFilingsOfANetwork.perNetwork)
-            return Answer::error(551, kNetworkFiledEnough);
-        if (pendingMobileIn(listOf(empNo))) return Answer::error(551, kMobilePending);
+        const std::initializer_list<PeerCharge> filing{{forHer, kNoLoginFilingsForOne}, {ofAll, kNoLoginFilingsOfANetwork}};
+        if (const PeerVerdict verdict = spending.take(peer, now, filing); !verdict)
+            return Answer::error(551, verdict.charge == 0 ? kTooManyFilings : kNetworkFiledEnough);
+        // A filing refused for what it holds costs nothing of the day's.
+        auto refused = [&](Answer answer) {
+            spending.giveBack(peer, now, filing);
+            return answer;
+        };
+        if (pendingMobileIn(listOf(empNo))) return refused(Answer::error(551, kMobilePending));
         if (!fileGroup || !fileGroup(jsonText(apply, "affixGroupNo"), kNoLoginPhotos))
-            return Answer::error(551, kPhotosNeeded);
+            return refused(Answer::error(551, kPhotosNeeded));
         Answer saved = saveLocked(employees, empNo, apply);
-        if (saved.status != 200) return saved;
-        spending.take(forHer, peer, now, kNoLoginFilingsForOne);
-        spending.take(ofAll, peer, now, kNoLoginFilingsOfANetwork);
+        if (saved.status != 200) return refused(std::move(saved));
         const Json stored = parseJson(saved.body).value_or(Json())["personApplyB"];
         withoutLogin_[personalIdOf(stored, "personalInfoApplyHId")] = empNo;
         return Answer::json(Json{{"personApplyB",

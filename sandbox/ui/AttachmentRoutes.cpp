@@ -478,29 +478,14 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     };
     // Why an upload of `files` files of `bytes` bytes cannot be taken, if it cannot: the
     // caps of the caller and of the group, checked before any picture is decoded and
-    // again, with the store locked, before the files are kept. `charged`: the upload is
-    // already counted in its address's and network's day.
+    // again, with the store locked, before the files are kept. What the upload costs its
+    // address's and network's day is the peer spending's to decide.
     auto refusal = [&sandbox, store, callerOf](const Request& r, bool noLogin, bool dating, std::time_t now,
-                                               std::size_t bytes, bool charged) -> std::optional<Answer> {
+                                               std::size_t bytes) -> std::optional<Answer> {
         const std::string number = r.param("affixGroupNo");
         const std::size_t files = r.files.size();
         if (noLogin) {
             store->forgetOld(now);
-            // The address's day, and its network's (what the upload brings is already
-            // counted once `charged`).
-            PeerSpending& spending = sandbox.peerSpending();
-            const std::size_t comingBytes = charged ? 0 : bytes, comingFiles = charged ? 0 : files;
-            for (const bool ofNetwork : {false, true}) {
-                const std::size_t most = ofNetwork ? NoLoginBounds::kBytes.perNetwork : NoLoginBounds::kBytes.perAddress;
-                const std::size_t mostFiles = ofNetwork ? NoLoginBounds::kFiles.perNetwork : NoLoginBounds::kFiles.perAddress;
-                const std::size_t groups = ofNetwork ? NoLoginBounds::kGroups.perNetwork : NoLoginBounds::kGroups.perAddress;
-                if (spending.spent(NoLoginBounds::kBytesKind, r.peer, now, NoLoginBounds::kBytes, ofNetwork) + comingBytes > most ||
-                    spending.spent(NoLoginBounds::kFilesKind, r.peer, now, NoLoginBounds::kFiles, ofNetwork) + comingFiles >
-                        mostFiles ||
-                    (number.empty() &&
-                     spending.spent(NoLoginBounds::kGroupsKind, r.peer, now, NoLoginBounds::kGroups, ofNetwork) >= groups))
-                    return Answer::error(551, kNoLoginTooMuch);
-            }
             if (files > NoLoginBounds::kGroupFiles || bytes > NoLoginBounds::kBytesPerPeer)
                 return Answer::error(551, kNoLoginTooMuch);
             if (store->noLoginBytesHeld() + bytes > sandbox.noLoginUploadBytes()) return Answer::error(551, kNoLoginFull);
@@ -523,8 +508,81 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         }
         return std::nullopt;
     };
-    auto upload = [&sandbox, store, callerOf, refusal](bool noLogin, bool dating = false) {
-        return [&sandbox, store, callerOf, refusal, noLogin, dating](const Request& r) {
+    // Keeps an upload its caller may send, once counted: the decoding paid for, then the
+    // pictures looked at, their headers, then their pixels.
+    auto keep = [&sandbox, store, callerOf, refusal](const Request& r, bool noLogin, bool dating, std::size_t bytes) -> Answer {
+        // An employee pays for the decoding before it starts, whatever it then finds.
+        if (!noLogin) {
+            double cost = 0;
+            for (const auto& part : r.files) cost += decodingCostOf(part.content);
+            if (auto refused = sandbox.ledger().spend(r.userNo, kDecodingKind, cost, sandbox.clock().seconds()))
+                return Answer::error(551, *refused);
+        }
+        // Only then are the pictures looked at: their headers, then their pixels.
+        std::vector<std::string> types;
+        for (const auto& part : r.files) {
+            const bool named = isPictureNamed(part);
+            if ((noLogin || named) && largerThanSent(part.content)) return Answer::error(551, kPictureTooLarge);
+            // The uploads without a login take their turns as one caller.
+            PictureReading reading = pictureTypeOf(*store, part.content, noLogin ? kNoLoginOwner : r.userNo);
+            if ((noLogin || named) && reading.type.empty())
+                if (auto refused = decoderRefusal(reading.work)) return *refused;
+            types.push_back(std::move(reading.type));
+            if (named && types.back().empty()) return Answer::error(551, "圖片格式有誤！");
+            if (noLogin && types.back().empty()) return Answer::error(551, kNoLoginPicturesOnly);
+        }
+        // What anyone may send is held on disk, written before the store is locked
+        // (and gone again should the caps refuse it there).
+        std::vector<std::shared_ptr<const SpooledFile>> spooled;
+        if (noLogin)
+            for (const auto& part : r.files) {
+                spooled.push_back(store->spoolBytes(part.content));
+                if (!spooled.back()) return Answer::error(503, "附件暫時無法保存，請稍後再試！");
+            }
+        std::string number = r.param("affixGroupNo");
+        std::lock_guard lock(store->mutex);
+        const std::time_t now = sandbox.clock().seconds();
+        if (auto refused = refusal(r, noLogin, dating, now, bytes)) return *refused;
+        // A profile's photos are pictures, whatever route adds to its group.
+        const Group* before = number.empty() ? nullptr : store->reachable(number, callerOf(r, noLogin));
+        if ((dating || (before && before->dating)) &&
+            std::any_of(types.begin(), types.end(), [](const std::string& type) { return type.empty(); }))
+            return Answer::error(551, kPicturesOnly);
+        Group* group = nullptr;
+        if (number.empty()) {
+            if (!noLogin)
+                if (auto full = sandbox.ledger().refusalPast(kAttachmentGroupsKind, store->groupsOf(r.userNo)))
+                    return Answer::error(551, *full);
+            number = store->newGroupNumber();
+            group = &store->groups[number];
+            group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
+            group->made = now;
+        } else {
+            group = store->reachable(number, callerOf(r, noLogin));
+        }
+        if (dating) group->dating = true;
+        auto& files = group->files;
+        const bool cover = r.param("isCoverImg") == "Y";
+        if (cover && group->dating) std::erase_if(files, [](const StoredFile& f) { return f.cover; });
+        else if (cover) for (auto& f : files) f.cover = false;
+        for (std::size_t i = 0; i < r.files.size(); ++i) {
+            const auto& part = r.files[i];
+            StoredFile f;
+            f.affixId = store->nextId++;
+            f.itemNo = static_cast<long long>(files.size()) + 1;
+            f.fileOldName = part.fileName;
+            f.fileName = storedName(f.affixId, part.fileName);
+            f.size = part.content.size();
+            if (noLogin) f.spooled = std::move(spooled[i]);
+            else f.content = part.content;
+            f.pictureType = std::move(types[i]);
+            f.cover = cover;
+            files.push_back(std::move(f));
+        }
+        return Answer::json(Json{{"affixGroupNo", number}});
+    };
+    auto upload = [&sandbox, store, refusal, keep](bool noLogin, bool dating = false) {
+        return [&sandbox, store, refusal, keep, noLogin, dating](const Request& r) {
             if (r.files.empty()) return Answer::error(551, kNoFileSent);
             if (!noLogin && r.files.size() > kFilesPerUpload)
                 return Answer::error(551, "一次最多上傳" + std::to_string(kFilesPerUpload) + "個附件！");
@@ -534,88 +592,27 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
                 if (noLogin && part.content.size() > NoLoginBounds::kFileBytes) return Answer::error(551, kNoLoginPicturesOnly);
                 bytes += part.content.size();
             }
+            const std::size_t newGroups = r.param("affixGroupNo").empty() ? 1 : 0;
+            std::time_t counted = 0;
             {
                 std::lock_guard lock(store->mutex);
-                const std::time_t now = sandbox.clock().seconds();
-                if (auto refused = refusal(r, noLogin, dating, now, bytes, false)) return *refused;
-                // Counted before a picture is looked at: whatever the decoding finds.
-                if (noLogin) {
-                    sandbox.peerSpending().take(NoLoginBounds::kBytesKind, r.peer, now, NoLoginBounds::kBytes, bytes);
-                    sandbox.peerSpending().take(NoLoginBounds::kFilesKind, r.peer, now, NoLoginBounds::kFiles,
-                                                r.files.size());
-                }
+                const std::time_t now = counted = sandbox.clock().seconds();
+                if (auto refused = refusal(r, noLogin, dating, now, bytes)) return *refused;
+                // Counted before a picture is looked at, whatever the decoding finds: the
+                // bytes, the pictures and the new group they would start.
+                if (noLogin && !sandbox.peerSpending().take(r.peer, now,
+                                                            {{NoLoginBounds::kBytesKind, NoLoginBounds::kBytes, bytes},
+                                                             {NoLoginBounds::kFilesKind, NoLoginBounds::kFiles, r.files.size()},
+                                                             {NoLoginBounds::kGroupsKind, NoLoginBounds::kGroups, newGroups}}))
+                    return Answer::error(551, kNoLoginTooMuch);
             }
-            // An employee pays for the decoding before it starts, whatever it then finds.
-            if (!noLogin) {
-                double cost = 0;
-                for (const auto& part : r.files) cost += decodingCostOf(part.content);
-                if (auto refused = sandbox.ledger().spend(r.userNo, kDecodingKind, cost, sandbox.clock().seconds()))
-                    return Answer::error(551, *refused);
-            }
-            // Only then are the pictures looked at: their headers, then their pixels.
-            std::vector<std::string> types;
-            for (const auto& part : r.files) {
-                const bool named = isPictureNamed(part);
-                if ((noLogin || named) && largerThanSent(part.content)) return Answer::error(551, kPictureTooLarge);
-                // The uploads without a login take their turns as one caller.
-                PictureReading reading = pictureTypeOf(*store, part.content, noLogin ? kNoLoginOwner : r.userNo);
-                if ((noLogin || named) && reading.type.empty())
-                    if (auto refused = decoderRefusal(reading.work)) return *refused;
-                types.push_back(std::move(reading.type));
-                if (named && types.back().empty()) return Answer::error(551, "圖片格式有誤！");
-                if (noLogin && types.back().empty()) return Answer::error(551, kNoLoginPicturesOnly);
-            }
-            // What anyone may send is held on disk, written before the store is locked
-            // (and gone again should the caps refuse it there).
-            std::vector<std::shared_ptr<const SpooledFile>> spooled;
-            if (noLogin)
-                for (const auto& part : r.files) {
-                    spooled.push_back(store->spoolBytes(part.content));
-                    if (!spooled.back()) return Answer::error(503, "附件暫時無法保存，請稍後再試！");
-                }
-            std::string number = r.param("affixGroupNo");
-            std::lock_guard lock(store->mutex);
-            const std::time_t now = sandbox.clock().seconds();
-            if (auto refused = refusal(r, noLogin, dating, now, bytes, true)) return *refused;
-            // A profile's photos are pictures, whatever route adds to its group.
-            const Group* before = number.empty() ? nullptr : store->reachable(number, callerOf(r, noLogin));
-            if ((dating || (before && before->dating)) &&
-                std::any_of(types.begin(), types.end(), [](const std::string& type) { return type.empty(); }))
-                return Answer::error(551, kPicturesOnly);
-            Group* group = nullptr;
-            if (number.empty()) {
-                if (!noLogin)
-                    if (auto full = sandbox.ledger().refusalPast(kAttachmentGroupsKind, store->groupsOf(r.userNo)))
-                        return Answer::error(551, *full);
-                number = store->newGroupNumber();
-                group = &store->groups[number];
-                group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
-                group->made = now;
-                if (noLogin)
-                    sandbox.peerSpending().take(NoLoginBounds::kGroupsKind, r.peer, now, NoLoginBounds::kGroups);
-            } else {
-                group = store->reachable(number, callerOf(r, noLogin));
-            }
-            if (dating) group->dating = true;
-            auto& files = group->files;
-            const bool cover = r.param("isCoverImg") == "Y";
-            if (cover && group->dating) std::erase_if(files, [](const StoredFile& f) { return f.cover; });
-            else if (cover) for (auto& f : files) f.cover = false;
-            for (std::size_t i = 0; i < r.files.size(); ++i) {
-                const auto& part = r.files[i];
-                StoredFile f;
-                f.affixId = store->nextId++;
-                f.itemNo = static_cast<long long>(files.size()) + 1;
-                f.fileOldName = part.fileName;
-                f.fileName = storedName(f.affixId, part.fileName);
-                f.size = part.content.size();
-                if (noLogin) f.spooled = std::move(spooled[i]);
-                else f.content = part.content;
-                f.pictureType = std::move(types[i]);
-                f.cover = cover;
-                files.push_back(std::move(f));
-            }
-            return Answer::json(Json{{"affixGroupNo", number}});
+            Answer answer = keep(r, noLogin, dating, bytes);
+            // A group the upload did not make costs nothing of the day's; its bytes and
+            // pictures stay counted.
+            if (noLogin && newGroups > 0 && answer.status != 200)
+                sandbox.peerSpending().giveBack(r.peer, counted,
+                                                {{NoLoginBounds::kGroupsKind, NoLoginBounds::kGroups, newGroups}});
+            return answer;
         };
     };
     // Another's group lists as an empty one: the answer does not tell it exists.

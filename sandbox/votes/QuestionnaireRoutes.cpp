@@ -178,15 +178,10 @@ public:
             // The address's and the network's share of the day's sheets, and of the paper's.
             const std::time_t now = clock_->seconds();
             const std::string ofDay = "anonymous sheets " + today, ofPaper = ofDay + " of " + paperNo;
-            if (spending_.spent(ofDay, address, now, kSheetsOfANetworkADay) >= kSheetsOfANetworkADay.perAddress)
-                return Answer::error(551, kTooManySheets);
-            if (spending_.spent(ofDay, address, now, kSheetsOfANetworkADay, true) >= kSheetsOfANetworkADay.perNetwork)
-                return Answer::error(551, kNetworkSheetsFull);
-            if (spending_.spent(ofPaper, address, now, kSheetsOfANetworkForAPaper, true) >=
-                kSheetsOfANetworkForAPaper.perNetwork)
-                return Answer::error(551, kNetworkPaperFull);
-            spending_.take(ofDay, address, now, kSheetsOfANetworkADay);
-            spending_.take(ofPaper, address, now, kSheetsOfANetworkForAPaper);
+            const PeerVerdict verdict =
+                spending_.take(address, now, {{ofDay, kSheetsOfANetworkADay}, {ofPaper, kSheetsOfANetworkForAPaper}});
+            if (verdict.refused == PeerVerdict::Refused::Address) return Answer::error(551, kTooManySheets);
+            if (!verdict) return Answer::error(551, verdict.charge == 0 ? kNetworkSheetsFull : kNetworkPaperFull);
             ++tally_.all;
         }
         sheets_[paperNo][who] = std::move(sheet);

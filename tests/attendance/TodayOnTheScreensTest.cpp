@@ -63,19 +63,22 @@ protected:
     std::shared_ptr<Window> window_;
 };
 
-// At 09:00 on a work day whose punches run to 19:02 with overtime to 19:00, purchases at
-// 11:58, 18:20 and 20:45 and a door reading at 17:40, and at 00:30 on New Year's Day: the
-// day's line holds no punch after now and says the day is not over, no overtime is
-// reported yet, no purchase or reading after now is listed, and the month's total is
-// what the month's list adds up.
+// At 09:00 and 18:30 on a work day whose punches run to 19:02 with overtime to 19:00,
+// purchases at 11:58, 18:20 and 20:45 and a door reading at 17:40, and at 00:30 on New
+// Year's Day: the day's line holds no punch after now and says the day is not over, no
+// overtime is reported yet, the day's purchases by now are listed each with its time and
+// none after now, no reading after now is listed, and the month's total is what the
+// month's list adds up.
 TEST_F(TodayOnTheScreensTest, TodayShowsWhatHasHappenedByTheCampusClock) {
     struct Instant {
         const char* campus;
         const char* now;        // "HH:mm"
         const char* yesterday;  // "yyyy-MM-dd"
+        std::vector<std::string> bought;  // the day's purchases listed, "HH:mm"
     };
-    for (const Instant& at : {Instant{"2026-12-15 09:00", "09:00", "2026-12-14"},
-                              Instant{"2027-01-01 00:30", "00:30", "2026-12-31"}}) {
+    for (const Instant& at : {Instant{"2026-12-15 09:00", "09:00", "2026-12-14", {}},
+                              Instant{"2026-12-15 18:30", "18:30", "2026-12-14", {"11:58", "18:20"}},
+                              Instant{"2027-01-01 00:30", "00:30", "2026-12-31", {}}}) {
         SCOPED_TRACE(at.campus);
         ASSERT_NO_FATAL_FAILURE(campusAt(at.campus));
         // The sandbox ends a session left unused for a month: the login is made at the
@@ -92,9 +95,16 @@ TEST_F(TodayOnTheScreensTest, TodayShowsWhatHasHappenedByTheCampusClock) {
         auto card = open<MealCardSpendingViewController>("Direct", "CardNewViewController");
         ASSERT_TRUE(card);
         auto& daily = *card->dayView()->dailyTableView;
+        // Each purchase row shows one time of day; a row without one reads as its text.
+        std::vector<std::string> listed;
         for (std::size_t row = 0; row < daily.numberOfRowsInSection(0); ++row)
-            if (auto cell = std::dynamic_pointer_cast<ConsumeDetailCell>(daily.cellForRowAtIndexPath({0, row})))
-                for (const auto& time : clockTimes(cell->constimeLabel->text())) EXPECT_LE(time, at.now);
+            if (auto cell = std::dynamic_pointer_cast<ConsumeDetailCell>(daily.cellForRowAtIndexPath({0, row}))) {
+                const auto times = clockTimes(cell->constimeLabel->text());
+                listed.push_back(times.size() == 1 ? times[0] : "'" + cell->constimeLabel->text() + "'");
+            }
+        EXPECT_EQ(listed, at.bought);
+        if (at.bought.empty())
+            EXPECT_NE(driver().render(true).text.find("您本日暫無消費記錄"), std::string::npos) << driver().render(true).text;
         const std::string monthTotal = card->dayView()->monthPayLabel->text();
         card->sgc()->tapSegment(2);  // 本月
         settle();

@@ -169,7 +169,7 @@ TEST_F(ChapterStudyTest, AStreamSlowerThanItPlaysWaitsWhereItsBytesEndAndPlaysOn
     // The stream delivers again: the player's next ask brings the bytes, and it plays on.
     settle();
     delivering = true;
-    driver().advance(hv::MediaPlayer::kRetrySeconds);
+    driver().advance(2);  // the player asks again two seconds on
     settle();
     EXPECT_EQ(shown->timeLabel()->text(), "播放中 00:23 / 03:20");
     driver().advance(5);

@@ -27,6 +27,8 @@ using State = CacheFileRecord::State;
 // small document, one sent without a length, and a path it does not serve.
 constexpr long long kVideo = 5001, kIntro = 5002, kRules = 5012, kMissing = 5099;
 constexpr std::int64_t kVideoBytes = 3145728;
+// What a download leaves free on the phone: 0.192 GiB.
+constexpr std::uint64_t kKeptFreeBytes = 206158430;
 
 std::string bytesOf(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
@@ -184,7 +186,7 @@ TEST_F(DownloadStatesTest, ADownloadCutOffByTheAppEndingShowsItsShareAndGoesOnFr
 }
 
 TEST_F(DownloadStatesTest, TooLittleDiskSpacePausesAtTheFirstReportAndDeletingRemovesThePart) {
-    hv::DiskSpace::pretendAvailable(FileCacheCenter::kReservedBytes + kVideoBytes - 1);
+    hv::DiskSpace::pretendAvailable(kKeptFreeBytes + kVideoBytes - 1);
     show(std::make_shared<hv::ViewController>());  // where the message shows
     // Slow, so the pause at the first report comes before the whole file is in, on a busy machine too.
     sandbox_.setDownloadRate(1 << 20);
@@ -193,7 +195,7 @@ TEST_F(DownloadStatesTest, TooLittleDiskSpacePausesAtTheFirstReportAndDeletingRe
     EXPECT_EQ(state(kVideo), State::Paused);
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"手機內存不足，無法下載"});
 
-    hv::DiskSpace::pretendAvailable(FileCacheCenter::kReservedBytes + kVideoBytes);
+    hv::DiskSpace::pretendAvailable(kKeptFreeBytes + kVideoBytes);
     ASSERT_NO_FATAL_FAILURE(startSlowVideo());
     tap(kVideo);
     const auto part = hv::ResumeData::partialFile(record(kVideo).localUrl());

@@ -375,7 +375,7 @@ TEST_F(AnnounceSearchTest, KeysAreKeptMostRecentFirstOnceEachAndTravelEscaped) {
     history.load();
     EXPECT_EQ(history.searches().size(), 3u);
     for (int i = 0; i < 30; ++i) history.add("key" + std::to_string(i));
-    EXPECT_EQ(history.searches().size(), AnnounceSearchViewController::kMaxKeys);
+    EXPECT_EQ(history.searches().size(), 20u);
     EXPECT_EQ(history.searches().front(), "key29");
     EXPECT_TRUE(history.clear());
     auto reread = AnnounceSearchViewController::makeHistory();

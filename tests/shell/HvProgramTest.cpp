@@ -829,7 +829,10 @@ INSTANTIATE_TEST_SUITE_P(
                     // Ticks read as ticks, fresh and on the paper continued; a second tap unticks.
                     "[4] 乘坐電梯離開 · ☑",
                     "[3] 立即報警 · ☑\n[4] 乘坐電梯離開 · ☐\n[5] 使用滅火器撲救初起火災 · ☑",
-                    "消防器材使用考試試卷 · 12:03\n多選題(40.0分)\n發現火情時應當（多選）：\n[3] 立即報警 · ☑"}},
+                    "消防器材使用考試試卷 · 12:03\n多選題(40.0分)\n發現火情時應當（多選）：\n[3] 立即報警 · ☑",
+                    // On the first question there is no going back, on the last no going on.
+                    "button: 上一題 (disabled) · 1/3 · [7] button: 下一題\n",
+                    "button: 上一題 · 3/3 · [6] button: 下一題 (disabled)\n"}},
         // The countdown stood still while the app was suspended: back, it takes the server's
         // time; the server's time-up refusal ends the exam whatever the countdown shows.
         // The login's wait after five wrong passwords: told how long, ended on the script's clock.
@@ -1169,7 +1172,9 @@ INSTANTIATE_TEST_SUITE_P(
                     "policy/aid-guide.png 200", "員工本人患病導致家庭特困、自費醫療費用超過一萬元者",
                     "== [1] < 返回 | 公告詳情 | [2] 分享 [3] 收藏 =="}},
         ScriptWalk{"Votes", "votes.hv",
-                   {"(最多投3票)", "最多只能投3票!", "您的投票已提交，感謝您的參與!", "vote_saveAnswersByUserNo.action 200",
+                   {// A paper's row: its kind and title, days, voters, state and purpose.
+                    "[實名投票] 二食堂新菜品評選 · ", " · 已有2人參與 · 進行中 · 選出下月上架的三道新菜，可看菜品圖片。\n",
+                    " · 已有1人參與 · 進行中 · 兩個方案各有說明文章，請閱讀後投出一票。\n", "(最多投3票)", "最多只能投3票!", "您的投票已提交，感謝您的參與!", "vote_saveAnswersByUserNo.action 200",
                     "[####################] 3票 50.0%", "[#######             ] 1票 16.7%", "qss/items/2016/06/m/dish-beef.png 200", "詳情請見外部連結與班車方案。",
                     "是否放棄編輯內容？", "立即開始 (disabled)", "親，還沒有人參加，好桑心～", "(No more data)"}},
         ScriptWalk{"Questionnaires", "questionnaires.hv",

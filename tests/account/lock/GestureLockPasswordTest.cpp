@@ -73,7 +73,7 @@ TEST_F(GestureLockPasswordTest, ValuesWithoutAPatternReadBackAsNothing) {
         if (c.value) hv::UserDefaults::standard().setString("A1001Lock", c.value);
         else hv::UserDefaults::standard().removeObjectForKey("A1001Lock");
         EXPECT_FALSE(GestureLockPassword::loadLockPassword()) << c.name;
-        EXPECT_EQ(GestureLockPassword::retryTimesRemain(), GestureLockPassword::kRetryTimes) << c.name;
+        EXPECT_EQ(GestureLockPassword::retryTimesRemain(), 5) << c.name;  // a fresh five tries
     }
     GestureLockPassword::saveLockPassword(std::string("258"));
     GestureLockPassword::saveLockPassword(std::nullopt);

@@ -29,7 +29,7 @@ struct UnionTickerViewTest : test::AppFixture {
     std::shared_ptr<Taps> taps = std::make_shared<Taps>();
     UnionTickerViewTest() { bar->setDelegate(taps); }
     std::string shown() { return bar->visibleButton()->currentTitle(); }
-    void roll() { clock().advance(Seconds(UnionTickerView::kRollInterval)); }
+    void roll() { clock().advance(Seconds(1.5)); }
 };
 
 TEST_F(UnionTickerViewTest, RollsTitlesUpwardEveryOneAndAHalfSecondsAndWraps) {
@@ -38,7 +38,7 @@ TEST_F(UnionTickerViewTest, RollsTitlesUpwardEveryOneAndAHalfSecondsAndWraps) {
     std::vector<std::string> seen;
     for (int i = 0; i < 4; ++i) {
         roll();
-        clock().advance(Seconds(UnionTickerView::kRollDuration));  // the roll's animation ends
+        clock().advance(Seconds(0.25));  // the roll's animation ends
         seen.push_back(shown());
         EXPECT_EQ(bar->visibleButton()->alpha(), 1.0);
     }
@@ -57,7 +57,7 @@ TEST_F(UnionTickerViewTest, ASingleTitleDoesNotRollAndANewListRestartsOnTheSameT
     bar->setGhscArray(docs({"A", "B"}));
     EXPECT_TRUE(bar->isRolling());
     roll();
-    clock().advance(Seconds(UnionTickerView::kRollDuration));
+    clock().advance(Seconds(0.25));
     EXPECT_EQ(shown(), "B");
     bar->setGhscArray(docs({"X", "Y", "Z"}));
     EXPECT_EQ(shown(), "X");
@@ -70,7 +70,7 @@ TEST_F(UnionTickerViewTest, EmptyListAndStaleTagsChangeAndReportNothing) {
     bar->setGhscArray({});
     EXPECT_EQ(bar->ghscArray().size(), 0u);
     roll();
-    clock().advance(Seconds(UnionTickerView::kRollDuration));
+    clock().advance(Seconds(0.25));
     bar->btn1()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     bar->btn2()->sendActionsForControlEvents(ControlEvent::TouchUpInside);
     EXPECT_TRUE(taps->titles.empty());

@@ -499,7 +499,7 @@ TEST_F(WelcomeTest, MenuChoiceReadsTheDepartmentFlagAsAnInteger) {
 
 TEST(HomeMenuFileTest, EightCategoriesWhoseCodesAreAllEntryCodes) {
     auto menus = HomeMenuFile::load();
-    ASSERT_EQ(menus.size(), ServiceCategoryStrip::kCategoryCount);
+    ASSERT_EQ(menus.size(), 8u);
     for (const auto& category : menus) {
         EXPECT_FALSE(category.empty());
         for (const auto& feature : category) {

@@ -24,7 +24,7 @@ TEST_F(DisplayLinkTest, TicksOnceAFrameOnlyWhileOnTheLoopAndNotPaused) {
     link->addToRunLoop();
     link->addToRunLoop();  // once is enough: no second timer
     pass(1);
-    EXPECT_NEAR(ticks, DisplayLink::kFramesPerSecond, 1);
+    EXPECT_NEAR(ticks, 60, 1);
     link->setPaused(true);
     const int paused = ticks;
     pass(2);
@@ -32,7 +32,7 @@ TEST_F(DisplayLinkTest, TicksOnceAFrameOnlyWhileOnTheLoopAndNotPaused) {
     EXPECT_FALSE(link->isTicking());
     link->setPaused(false);
     pass(0.5);
-    EXPECT_NEAR(ticks - paused, DisplayLink::kFramesPerSecond / 2, 1);
+    EXPECT_NEAR(ticks - paused, 30, 1);
     link->invalidate();
     const int invalidated = ticks;
     pass(1);

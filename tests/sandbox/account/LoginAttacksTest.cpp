@@ -15,6 +15,7 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
 #include "sandbox/Sandbox.h"
+#include "tests/sandbox/account/AccountFigures.h"
 #include "tests/support/AttackWalk.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
@@ -137,7 +138,7 @@ TEST_F(LoginAttacksTest, NoStrangerCanLockAnAccountsCodeRoad) {
     const char* resetPath = "nau/updateUserPasswor.action";
     std::vector<test::AttackStep> steps;
     // Made-up codes while no code is live: none of them could have been right.
-    for (int i = 0; i < SmsCodes::kFailureBudget; ++i)
+    for (int i = 0; i < account_figures::kWrongCodesADay; ++i)
         steps.push_back({"an anonymous reset of A0002 with a made-up code", "", resetPath,
                          reset("A0002", [i] { return std::to_string(1000 + i); }), 552});
     steps.push_back({"A0002 asks a code", "", "nau/querySmsCode.action", askCode("A0002", "13312345678"), 200});
@@ -176,10 +177,10 @@ TEST_F(LoginAttacksTest, TheOwnerLiftsALockByLoggingInOnHerPhone) {
                   loginSays(true, nullptr)}});
     const auto now = SmsCodes::Clock::now();
     int guess = 1000;
-    for (int code = 0; code * SmsCodes::kTries < SmsCodes::kFailureBudget; ++code) {
+    for (int code = 0; code * account_figures::kTriesOfACode < account_figures::kWrongCodesADay; ++code) {
         ASSERT_EQ(sandbox.smsCodes().issue("A0001", "", "13812345678", "9999", now - std::chrono::minutes(9 - 2 * code)),
                   SmsCodes::Issue::Sent);
-        for (int i = 0; i < SmsCodes::kTries; ++i)
+        for (int i = 0; i < account_figures::kTriesOfACode; ++i)
             attack.walk({{"a guess at A0001's live code", "", "nau/updateUserPasswor.action",
                           reset("A0001", [g = guess++] { return std::to_string(g); }), 552}});
     }
@@ -199,7 +200,7 @@ TEST_F(LoginAttacksTest, AServiceNumbersTriesCountOnlyAgainstAWaitingCode) {
     sandbox.setServiceCodeCheck([](const std::string&, const std::string&) { return false; });
     sandbox.setServiceCodeWaiting([&waiting](const std::string& number) { return waiting && number == "13312345678"; });
     auto tryCodes = [this] {
-        for (int i = 0; i < SmsCodes::kFailureBudget; ++i)
+        for (int i = 0; i < account_figures::kWrongCodesADay; ++i)
             EXPECT_FALSE(sandbox.takeCode("A0002", "", {"13312345678"}, std::to_string(2000 + i)));
     };
     tryCodes();
@@ -217,7 +218,7 @@ TEST_F(LoginAttacksTest, StrangersDevicesCannotShutTheOwnersPhoneOut) {
     const char* login = "login/doLogin.action";
     std::vector<test::AttackStep> steps{
         {"A0001 logs in on her phone", "", login, this->login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)}};
-    for (int i = 0; i < LoginFailures::kFreeFailures + 2; ++i)
+    for (int i = 0; i < account_figures::kFreeLoginFailures + 2; ++i)
         steps.push_back({"a wrong password for A0001 from a made-up device", "", login,
                          this->login("A0001", "guess00" + std::to_string(i), "MADE-UP-" + std::to_string(i)), 200,
                          loginSays(false, nullptr)});
@@ -247,7 +248,7 @@ TEST_F(LoginAttacksTest, AStrangerCannotKeepTheOwnerFromHerCodesOrHerPhone) {
         {"and another at once", "", "nau/querySmsCode.action",
          [&shown] { return Json{{"userNo", "A0001"}, {"telphone", shown}}; }, 552, says(kTooOftenText), {}, stranger},
     };
-    for (int i = 0; i < SmsCodes::kFailureBudget; ++i)
+    for (int i = 0; i < account_figures::kWrongCodesADay; ++i)
         steps.push_back({"a wrong reset from the stranger", "", "nau/updateUserPasswor.action",
                          reset("A0001", [i] { return std::to_string(1000 + i); }), 552, {}, {}, stranger});
     steps.push_back({"the stranger is refused another code", "", "nau/querySmsCode.action",
@@ -286,7 +287,7 @@ TEST_F(LoginAttacksTest, TheDeviceCheckShowsTheNumberMaskedAndTriesNoPassword) {
         Json answer = check(c.userNo, c.password);
         EXPECT_EQ(jsonText(answer, "telphone"), c.shown) << answer.dump();
     }
-    for (int i = 0; i <= LoginFailures::kFreeFailures; ++i) check("A0001", "guess00" + std::to_string(i));
+    for (int i = 0; i <= account_figures::kFreeLoginFailures; ++i) check("A0001", "guess00" + std::to_string(i));
     attack.walk({{"the login from that device is not held", "", "login/doLogin.action",
                   login("A0001", "demo1234", "A-PHONE"), 200, loginSays(true, nullptr)}});
 }
@@ -306,7 +307,7 @@ TEST_F(LoginAttacksTest, APasswordChangeCannotGuessTheOldPasswordQuickly) {
         };
     };
     std::vector<test::AttackStep> steps;
-    for (int i = 0; i < LoginFailures::kFreeFailures; ++i)
+    for (int i = 0; i < account_figures::kFreeLoginFailures; ++i)
         steps.push_back({"a wrong old password", "a0001", "au/changeUserPass.action",
                          change("guess00" + std::to_string(i)), 552, says("原密碼錯誤！")});
     steps.push_back({"the right old password now waits", "a0001", "au/changeUserPass.action", change("demo1234"), 552,
@@ -328,7 +329,7 @@ TEST_F(LoginAttacksTest, AStolenSessionCannotBlockTheOwnersPasswordChange) {
         };
     };
     std::vector<test::AttackStep> steps;
-    for (int i = 0; i <= LoginFailures::kFreeFailures; ++i)
+    for (int i = 0; i <= account_figures::kFreeLoginFailures; ++i)
         steps.push_back({"the thief guesses the old password", "thief", "au/changeUserPass.action",
                          change("guess00" + std::to_string(i), "stolen99"), 552});
     steps.push_back({"the thief's session waits", "thief", "au/changeUserPass.action", change("demo1234", "stolen99"),
@@ -442,7 +443,7 @@ TEST_F(LoginAttacksTest, AWrongCodeSpendsItsTryWhateverThePassword) {
         std::vector<test::AttackStep> steps{
             {"a code for A0001's new phone", "", "nau/querySmsCode.action", askCode("A0001", "138****5678"), 200, {}, {},
              from}};
-        for (int i = 0; i < SmsCodes::kTries; ++i)
+        for (int i = 0; i < account_figures::kTriesOfACode; ++i)
             steps.push_back({"a login with a wrong code", "", "login/doLogin.action", loginTo(c.password), 200,
                              loginSays(false, kWrongPasswordOrCode), {}, from});
         steps.push_back({"the right code afterwards is spent", "", "nau/updateUserPasswor.action",
@@ -533,9 +534,9 @@ TEST_F(LoginAttacksTest, CodesKeepTheProcessClock) {
     walk.walk({askAt(552)});
     scope.clock().advance(std::chrono::seconds(1));
     walk.walk({askAt(200)});
-    scope.clock().advance(SmsCodes::kLifetime);
+    scope.clock().advance(account_figures::kCodeLifetime);
     walk.walk({resetWithCode(552), askAt(200)});
-    scope.clock().advance(SmsCodes::kLifetime - std::chrono::seconds(1));
+    scope.clock().advance(account_figures::kCodeLifetime - std::chrono::seconds(1));
     walk.walk({resetWithCode(200)});
 }
 
@@ -548,11 +549,11 @@ TEST(LoginFailures, TheWaitDoublesWithEachFailureUpToItsLongest) {
         int failures;
         LoginFailures::Clock::duration wait;
     } cases[] = {
-        {LoginFailures::kFreeFailures - 1, seconds(0)},
-        {LoginFailures::kFreeFailures, seconds(30)},
-        {LoginFailures::kFreeFailures + 1, seconds(60)},
-        {LoginFailures::kFreeFailures + 2, seconds(120)},
-        {LoginFailures::kFreeFailures + 10, LoginFailures::kLongestWait},
+        {4, seconds(0)},
+        {5, seconds(30)},
+        {6, seconds(60)},
+        {7, seconds(120)},
+        {15, std::chrono::minutes(30)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.failures);
@@ -562,13 +563,21 @@ TEST(LoginFailures, TheWaitDoublesWithEachFailureUpToItsLongest) {
         EXPECT_EQ(fresh.wait("A0001", "", start + c.wait), seconds(0));
         EXPECT_EQ(fresh.wait("A0002", "", start), seconds(0));
     }
-    for (int i = 0; i < LoginFailures::kFreeFailures; ++i) failures.fail("A0001", "PHONE", start);
+    for (int i = 0; i < account_figures::kFreeLoginFailures; ++i) failures.fail("A0001", "PHONE", start);
     EXPECT_GT(failures.wait("", "PHONE", start), seconds(0));
     failures.succeed("A0001", "PHONE");
     EXPECT_EQ(failures.wait("A0001", "PHONE", start), seconds(0));
     // Failures a day old are forgotten.
-    for (int i = 0; i < LoginFailures::kFreeFailures; ++i) failures.fail("A0001", "", start);
-    EXPECT_EQ(failures.wait("A0001", "", start + LoginFailures::kMemory), seconds(0));
+    for (int i = 0; i < account_figures::kFreeLoginFailures; ++i) failures.fail("A0001", "", start);
+    const auto dayLater = start + account_figures::kLoginFailuresKept;
+    EXPECT_EQ(failures.wait("A0001", "", dayLater), seconds(0));
+    // One more then is the first of a new day's free failures, a second short of the day the sixth.
+    LoginFailures shortOfADay;
+    for (int i = 0; i < account_figures::kFreeLoginFailures; ++i) shortOfADay.fail("A0001", "", start);
+    shortOfADay.fail("A0001", "", dayLater - seconds(1));
+    EXPECT_EQ(shortOfADay.wait("A0001", "", dayLater - seconds(1)), seconds(60));
+    failures.fail("A0001", "", dayLater);
+    EXPECT_EQ(failures.wait("A0001", "", dayLater), seconds(0));
 }
 
 // The refusal says how long is left to wait, rounded up: seconds under a minute, else minutes.
@@ -659,12 +668,12 @@ TEST(KnownDevicesRestart, AnAccountKeepsAsManyDevicesAsSessions) {
             // Her first phone is the one she keeps using.
             if (n > 1) ASSERT_TRUE(loginFrom(before, device(1)));
         }
-        EXPECT_EQ(before.knownDevices().countOf("A0001"), KnownDevices::kPerAccount);
+        EXPECT_EQ(before.knownDevices().countOf("A0001"), account_figures::kDevicesOfAnAccount);
         before.knownDevices().flush();
     }
     Sandbox after;
     after.keepSessionsIn(sessions);
-    EXPECT_EQ(after.knownDevices().countOf("A0001"), KnownDevices::kPerAccount);
+    EXPECT_EQ(after.knownDevices().countOf("A0001"), account_figures::kDevicesOfAnAccount);
     struct Case {
         int device;
         bool known;

@@ -8,6 +8,7 @@
 #include "platform/core/Log.h"
 #include "platform/foundation/Crypto.h"
 #include "sandbox/Sandbox.h"
+#include "tests/sandbox/account/AccountFigures.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -183,7 +184,7 @@ TEST_F(LoginRoutesTest, PasswordResetNeedsTheCodeSentToThatAccount) {
 
     // Five wrong tries end the code.
     sandbox.smsCodes().issue("A0001", "", "13812345678", "5555", now - std::chrono::minutes(3));
-    for (int i = 0; i < SmsCodes::kTries; ++i) reset("A0001", std::to_string(1000 + i), 552);
+    for (int i = 0; i < account_figures::kTriesOfACode; ++i) reset("A0001", std::to_string(1000 + i), 552);
     reset("A0001", "5555", 552);
 }
 
@@ -200,10 +201,10 @@ TEST_F(LoginRoutesTest, WrongCodesAcrossNewCodesLockTheAccountsCodeRoad) {
     };
     const auto now = SmsCodes::Clock::now();
     int guess = 1000;
-    for (int code = 0; code * SmsCodes::kTries < SmsCodes::kFailureBudget; ++code) {
+    for (int code = 0; code * account_figures::kTriesOfACode < account_figures::kWrongCodesADay; ++code) {
         ASSERT_EQ(sandbox.smsCodes().issue("A0002", "", "13312345678", "9999", now - std::chrono::minutes(9 - 2 * code)),
                   SmsCodes::Issue::Sent);
-        for (int i = 0; i < SmsCodes::kTries; ++i) EXPECT_EQ(reset(std::to_string(guess++)).status, 552);
+        for (int i = 0; i < account_figures::kTriesOfACode; ++i) EXPECT_EQ(reset(std::to_string(guess++)).status, 552);
     }
     EXPECT_TRUE(sandbox.smsCodes().isLocked("A0002", ""));
     auto asked = post("nau/querySmsCode.action", Json{{"userNo", "A0002"}, {"telphone", "13312345678"}}, 552);
@@ -252,10 +253,10 @@ TEST_F(LoginRoutesTest, SendingIsThrottledPerAccountAndRequester) {
     }
     // One requester asking for many accounts: twenty an hour, the twenty-first refused.
     SmsCodes many;
-    for (int i = 0; i <= SmsCodes::kIssuesPerRequester; ++i) {
+    for (int i = 0; i <= account_figures::kCodesOfARequester; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(many.issue("B" + std::to_string(3000 + i), "127.0.0.9", "13800000001", "1234", start + seconds(i)),
-                  i < SmsCodes::kIssuesPerRequester ? SmsCodes::Issue::Sent : SmsCodes::Issue::TooMany);
+                  i < account_figures::kCodesOfARequester ? SmsCodes::Issue::Sent : SmsCodes::Issue::TooMany);
     }
 }
 
@@ -265,20 +266,20 @@ TEST_F(LoginRoutesTest, TheLockIsShortAndEndsWhenTheFailuresAgeOut) {
     SmsCodes codes;
     const auto start = SmsCodes::Clock::now();
     auto minutes = [&](int n) { return start + std::chrono::minutes(n); };
-    for (int i = 0; i < SmsCodes::kFailureBudget; ++i) {
-        if (i % SmsCodes::kTries == 0)
+    for (int i = 0; i < account_figures::kWrongCodesADay; ++i) {
+        if (i % account_figures::kTriesOfACode == 0)
             ASSERT_EQ(codes.issue("A0001", "", "13812345678", "4321", minutes(2 * i)), SmsCodes::Issue::Sent);
         EXPECT_FALSE(codes.take("A0001", "", "0000", minutes(2 * i)));
     }
-    const int last = 2 * (SmsCodes::kFailureBudget - 1);
-    EXPECT_TRUE(codes.isLocked("A0001", "", minutes(last) + SmsCodes::kLockTime - std::chrono::seconds(1)));
-    EXPECT_FALSE(codes.isLocked("A0001", "", minutes(last) + SmsCodes::kLockTime));
+    const int last = 2 * (account_figures::kWrongCodesADay - 1);
+    EXPECT_TRUE(codes.isLocked("A0001", "", minutes(last) + account_figures::kCodeLock - std::chrono::seconds(1)));
+    EXPECT_FALSE(codes.isLocked("A0001", "", minutes(last) + account_figures::kCodeLock));
     // One more wrong code the same day locks it again.
     const int again = last + 20;
     ASSERT_EQ(codes.issue("A0001", "", "13812345678", "4321", minutes(again)), SmsCodes::Issue::Sent);
     EXPECT_FALSE(codes.take("A0001", "", "0000", minutes(again)));
     EXPECT_TRUE(codes.isLocked("A0001", "", minutes(again + 1)));
-    const auto later = start + SmsCodes::kFailureWindow + std::chrono::hours(1);
+    const auto later = start + account_figures::kCodeDay + std::chrono::hours(1);
     EXPECT_FALSE(codes.isLocked("A0001", "", later));
     ASSERT_EQ(codes.issue("A0001", "", "13812345678", "4321", later), SmsCodes::Issue::Sent);
     EXPECT_TRUE(codes.take("A0001", "", "4321", later));
@@ -299,8 +300,8 @@ TEST_F(LoginRoutesTest, AnAccountsBudgetsHoldOverAllRequesters) {
         int failures;
         bool ownerTakesHerCode;
     } cases[] = {
-        {"one wrong try short of the account's budget", SmsCodes::kAccountFailureBudget - 1, true},
-        {"the account's budget spent", SmsCodes::kAccountFailureBudget, false},
+        {"one wrong try short of the account's budget", account_figures::kWrongCodesOfAnAccount - 1, true},
+        {"the account's budget spent", account_figures::kWrongCodesOfAnAccount, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -308,17 +309,17 @@ TEST_F(LoginRoutesTest, AnAccountsBudgetsHoldOverAllRequesters) {
         ASSERT_EQ(codes.issue("A0001", "owner", number, "4321", at(0)), SmsCodes::Issue::Sent);
         // Strangers, each with a code of its own and five wrong tries at it.
         for (int i = 0; i < c.failures; ++i) {
-            if (i % SmsCodes::kTries == 0)
-                ASSERT_EQ(codes.issue("A0001", stranger(i / SmsCodes::kTries), number, "1234", at(i)),
+            if (i % account_figures::kTriesOfACode == 0)
+                ASSERT_EQ(codes.issue("A0001", stranger(i / account_figures::kTriesOfACode), number, "1234", at(i)),
                           SmsCodes::Issue::Sent);
-            EXPECT_FALSE(codes.take("A0001", stranger(i / SmsCodes::kTries), "0000", at(i)));
+            EXPECT_FALSE(codes.take("A0001", stranger(i / account_figures::kTriesOfACode), "0000", at(i)));
         }
         EXPECT_EQ(codes.isLocked("A0001", "owner", at(100)), !c.ownerTakesHerCode);
         EXPECT_EQ(codes.take("A0001", "owner", "4321", at(100)), c.ownerTakesHerCode);
         EXPECT_FALSE(codes.isLocked("A0002", "owner", at(100)));  // another account is not held
         if (c.ownerTakesHerCode) continue;
         EXPECT_EQ(codes.issue("A0001", "owner", number, "4321", at(120)), SmsCodes::Issue::Locked);
-        EXPECT_FALSE(codes.isLocked("A0001", "owner", start + SmsCodes::kFailureWindow + std::chrono::seconds(100)));
+        EXPECT_FALSE(codes.isLocked("A0001", "owner", start + account_figures::kCodeDay + std::chrono::seconds(100)));
         // The owner logged in on her phone: her codes work again.
         codes.clearFailures("A0001");
         ASSERT_EQ(codes.issue("A0001", "owner", number, "4321", at(180)), SmsCodes::Issue::Sent);
@@ -326,13 +327,13 @@ TEST_F(LoginRoutesTest, AnAccountsBudgetsHoldOverAllRequesters) {
     }
 
     SmsCodes texts;
-    for (int i = 0; i < SmsCodes::kAccountTextsPerDay; ++i)
+    for (int i = 0; i < account_figures::kTextsADay; ++i)
         EXPECT_EQ(texts.issue("A0001", stranger(i), number, "1234", at(i)), SmsCodes::Issue::Sent) << i;
     EXPECT_EQ(texts.issue("A0001", "owner", number, "1234", at(60)), SmsCodes::Issue::TooMany);
     EXPECT_EQ(texts.issue("A0002", "owner", "13312345678", "1234", at(60)), SmsCodes::Issue::Sent);
     EXPECT_EQ(texts.issue("A0001", "owner", "13800009999", "1234", at(60), SmsCodes::Target::TypedNumber),
               SmsCodes::Issue::Sent);  // a new number the employee typed is throttled as a number
-    EXPECT_EQ(texts.issue("A0001", "owner", number, "1234", start + SmsCodes::kFailureWindow + std::chrono::seconds(1)),
+    EXPECT_EQ(texts.issue("A0001", "owner", number, "1234", start + account_figures::kCodeDay + std::chrono::seconds(1)),
               SmsCodes::Issue::Sent);
 }
 

@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SmsCodes.h"
+#include "tests/sandbox/account/AccountFigures.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -72,11 +73,10 @@ TEST(MobileChangeRoutesTest, ATypedNumberGetsAFewTextsAnHourAndADay) {
         int asks;       // a minute apart, each from an address of its own
         int texts;      // of them, sent
     } cases[] = {
-        {"the first hour: five", SmsCodes::kIssuesPerWindow + 1, SmsCodes::kIssuesPerWindow},
-        {"the second hour: the day's last five", SmsCodes::kIssuesPerWindow + 1,
-         SmsCodes::kTypedNumberTextsPerDay - SmsCodes::kIssuesPerWindow},
+        {"the first hour: five", 6, 5},
+        {"the second hour: the day's last five of ten", 6, 5},
         {"the third hour: none", 1, 0},
-        {"a day after the first: five again", SmsCodes::kIssuesPerWindow + 1, SmsCodes::kIssuesPerWindow},
+        {"a day after the first: five again", 6, 5},
     };
     const std::chrono::hours waits[] = {std::chrono::hours(0), std::chrono::hours(1), std::chrono::hours(1),
                                         std::chrono::hours(22)};

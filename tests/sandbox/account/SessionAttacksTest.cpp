@@ -9,7 +9,6 @@
 #include "platform/foundation/Crypto.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
-#include "sandbox/SessionBook.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
@@ -79,13 +78,14 @@ TEST_F(SessionAttacksTest, ANewLoginOnADeviceReplacesItsSession) {
     EXPECT_EQ(restarted.sessionUser(second), "");
 }
 
-// Logins from ever new devices hold a few sessions of the account, the least recently
+// Logins from ever new devices hold sixteen sessions of the account, the least recently
 // used giving way.
 TEST_F(SessionAttacksTest, AnAccountHoldsAFewSessionsOverAllItsDevices) {
     const std::string phone = login("A-PHONE");
     std::vector<std::string> others;
     // A second apart, so that their last uses order them.
-    for (std::size_t i = 0; i + 1 < SessionBook::kPerAccount; ++i) {
+    constexpr std::size_t kSessions = 16;
+    for (std::size_t i = 0; i + 1 < kSessions; ++i) {
         sandbox.operate("clock", {"advance", "1"});
         others.push_back(login("DEVICE-" + std::to_string(i)));
     }
@@ -97,15 +97,15 @@ TEST_F(SessionAttacksTest, AnAccountHoldsAFewSessionsOverAllItsDevices) {
     EXPECT_EQ(statusOf(newest), 200);
     EXPECT_EQ(statusOf(others.front()), 550);
     EXPECT_EQ(statusOf(others.back()), 200);
-    EXPECT_EQ(kept().size(), SessionBook::kPerAccount);
+    EXPECT_EQ(kept().size(), kSessions);
 }
 
-// A session unused for a month ends, by the server's clock; each use keeps it alive.
+// A session unused for 30 days ends, by the server's clock; each use keeps it alive.
 TEST_F(SessionAttacksTest, ASessionUnusedForAMonthEnds) {
     const std::string token = login("A-PHONE");
     const std::string idle = login("A-TABLET");
-    const std::string limit = std::to_string(SessionBook::kIdleLimit);
-    const std::string lessThanLimit = std::to_string(SessionBook::kIdleLimit - 1);
+    const std::string limit = std::to_string(30 * 24 * 3600);
+    const std::string lessThanLimit = std::to_string(30 * 24 * 3600 - 1);
     struct Step {
         const std::string& advance;
         int phone;   // the status of the phone's session, used each step

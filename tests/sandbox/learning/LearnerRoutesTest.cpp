@@ -3,7 +3,6 @@
 
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
-#include "sandbox/profile/HeadImageUpload.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
@@ -187,11 +186,12 @@ TEST_F(LearnerRoutesTest, StudyReportedTodayRanksTheLearnerInTodaysPeriodOnly) {
 
 TEST_F(LearnerRoutesTest, TheHeadImageIsOnePngPerEmployeeWithinTheSizeLimit) {
     const std::string token = sandbox->issueSession("A0002");
+    constexpr std::size_t kHalfAMegabyte = 512 * 1024;
     for (const char* path : {"au/personImgUpload.action", "kvt/mobilejuri/personImgUpload.htmx"}) {
         SCOPED_TRACE(path);
         EXPECT_EQ(upload(path, "GIF89a-not-a-png", token).first, 551);
-        EXPECT_EQ(upload(path, png(HeadImageUpload::kMaxBytes + 1), token).first, 551);
-        auto [status, answer] = upload(path, png(HeadImageUpload::kMaxBytes), token);
+        EXPECT_EQ(upload(path, png(kHalfAMegabyte + 1), token).first, 551);
+        auto [status, answer] = upload(path, png(kHalfAMegabyte), token);
         EXPECT_EQ(status, 200);
         EXPECT_EQ(jsonText(answer, "filePath"), "portrait/A0002.png");
     }
@@ -200,7 +200,7 @@ TEST_F(LearnerRoutesTest, TheHeadImageIsOnePngPerEmployeeWithinTheSizeLimit) {
               "portrait/A0002.png");
     auto picture = client->Get("/vlhb/resources/download/portrait/A0002.png");
     ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->body.size(), HeadImageUpload::kMaxBytes);
+    EXPECT_EQ(picture->body.size(), kHalfAMegabyte);
 }
 
 TEST_F(LearnerRoutesTest, RemovingAFavouriteLowersTheTotalAndTheLogoutEndsTheSession) {

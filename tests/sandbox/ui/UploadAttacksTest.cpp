@@ -522,6 +522,25 @@ TEST_F(UploadAttacksTest, StrangersFilingsForAnEmployeeSpendTheirOwnNetworksDay)
     attack.walk(steps);
 }
 
+// A filing refused for what it holds spends nothing of the filer's three a day: after
+// three filings with one photo each, refused, the fourth with both photos is taken.
+TEST_F(UploadAttacksTest, AFilingRefusedForItsPhotosSpendsNothingOfTheDay) {
+    const char* upload = "hr_nau/permissionImgUpload.action";
+    const char* save = "hr_nau/savePhoneWhenNoLogin.action";
+    const char* address = "127.0.6.1";
+    auto fresh = [] { return Json::object(); };
+    std::vector<test::AttackStep> steps;
+    for (int i = 0; i < 3; ++i) {
+        const std::string group = "one photo " + std::to_string(i);
+        steps.push_back({"a single photo", "", upload, fresh, 200, keepGroup(group), photos(1), address});
+        steps.push_back({"a filing with it", "", save, filing("A0004", group, "1380000555" + std::to_string(i)), 551,
+                         says("請上傳身份證和廠牌照片（至少2張）"), {}, address});
+    }
+    steps.push_back({"both photos", "", upload, fresh, 200, keepGroup("both"), photos(2), address});
+    steps.push_back({"the filing with them", "", save, filing("A0004", "both", "13800005559"), 200, {}, {}, address});
+    attack.walk(steps);
+}
+
 // A filed no-login group is let go when its filing is withdrawn, and once the week for its
 // papers at the service centre is over; till then it stays.
 TEST_F(UploadAttacksTest, AFiledNoLoginGroupIsLetGoWithItsFilingOrItsWeek) {

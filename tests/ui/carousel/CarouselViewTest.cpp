@@ -322,7 +322,7 @@ TEST_F(CarouselViewTest, AMissingPictureIsNotFetchedAgainAsThePagesTurn) {
 
     // Each move refills the three pages; the missing picture keeps its placeholder.
     for (int turn = 0; turn < 6; ++turn) {
-        advance(CarouselView::kSwitchInterval);
+        advance(4.0);  // a move every four seconds
         settle();
     }
     advance(CarouselView::kAutoScrollSettle);

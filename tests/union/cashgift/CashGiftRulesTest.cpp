@@ -40,9 +40,9 @@ TEST(CashGiftRulesTest, DeadlinesFallOnTheMonthsLastDayWhenTheDayIsMissing) {
         int months;
         const char* deadline;
     } cases[] = {
-        {"2016-11-15", kMarriageMonths, "2017-01-15"}, {"2016-06-10", kBirthMonths, "2017-01-10"},
-        {"2016-12-31", kMarriageMonths, "2017-02-28"}, {"2015-12-30", kMarriageMonths, "2016-02-29"},
-        {"2016-07-31", kBirthMonths, "2017-02-28"},    {"2016-03-31", kMarriageMonths, "2016-05-31"},
+        // A marriage's two months, a birth's seven.
+        {"2016-11-15", 2, "2017-01-15"}, {"2016-06-10", 7, "2017-01-10"}, {"2016-12-31", 2, "2017-02-28"},
+        {"2015-12-30", 2, "2016-02-29"}, {"2016-07-31", 7, "2017-02-28"}, {"2016-03-31", 2, "2016-05-31"},
     };
     for (const auto& c : cases) EXPECT_EQ(dayText(deadline(day(c.event), c.months)), c.deadline) << c.event;
     // The deadline's day begins at 00:00 GMT.
