@@ -14,6 +14,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/media/Mp3Audio.h"
 #include "platform/media/Mp3Encoder.h"
+#include "sandbox/EmployeeLedger.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/StoredRecordBuilder.h"
@@ -28,6 +29,10 @@ constexpr int kSongRate = 16000;
 constexpr int kSongKbps = 32;
 // A request's song and singer, and its written wish, in bytes; its targets.
 constexpr std::size_t kLongestSongText = 300, kLongestWish = 1000, kMostSongTargets = 5;
+// Her requests under review: past this many she waits for one to be reviewed.
+constexpr const char* kSongRequestsKind = "song requests under review";
+constexpr std::size_t kMostSongRequests = 20;
+constexpr const char* kTooManySongRequests = "審核中的點歌已達20筆，請待審核後再點歌！";
 
 // One sound file the server makes on first request.
 struct MadeSound {
@@ -241,11 +246,22 @@ public:
         return answer;
     }
 
+    // How many of her requests wait for review.
+    std::size_t underReview(const std::string& userNo) const {
+        std::lock_guard lock(mutex_);
+        return underReviewLocked(userNo);
+    }
+    std::size_t underReviewLocked(const std::string& userNo) const {
+        return std::count_if(requests_.begin(), requests_.end(), [&](const Filed& filed) {
+            return filed.empNo == userNo && jsonText(filed.record, "status") == "1";
+        });
+    }
+
     // A request of the token's employee: one to five existing targets of one kind, a song
     // and its singer, a play date two days ahead at the earliest and a year at the latest,
     // and a written wish or a voice this employee uploaded (`voice`, taken by this
     // request), whose length is the one its MP3 has.
-    Answer file(const Request& request, const SongDirectory& directory, VoiceUploads& voices) {
+    Answer file(const Request& request, const SongDirectory& directory, VoiceUploads& voices, const EmployeeLedger& ledger) {
         const Json body = request.json();
         const Json* form = jsonFind(body, "requestSong");
         if (!form || !form->is_object()) return Answer::error(400, "點歌信息有誤！");
@@ -268,13 +284,16 @@ public:
                     {"wishType", wishType},
                     {"wishes", wishes},
                     {"status", "1"}};
+        // Counted and added under one lock, before a voice is taken by the request.
+        std::lock_guard lock(mutex_);
+        if (auto full = ledger.refusalPast(kSongRequestsKind, underReviewLocked(request.userNo)))
+            return Answer::error(400, *full);
         if (wishType == "B") {
             auto voice = voices.send(request.userNo, wishes);
             if (!voice) return Answer::error(400, "請先上傳語音！");
             // The MP3's own length; the claim is not read.
             record["wishLength"] = double(VoiceUploads::wholeSeconds(voice->seconds));
         }
-        std::lock_guard lock(mutex_);
         requests_.insert(requests_.begin(), Filed{request.userNo, std::move(record)});
         return Answer::json(Json{{"success", true}});
     }
@@ -438,6 +457,11 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto shelf = std::make_shared<SoundShelf>();
     auto book = std::make_shared<SongBook>(seed, std::move(employees), sandbox.sharedClock(), *shelf);
+    sandbox.ledger().declare(kSongRequestsKind, kMostSongRequests, kTooManySongRequests,
+                             [weak = std::weak_ptr<SongBook>(book)](const std::string& userNo) {
+                                 auto songs = weak.lock();
+                                 return songs ? songs->underReview(userNo) : 0;
+                             });
     sandbox.handle("vlhb/hr_nau/RequestSong_queryRequestSongs.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->all(request)); });
     sandbox.handle("vlhb/hr/RequestSong_queryRequestSongsByEmp.action", Sandbox::Reads,
@@ -477,7 +501,9 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     }, false);
     sandbox.handle(
         "vlhb/hr_nau/RequestSong_submitRequestSong.action", Sandbox::Writes,
-        [book, directory, uploads](const Request& request) { return book->file(request, *directory, *uploads); },
+        [book, directory, uploads, server = &sandbox](const Request& request) {
+            return book->file(request, *directory, *uploads, server->ledger());
+        },
         true);
     for (const auto& made : shelf->sounds()) {
         const std::string path = made.first;

@@ -70,7 +70,7 @@ Json DrawBook::Purchase::json() const {
 
 DrawBook::DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const CampusClock> clock,
                    std::shared_ptr<OrderCodes> codes)
-    : clock_(clock), codes_(std::move(codes)), unpaid_(clock) {
+    : clock_(clock), codes_(std::move(codes)), unpaid_(clock, {}, kKeptLapsed) {
     for (const Json* list : {&onSale, &announced}) {
         if (!list->is_array()) continue;
         for (const Json& row : *list) {
@@ -294,6 +294,10 @@ const RecordColumns& DrawBook::orderColumns() {
     return columns;
 }
 
+void DrawBook::declareUnpaid(EmployeeLedger& ledger) {
+    unpaid_.declareUnpaid(ledger, kUnpaidKind, kUnpaidOrders, "待付款的奪寶訂單已達3筆，請先付款或待其失效後再下單！");
+}
+
 Answer DrawBook::buy(const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
@@ -308,13 +312,10 @@ Answer DrawBook::buy(const Request& request) {
     if (!draw) return Answer::error(kRefused, "該期奪寶不存在！");
     if (draw->announced) return Answer::error(kRefused, "該期奪寶已揭曉！");
     const long long left = draw->total - draw->sold - heldShares(drawId);
-    std::size_t unpaid = 0;
-    for (const Json& order : unpaid_.ofEmployee(request.userNo)) {
-        if (jsonText(order, "state") != "1") continue;
-        if (jsonInt(order, "bonusGoodsId") == drawId) return Answer::error(kRefused, "該期已有未付款的訂單，請先付款！");
-        ++unpaid;
-    }
-    if (unpaid >= kUnpaidOrders) return Answer::error(kRefused, "未付款的奪寶訂單過多，請先付款！");
+    for (const Json& order : unpaid_.ofEmployee(request.userNo))
+        if (jsonText(order, "state") == "1" && jsonInt(order, "bonusGoodsId") == drawId)
+            return Answer::error(kRefused, "該期已有未付款的訂單，請先付款！");
+    if (auto full = unpaid_.unpaidRefusal(request.userNo)) return Answer::error(kRefused, *full);
     if (shares > left) return Answer::error(kRefused, "剩餘人次不足！");
     const long long lapsed = lapsedShares(request.userNo, drawId);
     if (lapsed > 0 && shares > left - lapsed) {

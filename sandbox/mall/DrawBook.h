@@ -15,6 +15,7 @@ namespace hv::sandbox {
 
 struct Request;
 class CampusClock;
+class EmployeeLedger;
 class OrderCodes;
 class RecordColumns;
 
@@ -40,11 +41,18 @@ public:
     static constexpr std::size_t kCounted = 50;
     static constexpr int kRefused = 551;
     static constexpr std::size_t kUnpaidOrders = 3;
+    static constexpr const char* kUnpaidKind = "unpaid draw orders";
     static constexpr long long kLapsedHoldHours = 24;
+    // Every order of hers that can have lapsed within kLapsedHoldHours: her unpaid orders
+    // at once, each lapsing once a payment window.
+    static constexpr std::size_t kKeptLapsed =
+        kUnpaidOrders * (kLapsedHoldHours * 60 / OrderShelf::kPayMinutes + 1);
 
     DrawBook(const Json& onSale, const Json& announced, const Json& seed, std::shared_ptr<const CampusClock> clock,
              std::shared_ptr<OrderCodes> codes);
 
+    // Declares the employee's unpaid draw orders as a kind of `ledger`, kUnpaidOrders at most.
+    void declareUnpaid(EmployeeLedger& ledger);
     // The catalogue lists: {"bonusGoodsInfo": a page, each row with "totalCount"}.
     Json draws(bool announced, const Request& request) const;
     // The token employee's numbers in a draw: {"bonusNoInfo": [...]}.

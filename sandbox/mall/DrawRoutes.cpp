@@ -13,6 +13,7 @@ std::shared_ptr<DrawBook> addDrawRoutes(Sandbox& sandbox, const std::shared_ptr<
     const Json seed = seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object());
     auto book = std::make_shared<DrawBook>(mall->onSaleDraws(), mall->announcedDraws(), seed, std::move(clock),
                                            std::move(codes));
+    book->declareUnpaid(sandbox.ledger());
     const std::string open = "vlhb/grouponNau/", own = "vlhb/grouponAu/";
     sandbox.handle(open + "BonusGoods_queryBonusGoodsInfo.action", Sandbox::Reads,
                    [book](const Request& r) { return Answer::json(book->draws(false, r)); }, false);

@@ -1,6 +1,7 @@
 #include "sandbox/mall/OrderShelf.h"
 
 #include <algorithm>
+#include <set>
 
 #include "sandbox/EmployeeLedger.h"
 
@@ -38,10 +39,26 @@ void OrderShelf::lapseDue() {
 
 void OrderShelf::lapseDueLocked() const {
     const std::time_t now = clock_->seconds();
+    std::set<std::string> lapsedNow;
     for (auto& [userNo, kept] : orders_) {
         if (jsonText(kept.order, "state") != "1" || kept.payBy > now) continue;
         kept.order["state"] = "8";
         if (lapsed_) lapsed_(kept.order);
+        lapsedNow.insert(userNo);
+    }
+    // Her oldest lapsed orders go once she has more than the lists keep (an employee's
+    // orders stand in the order they were placed, and lapse in that order).
+    for (const std::string& userNo : lapsedNow) {
+        auto [from, to] = orders_.equal_range(userNo);
+        std::size_t lapsed = std::count_if(from, to, [](const auto& e) { return jsonText(e.second.order, "state") == "8"; });
+        for (auto it = from; it != to && lapsed > keptLapsed_;) {
+            if (jsonText(it->second.order, "state") != "8") {
+                ++it;
+                continue;
+            }
+            it = orders_.erase(it);
+            --lapsed;
+        }
     }
 }
 

@@ -19,14 +19,18 @@ class EmployeeLedger;
 // the order lists read and what the shops' tills change. An unpaid order (state "1")
 // must be paid within kPayMinutes of being shelved; past that it lapses into state "8"
 // (已失效), and `lapsed` is told of it (a coupon it held goes back), before anything
-// reads or changes the shelf.
+// reads or changes the shelf. The order lists show a lapsed order so that it does not
+// vanish without a word; of those an employee keeps her latest `keptLapsed` only, the
+// older let go, so that ordering without paying keeps nothing without bound.
 class OrderShelf {
 public:
     static constexpr long long kPayMinutes = 30;
+    static constexpr std::size_t kKeptLapsed = 20;
     using Lapsed = std::function<void(const Json& order)>;
 
-    explicit OrderShelf(std::shared_ptr<const CampusClock> clock, Lapsed lapsed = {})
-        : clock_(std::move(clock)), lapsed_(std::move(lapsed)) {}
+    explicit OrderShelf(std::shared_ptr<const CampusClock> clock, Lapsed lapsed = {},
+                        std::size_t keptLapsed = kKeptLapsed)
+        : clock_(std::move(clock)), lapsed_(std::move(lapsed)), keptLapsed_(keptLapsed) {}
 
     void add(const std::string& userNo, Json order);
     // Declares the employee's unpaid orders on this shelf as the kind `kind` of `ledger`,
@@ -65,6 +69,7 @@ private:
 
     std::shared_ptr<const CampusClock> clock_;
     Lapsed lapsed_;
+    std::size_t keptLapsed_;
     const EmployeeLedger* ledger_ = nullptr;
     std::string unpaidKind_;
     mutable std::mutex mutex_;

@@ -406,6 +406,26 @@ Json freshBody(Json body, std::size_t n) {
     return body;
 }
 
+// Where the body the app sent can be sent once only, what makes it new: the draws on sale
+// in turn (an employee orders once a draw), and a written wish for a voice (a voice is
+// taken by the one request it was uploaded for).
+using FreshValues = std::function<void(Json& body, std::size_t n)>;
+std::map<std::string, FreshValues> freshValuesByRoute(const std::vector<long long>& drawsOnSale) {
+    return {
+        {"vlhb/grouponAu/BonusGoods_insertOrder.action",
+         [drawsOnSale](Json& body, std::size_t n) {
+             if (!drawsOnSale.empty() && body.contains("bonusOrder"))
+                 body["bonusOrder"]["bonusGoodsId"] = drawsOnSale[n % drawsOnSale.size()];
+         }},
+        {"vlhb/hr_nau/RequestSong_submitRequestSong.action",
+         [](Json& body, std::size_t n) {
+             if (!body.contains("requestSong")) return;
+             body["requestSong"]["wishType"] = "A";
+             body["requestSong"]["wishes"] = "生日快樂" + std::to_string(n);
+         }},
+    };
+}
+
 // What one employee keeps of each kind of the ledger.
 std::map<std::string, std::size_t> ledgerCounts(const Sandbox& sandbox, const std::string& userNo) {
     std::map<std::string, std::size_t> counts;
@@ -424,17 +444,33 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
     constexpr long long kRecordBytes = 400;
     std::size_t n = 0;
     std::set<std::string> reached;
+    std::vector<long long> drawsOnSale;
+    const Json page{{"page", "1"}, {"pageSize", "100"}};
+    const Json draws =
+        parseJson(dispatch({"vlhb/grouponNau/BonusGoods_queryBonusGoodsInfo.action", false, "", "", Json(), page, 0}, page).second)
+            .value_or(Json());
+    if (const Json* rows = jsonFind(draws, "bonusGoodsInfo"); rows && rows->is_array())
+        for (const Json& draw : *rows) drawsOnSale.push_back(jsonInt(draw, "bonusGoodsId"));
+    ASSERT_GT(drawsOnSale.size(), 3u) << draws.dump().substr(0, 300);
+    const auto freshValues = freshValuesByRoute(drawsOnSale);
     for (const RecordedRequest& write : oneWritePerRoute()) {
         if (write.userNo.empty() || write.path.find("/resources/") != std::string::npos) continue;
         SCOPED_TRACE(write.path);
         sessions.clear();
         const Json body = bodyOf(write);
-        for (std::size_t i = 0; i < kWarm; ++i) dispatch(write, freshBody(body, n++));
+        const auto fresh = [&](std::size_t at) {
+            Json made = freshBody(body, at);
+            if (auto it = freshValues.find(write.path); it != freshValues.end()) it->second(made, at);
+            return made;
+        };
+        // A kind the route adds to is found from before the first request: the warming
+        // ones may already take it to its bound.
         const auto countsBefore = ledgerCounts(*sandbox, write.userNo);
+        for (std::size_t i = 0; i < kWarm; ++i) dispatch(write, fresh(n++));
         long long growth = std::numeric_limits<long long>::max();
         for (int round = 0; round < 2; ++round) {
             const long long before = static_cast<long long>(test::heapBytesInUse());
-            for (std::size_t i = 0; i < kRound; ++i) dispatch(write, freshBody(body, n++));
+            for (std::size_t i = 0; i < kRound; ++i) dispatch(write, fresh(n++));
             growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
         }
         std::string added;
@@ -450,11 +486,11 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
         const std::size_t most = *sandbox->ledger().most(added);
         int lastStatus = 0;
         for (std::size_t i = 0; sandbox->ledger().count(write.userNo, added) < most && i < most + kRound; ++i)
-            lastStatus = dispatch(write, freshBody(body, n++)).first;
+            lastStatus = dispatch(write, fresh(n++)).first;
         EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most)
             << write.path << ": " << added << " never reaches its bound (" << lastStatus << ")";
         for (std::size_t i = 0; i < kPast; ++i) {
-            auto [status, answer] = dispatch(write, freshBody(body, n++));
+            auto [status, answer] = dispatch(write, fresh(n++));
             EXPECT_NE(status, 200) << write.path << ": " << added << " past its bound of " << most << ": "
                                    << answer.substr(0, 200);
         }

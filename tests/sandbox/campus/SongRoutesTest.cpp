@@ -172,6 +172,29 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
     EXPECT_EQ(page(kOwn, a0002, 1)["total"], 3);
 }
 
+// Her requests under review are bounded: the twentieth is taken, the next refused, and
+// another employee's are her own.
+TEST_F(SongRoutesTest, TwentyRequestsUnderReviewAtMostAnEmployee) {
+    const std::string a0001 = sandbox.issueSession("A0001"), a0002 = sandbox.issueSession("A0002");
+    auto file = [&](const std::string& token, const Json& wish) {
+        Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishType", "A"}, {"wishes", "生日快樂"},
+                  {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}}}},
+                  {"playDate", CampusClock().day(2).substr(0, 10) + "T00:00:00"}};
+        for (auto it = wish.begin(); it != wish.end(); ++it) form[it.key()] = it.value();
+        return call("hr_nau/RequestSong_submitRequestSong.action", token, Json{{"requestSong", form}});
+    };
+    const std::size_t seeded = sandbox.ledger().count("A0001", "song requests under review");
+    ASSERT_LT(seeded, 20u);
+    for (std::size_t n = seeded; n < 19; ++n) ASSERT_EQ(file(a0001, Json::object()).status, 200) << n;
+    EXPECT_EQ(sandbox.ledger().count("A0001", "song requests under review"), 19u);
+    EXPECT_EQ(file(a0001, Json::object()).status, 200) << "the twentieth";
+    const Answer refused = file(a0001, Json::object());
+    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(jsonText(*parseJson(refused.body), "errormessage"), "審核中的點歌已達20筆，請待審核後再點歌！");
+    EXPECT_EQ(sandbox.ledger().count("A0001", "song requests under review"), 20u);
+    EXPECT_EQ(file(a0002, Json::object()).status, 200) << "another employee";
+}
+
 // A voice wish is an MP3 of 1 to 30 seconds, its tag at most 16 KB, at a name nobody
 // guesses, filed with the length the MP3 has; an employee holds a few unsent ones,
 // dropped after an hour.

@@ -212,7 +212,7 @@ TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHold
         {"a second unpaid order of the same draw", 900, 551, "該期已有未付款的訂單，請先付款！"},
         {"a second draw", 902, 200, ""},
         {"a third draw: three unpaid in all", 904, 200, ""},
-        {"a fourth draw", 901, 551, "未付款的奪寶訂單過多，請先付款！"},
+        {"a fourth draw", 901, 551, "待付款的奪寶訂單已達3筆，請先付款或待其失效後再下單！"},
     };
     for (const Case& c : cases) {
         auto [got, said] = buy(c.draw, "1", a0002);

@@ -364,6 +364,47 @@ TEST_F(MyOrderRoutesTest, ACouponIsHeldByAnUnpaidOrderUsedOnPaymentAndFreedByARe
     EXPECT_NE(till("pay", jsonText(second, "paymentNo")).find("in state 8 cannot pay"), std::string::npos);
 }
 
+// Orders left unpaid lapse by the campus clock and stop counting against her; the lists
+// show her latest twenty lapsed ones as lapsed, and the older go, however many she lets lapse.
+TEST_F(MyOrderRoutesTest, LapsedOrdersStopCountingAndOnlyTheLatestTwentyStay) {
+    const auto start = std::chrono::floor<std::chrono::seconds>(Clock::current()->wallNow());
+    ManualClockScope pinned;
+    pinned.clock().setWallNow(start);
+    auto listed = [&](const std::string& state) {
+        std::vector<std::string> names;
+        for (int page = 1; page <= 20; ++page) {
+            const Json rows = orders(state, page, a0001);
+            if (!rows.is_array() || rows.empty()) break;
+            for (const Json& order : rows) names.push_back(jsonText(order, "orderNo"));
+        }
+        return names;
+    };
+    // (Her seeded orders among them: those unpaid lapse too.)
+    const std::size_t seeded = listed("1").size();
+    std::vector<std::string> placed;
+    for (int round = 0; round < 3; ++round) {
+        std::size_t made = 0;
+        for (int i = 0; i < 25; ++i) {
+            const Json order = orderWare(3001, 1, -1, a0001);
+            if (order.is_null()) break;
+            placed.push_back(jsonText(order, "orderNo"));
+            ++made;
+        }
+        ASSERT_GT(made, 0u) << "round " << round;
+        EXPECT_EQ(sandbox->ledger().count("A0001", "unpaid ware orders"), 20u) << "round " << round;
+        sandbox->operate("clock", {"advance", "1801"});
+        EXPECT_EQ(sandbox->ledger().count("A0001", "unpaid ware orders"), 0u) << "round " << round;
+    }
+    ASSERT_GE(placed.size(), 40u);
+    const std::vector<std::string> lapsed = listed("8");
+    EXPECT_LE(lapsed.size(), seeded + 20);
+    const std::set<std::string> kept(lapsed.begin(), lapsed.end());
+    for (std::size_t i = 0; i < placed.size(); ++i)
+        EXPECT_EQ(kept.count(placed[i]), i + 20 >= placed.size() ? 1u : 0u) << placed[i] << ", order " << i;
+    // The unpaid list shows the same as lapsed, and nothing waits for payment.
+    EXPECT_EQ(listed("1"), lapsed);
+}
+
 TEST_F(MyOrderRoutesTest, AnOrderKeepsItsDeliveryAddress) {
     const Json made = orderWare(3001, 1, -1, a0001);
     EXPECT_EQ(jsonText(made, "consigneeAddress"), "王小明/13800000001/廣東省深圳市龍華區宿舍C棟");
