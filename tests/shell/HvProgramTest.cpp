@@ -732,10 +732,12 @@ INSTANTIATE_TEST_SUITE_P(
                     // Her shifts are all day shifts: no night-shift allowance.
                     "[5] button: 技能津贴 · [6] button: 夜班津贴 · 技能津贴: 120.00元 · 夜班津贴: 0.00元",
                     // Her approved overtime of October's days at (2100 + 260 + 300) / 21.75 / 8 an
-                    // hour, times 1.5, 3 (1 October) and 2; the lists behind them add up to the hours.
+                    // hour, times 1.5 (Saturday the 10th worked in place of a day off among them),
+                    // 3 (1 October) and 2 (the 6th, a day off in lieu of National Day); the lists
+                    // behind them add up to the hours.
                     "[8] button: 平日加班 · 工资 · 平日加班时数: 4.5小時 · 平日加班工资: 103.19元",
-                    "法定節假日上班时数: 8小時 · 法定節假日上班工资: 366.90元", "-- 總計:8.0H --",
-                    "休息日上班未補休时数: 4小時 · 休息日上班未補休工资: 122.30元", "-- 總計:4.0H --",
+                    "法定節假日上班时数: 8小時 · 法定節假日上班工资: 366.90元", "2026年10月01日 · 8H\n-- 總計:8.0H --",
+                    "休息日上班未補休时数: 4小時 · 休息日上班未補休工资: 122.30元", "2026年10月06日 · 4H\n-- 總計:4.0H --",
                     // 應發獎金 1200 + 加項 200 - 減項 0 (no 事假 in September) - 獎金稅 36.
                     "實 發 獎 金 · 1364.00元",
                     "考核岗位津贴(适用员级) · 正常工作时间工资: 2100.00元 · 考核岗位津贴: 260.00元",

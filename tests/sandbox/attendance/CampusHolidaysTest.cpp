@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "platform/core/Clock.h"
 #include "platform/foundation/Date.h"
@@ -50,8 +51,8 @@ TEST_F(CampusHolidaysTest, EveryYearTheRecordsReachHasItsHolidays) {
     }
 }
 
-// A statutory holiday, a weekday off in lieu and a weekend worked in its place, in the
-// years between the old table's and the new.
+// A statutory holiday, a weekday off in lieu and a weekend worked in its place, in every
+// year the records reach.
 TEST_F(CampusHolidaysTest, HolidaysDaysOffInLieuAndSwappedWorkDaysReadAsTheirKind) {
     constexpr const char* kWorkDay = "A1 常日班 08:00-17:30";
     struct Case {
@@ -65,6 +66,18 @@ TEST_F(CampusHolidaysTest, HolidaysDaysOffInLieuAndSwappedWorkDaysReadAsTheirKin
         {"2021/02/17", "R 休息日"},           {"2021/02/20", kWorkDay},     {"2022/04/04", "R 休息日"},
         {"2022/10/08", kWorkDay},             {"2023/09/29", "H 法定節假日 中秋節"}, {"2023/10/06", "R 休息日"},
         {"2023/10/07", kWorkDay},
+        // The years before and after, as published: the Spring Festival's Saturday before
+        // worked, its weekdays after off; National Day's weekdays off and the weekend after worked.
+        {"2016/02/06", kWorkDay},             {"2016/02/11", "R 休息日"},   {"2016/05/02", "R 休息日"},  // May Day a Sunday
+        {"2016/10/04", "R 休息日"},           {"2016/10/09", kWorkDay},     {"2017/01/22", kWorkDay},
+        {"2017/02/01", "R 休息日"},           {"2017/04/01", kWorkDay},     {"2017/09/30", kWorkDay},
+        {"2017/10/04", "H 法定節假日 中秋節"}, {"2017/10/06", "R 休息日"},   {"2024/02/04", kWorkDay},
+        {"2024/02/15", "R 休息日"},           {"2024/05/11", kWorkDay},     {"2024/10/07", "R 休息日"},
+        {"2025/01/26", kWorkDay},             {"2025/02/04", "R 休息日"},   {"2025/06/02", "R 休息日"},  // in lieu of a Saturday
+        {"2025/10/06", "H 法定節假日 中秋節"}, {"2025/10/11", kWorkDay},     {"2026/01/02", "R 休息日"},
+        {"2026/01/04", kWorkDay},             {"2026/02/23", "R 休息日"},   {"2026/02/28", kWorkDay},
+        {"2026/05/05", "R 休息日"},           {"2026/09/20", kWorkDay},     {"2026/10/07", "R 休息日"},
+        {"2026/10/10", kWorkDay},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.date);
@@ -85,6 +98,26 @@ TEST_F(CampusHolidaysTest, ADayOfTheSpringFestivalIsNoMissedPunchOnThePayslip) {
     const Json payslip =
         ask("au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", Json{{"year", 2021}, {"month", 2}})["salary"];
     EXPECT_EQ(jsonText(payslip, "swingCardExceptCount", "(absent)"), "1");
+}
+
+// The years whose arrangement is not published yet read as the earlier years with the same
+// weekdays did (2027's National Day as 2021's, 2028's as 2017's), once their days have come.
+TEST_F(CampusHolidaysTest, TheYearsAheadFollowTheUsualPattern) {
+    const auto later = CampusClock::read("2028-12-31T10:00:00");
+    ASSERT_TRUE(later);
+    scope.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(later->timeIntervalSince1970()))));
+    token = sandbox->issueSession("A0001");  // a new login: the first has long expired
+    constexpr const char* kWorkDay = "A1 常日班 08:00-17:30";
+    const std::pair<const char*, const char*> cases[] = {
+        {"2027/02/08", "H 法定節假日 春節"}, {"2027/02/10", "R 休息日"}, {"2027/02/13", kWorkDay},
+        {"2027/05/04", "R 休息日"},          {"2027/09/26", kWorkDay},   {"2027/10/07", "R 休息日"},
+        {"2028/01/03", "R 休息日"},          {"2028/01/23", kWorkDay},   {"2028/10/03", "H 法定節假日 中秋節"},
+        {"2028/10/06", "R 休息日"},          {"2028/09/30", kWorkDay},
+    };
+    for (const auto& [date, kind] : cases) {
+        SCOPED_TRACE(date);
+        EXPECT_EQ(jsonText(day(date), "workTypeStr"), kind);
+    }
 }
 
 }  // namespace
