@@ -78,8 +78,10 @@ protected:
         return statuses;
     }
     // A slow video: far enough in to pause, short of its end.
+    // Slow enough (12 s for the whole video) that the step after the first progress report
+    // comes before the last byte on a busy machine too.
     void startSlowVideo() {
-        sandbox_.setDownloadRate(1 << 20);
+        sandbox_.setDownloadRate(1 << 18);
         tap(kVideo);
         ASSERT_TRUE(until([&] { return record(kVideo).downLoadProcess > 0; }));
     }
