@@ -191,8 +191,8 @@ public:
     // declared here, with its bound and its refusal.
     EmployeeLedger& ledger() { return ledger_; }
     const EmployeeLedger& ledger() const { return ledger_; }
-    // The applications of every form the routes keep, in one book (what the signers' side
-    // changes of itself, and the tests read).
+    // The applications of every form, as the routes keep them: the tests read them, and
+    // change their states as the signers would.
     ApplicationBook& applications() { return *applications_; }
 
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }

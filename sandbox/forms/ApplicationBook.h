@@ -88,8 +88,8 @@ public:
     // turn as above: only the lists of the accounts that have such records are read.
     void forEachWith(const ApplicationKind& kind, long long value,
                      const std::function<void(const std::string& userNo, const Json& record)>& visit);
-    // How many records the visits above (count too) have read since the book began: what a
-    // route's look-up costs, as the tests measure it.
+    // How many records `count`, `forEach` and the visits of every account have read since
+    // the book began: what a route's look-up costs, as the tests measure it.
     std::size_t recordsVisited();
     // Puts `record` first in the account's list.
     void add(const std::string& userNo, const ApplicationKind& kind, Json record);
