@@ -285,6 +285,13 @@ protected:
 // A refusal is any answer but a server fault: the sandbox refuses with 4xx and its own 55x.
 bool storedOrRefused(int status) { return status == 200 || (status >= 400 && status < 500) || (status >= 550 && status < 560); }
 
+// The first `most` bytes of `text` or fewer, cut between characters.
+std::string excerpt(const std::string& text, std::size_t most = 200) {
+    if (text.size() <= most) return text;
+    while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80) --most;
+    return text.substr(0, most);
+}
+
 // Where `what` is found in `text`, with what stands around it; empty when it is not.
 std::string around(const std::string& text, std::size_t at) {
     const std::size_t from = at < 150 ? 0 : at - 150;
@@ -602,7 +609,11 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
     const auto freshValues = freshValuesByRoute(setting);
     for (const RecordedRequest& write : replays) {
         if (write.userNo.empty() || write.path.find("/resources/") != std::string::npos) continue;
-        SCOPED_TRACE(write.path);
+        // The route, and the kind it was asked to file where it files several.
+        std::string route = write.path;
+        if (auto it = kindChoiceByRoute().find(write.path); it != kindChoiceByRoute().end())
+            route += " (" + it->second + " " + choiceOf(write.body, it->second) + ")";
+        SCOPED_TRACE(route);
         sessions.clear();
         const Json body = bodyOf(write);
         std::size_t ofRoute = 0;
@@ -636,8 +647,9 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
             if (count > countsBefore.at(kind)) added = kind;
         if (added.empty()) {
             EXPECT_LT(growth, static_cast<long long>(kRound) * kRecordBytes)
-                << write.path << " adds records of no kind of the ledger: " << growth / 1024 << " KB for " << kRound
-                << " requests, the last answered " << last.first << " " << last.second.substr(0, 200);
+                << route << " adds records of no kind of the ledger: " << growth / 1024 << " KB for " << kRound
+                << " requests of " << excerpt(fresh(n).body.dump()) << ", the last answered " << last.first << " "
+                << excerpt(last.second);
             continue;
         }
         const std::size_t most = *sandbox->ledger().most(added);
@@ -645,7 +657,7 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
         for (std::size_t i = 0; sandbox->ledger().count(write.userNo, added) < most && i < most + kRound; ++i)
             lastStatus = send(n++).first;
         EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most)
-            << write.path << ": " << added << " never reaches its bound (" << lastStatus << ")";
+            << route << ": " << added << " never reaches its bound (" << lastStatus << ")";
         // Refused by the bound itself, in the kind's own words: not by a check the fresh
         // values failed.
         const std::string refusal = sandbox->ledger().refusalPast(added, most).value_or("");
@@ -653,14 +665,14 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
         for (std::size_t i = 0; i < kPast; ++i) {
             auto [status, answer] = send(n++);
             refused = refused && status != 200 && answer.find(refusal) != std::string::npos;
-            EXPECT_NE(status, 200) << write.path << ": " << added << " past its bound of " << most << ": "
-                                   << answer.substr(0, 200);
+            EXPECT_NE(status, 200) << route << ": " << added << " past its bound of " << most << ": "
+                                   << excerpt(answer);
             EXPECT_NE(answer.find(refusal), std::string::npos)
-                << write.path << ": " << added << " past its bound of " << most << " is refused for another reason: "
-                << answer.substr(0, 200);
+                << route << ": " << added << " past its bound of " << most << " is refused for another reason: "
+                << excerpt(answer);
         }
-        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most) << write.path << ": " << added;
-        if (refused && sandbox->ledger().count(write.userNo, added) == most) pushed.emplace(added, write.path);
+        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most) << route << ": " << added;
+        if (refused && sandbox->ledger().count(write.userNo, added) == most) pushed.emplace(added, route);
     }
     // What the ledger declares, each kind taken to its bound and refused past it by a route
     // of the table: a kind the sweep's fresh requests never reach is named here.
