@@ -14,6 +14,7 @@
 #include "platform/foundation/Json.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/Mp3Samples.h"
 #include "tests/support/ProcessSize.h"
 #include "tests/support/SandboxCalls.h"
 
@@ -480,6 +481,9 @@ std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& settin
             second(made, recorded, body, n, ofRoute);
         };
     };
+    const FreshValues portrait = [](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t n, std::size_t) {
+        made.files = {{"fileInfo", "portrait.png", "image/png", std::string("\x89PNG\r\n\x1a\n", 8) + std::to_string(n)}};
+    };
     return {
         // Each draw in turn, then the last on: past the unpaid orders' bound, one she has
         // not ordered yet (while the draws last).
@@ -530,6 +534,14 @@ std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& settin
         {"vlhb/au/complaint_submitComplaint.action", both(ownGroup("affixGroupNo"), choices({"target", "targetScope"}))},
         {"vlhb/party/partyComplaintRec_saveComplaint.action", both(ownGroup("affixGroupNo"), choices({"targetScope"}))},
         {"vlhb/grouponAu/Group_insertNewOrder.action", choices({"groupOrderAttr", "waresName"})},
+        // The uploads of one file of their own kind: a voice, a portrait.
+        {"vlhb/hr/voiceUpload.action",
+         [](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t, std::size_t) {
+             static const std::string voice = test::voiceMp3(2);
+             made.files = {{"files", "wishVoice.mp3", "audio/mpeg", voice}};
+         }},
+        {"vlhb/au/personImgUpload.action", portrait},
+        {"vlhb/kvt/mobilejuri/personImgUpload.htmx", portrait},
     };
 }
 
