@@ -424,6 +424,7 @@ struct SweepSetting {
     std::vector<long long> drawsOnSale;
     std::map<std::string, std::string> photoGroups;  // userNo -> a group of hers holding a picture
     std::vector<std::string> workingDays;             // "yyyy-MM-dd", from tomorrow on
+    long long freeBed = 0;                            // a lounge bed the list offers today
 };
 
 // One request of the sweep: its body, and the files of an upload.
@@ -530,7 +531,10 @@ std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& settin
               })},
         {"vlhb/hr/personalApply_savePersonalApplys.action", both(ownGroup("affixGroupNo"), choices({"changedFieldName"}))},
         {"vlhb/hr/specialWomanApply_insertWomanApply.action", ownGroup("affixGroupNo")},
-        {"vlhb/party/womanZone_saveBedApply.action", ownGroup("applyFile")},
+        {"vlhb/party/womanZone_saveBedApply.action",
+         both(ownGroup("applyFile"), [&setting](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t, std::size_t) {
+             if (setting.freeBed) setEverywhere(made.body, "specialWomanBedId", setting.freeBed);
+         })},
         {"vlhb/au/complaint_submitComplaint.action", both(ownGroup("affixGroupNo"), choices({"target", "targetScope"}))},
         {"vlhb/party/partyComplaintRec_saveComplaint.action", both(ownGroup("affixGroupNo"), choices({"targetScope"}))},
         {"vlhb/grouponAu/Group_insertNewOrder.action", choices({"groupOrderAttr", "waresName"})},
@@ -603,6 +607,19 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
         if (jsonInt(counted, "realDay") == 1) setting.workingDays.push_back(civilFromDays(day));
     }
     ASSERT_EQ(setting.workingDays.size(), 200u);
+    // A bed the lounge's list offers today, in the first room it offers, as the bed form
+    // picks one (the walk's bed may be held at another instant).
+    const auto answerOf = [this](const char* path, const Json& asked) {
+        return parseJson(dispatch({path, false, "A0002", "", asked, Json::object(), 0}, asked).second).value_or(Json());
+    };
+    const Json rooms = answerOf("vlhb/party/womanZone_queryAvailableRoomByAreaType.action", Json{{"areaType", "1"}});
+    if (const Json* list = jsonFind(rooms, "specialWomanRoomList"); list && list->is_array() && !list->empty()) {
+        const Json beds = answerOf("vlhb/party/womanZone_queryAvailabelBedByRoomId.action",
+                                   Json{{"roomId", (*list)[0]["specialWomanRoomId"]}});
+        if (const Json* free = jsonFind(beds, "specialWomanBedList"); free && free->is_array() && !free->empty())
+            setting.freeBed = jsonInt((*free)[0], "specialWomanBedId");
+    }
+    ASSERT_NE(setting.freeBed, 0) << rooms.dump().substr(0, 300);
     // The replays: one a write route, and one more for each other kind a route files.
     std::vector<RecordedRequest> replays = oneWritePerRoute();
     std::set<std::pair<std::string, std::string>> chosen;
