@@ -663,17 +663,23 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
         // A kind the route adds to is found from before the first request: the warming
         // ones may already take it to its bound.
         const auto countsBefore = ledgerCounts(*sandbox, write.userNo);
+        const auto kindAdded = [&] {
+            std::string added;
+            for (const auto& [kind, count] : ledgerCounts(*sandbox, write.userNo))
+                if (count > countsBefore.at(kind)) added = kind;
+            return added;
+        };
         for (std::size_t i = 0; i < kWarm; ++i) send(n++);
+        // The stored bytes are weighed for a route that has added to no kind so far.
+        std::string added = kindAdded();
         long long growth = std::numeric_limits<long long>::max();
         std::pair<int, std::string> last;
-        for (int round = 0; round < 2; ++round) {
+        for (int round = 0; round < 2 && added.empty(); ++round) {
             const long long before = static_cast<long long>(test::heapBytesInUse());
             for (std::size_t i = 0; i < kRound; ++i) last = send(n++);
             growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
         }
-        std::string added;
-        for (const auto& [kind, count] : ledgerCounts(*sandbox, write.userNo))
-            if (count > countsBefore.at(kind)) added = kind;
+        if (added.empty()) added = kindAdded();
         if (added.empty()) {
             EXPECT_LT(growth, static_cast<long long>(kRound) * kRecordBytes)
                 << route << " adds records of no kind of the ledger: " << growth / 1024 << " KB for " << kRound
