@@ -459,8 +459,9 @@ void keepChoices(Json& made, const Json& recorded, const std::vector<std::string
 // hold, what makes it new and valid: the draws on sale in turn (an employee orders once a
 // draw), a written wish for a voice (a voice is taken by the one request it was uploaded
 // for), the employee's own photo group for the walk's, the choices of a list as the walk
-// made them, and a working day of its own for each leave.
-// `n` counts every request of the sweep, `ofRoute` the route's own from 0.
+// made them (fresh texts there are no choice), a working day of its own for each leave,
+// and the file an upload takes. `n` counts every request of the sweep, `ofRoute` the
+// route's own from 0.
 using FreshValues = std::function<void(FreshRequest& made, const RecordedRequest& recorded, const Json& body, std::size_t n,
                                        std::size_t ofRoute)>;
 std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& setting) {
@@ -587,8 +588,8 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
     // A record kept costs more than this a request.
     constexpr long long kRecordBytes = 400;
     std::size_t n = 0;
-    // The kinds pushed past their bounds, each with the route that did.
-    std::map<std::string, std::string> pushed;
+    // The kinds some route took to their bounds and was refused past them.
+    std::set<std::string> pushed;
     SweepSetting setting;
     setting.today = today;
     const Json page{{"page", "1"}, {"pageSize", "100"}};
@@ -707,7 +708,7 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
                 << excerpt(answer);
         }
         EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most) << route << ": " << added;
-        if (refused && sandbox->ledger().count(write.userNo, added) == most) pushed.emplace(added, route);
+        if (refused && sandbox->ledger().count(write.userNo, added) == most) pushed.insert(added);
     }
     // What the ledger declares, each kind taken to its bound and refused past it by a route
     // of the table: a kind the sweep's fresh requests never reach is named here.
