@@ -14,6 +14,7 @@
 #include "platform/foundation/Json.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/Mp3Samples.h"
 #include "tests/support/ProcessSize.h"
 #include "tests/support/SandboxCalls.h"
 
@@ -244,10 +245,12 @@ protected:
     }
     // The same, answered in-process on this thread: what a server thread builds for
     // itself once (its date formatters) is built once here, and not taken for records.
-    std::pair<int, std::string> dispatch(const RecordedRequest& request, const Json& body) {
+    std::pair<int, std::string> dispatch(const RecordedRequest& request, const Json& body,
+                                         std::vector<Request::File> files = {}) {
         Request r;
         r.method = "POST";
         r.path = request.path;
+        r.files = std::move(files);
         if (!request.userNo.empty()) r.headers.emplace("token", token(request.userNo));
         if (!request.body.is_null()) {
             r.body = body.dump();
@@ -282,6 +285,13 @@ protected:
 
 // A refusal is any answer but a server fault: the sandbox refuses with 4xx and its own 55x.
 bool storedOrRefused(int status) { return status == 200 || (status >= 400 && status < 500) || (status >= 550 && status < 560); }
+
+// The first `most` bytes of `text` or fewer, cut between characters.
+std::string excerpt(const std::string& text, std::size_t most = 200) {
+    if (text.size() <= most) return text;
+    while (most > 0 && (static_cast<unsigned char>(text[most]) & 0xC0) == 0x80) --most;
+    return text.substr(0, most);
+}
 
 // Where `what` is found in `text`, with what stands around it; empty when it is not.
 std::string around(const std::string& text, std::size_t at) {
@@ -406,23 +416,137 @@ Json freshBody(Json body, std::size_t n) {
     return body;
 }
 
-// Where the body the app sent can be sent once only, what makes it new: the draws on sale
-// in turn (an employee orders once a draw), and a written wish for a voice (a voice is
-// taken by the one request it was uploaded for).
-using FreshValues = std::function<void(Json& body, std::size_t n)>;
-std::map<std::string, FreshValues> freshValuesByRoute(const std::vector<long long>& drawsOnSale) {
+// What the sweep learns over the routes before it starts, for the routes whose fresh
+// bodies need it: the draws on sale, a photo group of each employee's own, and the
+// working days ahead (a leave of a rest day counts for nothing and is refused).
+struct SweepSetting {
+    long long today = 0;  // days since 1970-01-01 on the campus clock
+    std::vector<long long> drawsOnSale;
+    std::map<std::string, std::string> photoGroups;  // userNo -> a group of hers holding a picture
+    std::vector<std::string> workingDays;             // "yyyy-MM-dd", from tomorrow on
+    long long freeBed = 0;                            // a lounge bed the list offers today
+};
+
+// One request of the sweep: its body, and the files of an upload.
+struct FreshRequest {
+    Json body;
+    std::vector<Request::File> files;
+};
+
+// The value under `key` at any depth of `body`, set to `value`.
+void setEverywhere(Json& body, const std::string& key, const Json& value) {
+    if (body.is_object()) {
+        for (auto& [name, inner] : body.items()) setEverywhere(inner, key, value);
+        if (body.contains(key)) body[key] = value;
+    } else if (body.is_array()) {
+        for (Json& inner : body) setEverywhere(inner, key, value);
+    }
+}
+// The values under `keys` at any depth of `made`, as `recorded` has them: choices of a
+// list (a leave class, a restaurant, a pay item) are not texts a person types.
+void keepChoices(Json& made, const Json& recorded, const std::vector<std::string>& keys) {
+    if (made.is_object() && recorded.is_object()) {
+        for (auto& [name, inner] : made.items())
+            if (recorded.contains(name)) keepChoices(inner, recorded[name], keys);
+        for (const std::string& key : keys)
+            if (recorded.contains(key)) made[key] = recorded[key];
+    } else if (made.is_array() && recorded.is_array()) {
+        for (std::size_t i = 0; i < made.size() && i < recorded.size(); ++i) keepChoices(made[i], recorded[i], keys);
+    }
+}
+
+// Where the body the app sent can be sent once only, or names what this server does not
+// hold, what makes it new and valid: the draws on sale in turn (an employee orders once a
+// draw), a written wish for a voice (a voice is taken by the one request it was uploaded
+// for), the employee's own photo group for the walk's, the choices of a list as the walk
+// made them (fresh texts there are no choice), a working day of its own for each leave,
+// and the file an upload takes. `n` counts every request of the sweep, `ofRoute` the
+// route's own from 0.
+using FreshValues = std::function<void(FreshRequest& made, const RecordedRequest& recorded, const Json& body, std::size_t n,
+                                       std::size_t ofRoute)>;
+std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& setting) {
+    const auto ownGroup = [&setting](const char* key) {
+        return [&setting, key](FreshRequest& made, const RecordedRequest& recorded, const Json&, std::size_t, std::size_t) {
+            if (auto it = setting.photoGroups.find(recorded.userNo); it != setting.photoGroups.end())
+                setEverywhere(made.body, key, it->second);
+        };
+    };
+    const auto choices = [](std::vector<std::string> keys) {
+        return [keys](FreshRequest& made, const RecordedRequest&, const Json& body, std::size_t, std::size_t) {
+            keepChoices(made.body, body, keys);
+        };
+    };
+    const auto both = [](FreshValues first, FreshValues second) {
+        return [first, second](FreshRequest& made, const RecordedRequest& recorded, const Json& body, std::size_t n,
+                               std::size_t ofRoute) {
+            first(made, recorded, body, n, ofRoute);
+            second(made, recorded, body, n, ofRoute);
+        };
+    };
+    const FreshValues portrait = [](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t n, std::size_t) {
+        made.files = {{"fileInfo", "portrait.png", "image/png", std::string("\x89PNG\r\n\x1a\n", 8) + std::to_string(n)}};
+    };
     return {
+        // Each draw in turn, then the last on: past the unpaid orders' bound, one she has
+        // not ordered yet (while the draws last).
         {"vlhb/grouponAu/BonusGoods_insertOrder.action",
-         [drawsOnSale](Json& body, std::size_t n) {
-             if (!drawsOnSale.empty() && body.contains("bonusOrder"))
-                 body["bonusOrder"]["bonusGoodsId"] = drawsOnSale[n % drawsOnSale.size()];
+         [&setting](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t, std::size_t ofRoute) {
+             if (!setting.drawsOnSale.empty() && made.body.contains("bonusOrder"))
+                 made.body["bonusOrder"]["bonusGoodsId"] =
+                     setting.drawsOnSale[std::min(ofRoute, setting.drawsOnSale.size() - 1)];
          }},
         {"vlhb/hr_nau/RequestSong_submitRequestSong.action",
-         [](Json& body, std::size_t n) {
-             if (!body.contains("requestSong")) return;
-             body["requestSong"]["wishType"] = "A";
-             body["requestSong"]["wishes"] = "生日快樂" + std::to_string(n);
+         [](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t n, std::size_t) {
+             if (!made.body.contains("requestSong")) return;
+             made.body["requestSong"]["wishType"] = "A";
+             made.body["requestSong"]["wishes"] = "生日快樂" + std::to_string(n);
          }},
+        {"vlhb/hr/LeaveApply_insertLeave.action",
+         both(choices({"applyTypeValueDesc", "leaveTypeValueDesc"}),
+              [&setting](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t, std::size_t ofRoute) {
+                  if (setting.workingDays.empty()) return;
+                  const std::string day = setting.workingDays[ofRoute % setting.workingDays.size()];
+                  eachValue(made.body, [&day](Json& v) {
+                      if (v.is_string() && isDayText(v.get<std::string>())) v = day + v.get<std::string>().substr(10);
+                  });
+              })},
+        // A card of a new number, its holder's name and bank as picked.
+        {"vlhb/hr/DebitCardApply_insertDebitCard.action",
+         both(both(ownGroup("affixGroupNo"), choices({"currentBankCardOwner", "currentBankName"})),
+              [](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t n, std::size_t) {
+                  char number[24];
+                  std::snprintf(number, sizeof number, "62170000%011zu", n);
+                  setEverywhere(made.body, "currentBankCardNo", number);
+              })},
+        // A birth is asked for once a birth certificate: each draft a child of its own
+        // certificate number, born yesterday.
+        {"vlhb/hr/cashgiftApply_insertCashgiftApply.action",
+         both(both(ownGroup("appendix"), choices({"spouseName"})),
+              [&setting](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t n, std::size_t) {
+                  if (!made.body.contains("cashgiftB")) return;
+                  Json& gift = made.body["cashgiftB"];
+                  gift["cashType"] = "2";
+                  gift["childrenName"] = "王小寶";
+                  gift["childrenBirthDate"] = civilFromDays(setting.today - 1) + "T00:00:00";
+                  gift["childrenBirthno"] = "BC" + std::to_string(100000000 + n);
+              })},
+        {"vlhb/hr/personalApply_savePersonalApplys.action", both(ownGroup("affixGroupNo"), choices({"changedFieldName"}))},
+        {"vlhb/hr/specialWomanApply_insertWomanApply.action", ownGroup("affixGroupNo")},
+        {"vlhb/party/womanZone_saveBedApply.action",
+         both(ownGroup("applyFile"), [&setting](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t, std::size_t) {
+             if (setting.freeBed) setEverywhere(made.body, "specialWomanBedId", setting.freeBed);
+         })},
+        {"vlhb/au/complaint_submitComplaint.action", both(ownGroup("affixGroupNo"), choices({"target", "targetScope"}))},
+        {"vlhb/party/partyComplaintRec_saveComplaint.action", both(ownGroup("affixGroupNo"), choices({"targetScope"}))},
+        {"vlhb/grouponAu/Group_insertNewOrder.action", choices({"groupOrderAttr", "waresName"})},
+        // The uploads of one file of their own kind: a voice, a portrait.
+        {"vlhb/hr/voiceUpload.action",
+         [](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t, std::size_t) {
+             static const std::string voice = test::voiceMp3(2);
+             made.files = {{"files", "wishVoice.mp3", "audio/mpeg", voice}};
+         }},
+        {"vlhb/au/personImgUpload.action", portrait},
+        {"vlhb/kvt/mobilejuri/personImgUpload.htmx", portrait},
     };
 }
 
@@ -433,70 +557,164 @@ std::map<std::string, std::size_t> ledgerCounts(const Sandbox& sandbox, const st
     return counts;
 }
 
+// Routes that file records of more than one kind, each picked by a choice of the body:
+// the key that holds the choice. The sweep replays the first recorded request of each.
+const std::map<std::string, std::string>& kindChoiceByRoute() {
+    static const std::map<std::string, std::string> choices = {
+        // A pay feedback ("C") or a complaint or report to the union ("A", "B").
+        {"vlhb/party/partyComplaintRec_saveComplaint.action", "complainType"},
+    };
+    return choices;
+}
+
+// The choice of the body under `key`, at any depth; empty when it has none.
+std::string choiceOf(const Json& body, const std::string& key) {
+    if (body.is_object()) {
+        if (body.contains(key)) return jsonAsText(body[key]);
+        for (const auto& [name, inner] : body.items())
+            if (std::string found = choiceOf(inner, key); !found.empty()) return found;
+    }
+    return {};
+}
+
 // Each write route of the table, replayed for its employee with fresh values: a route whose
 // records are a kind of the ledger is refused past the kind's bound, and the count stays at
 // it, whatever else is sent; a route that adds to no kind keeps the stored bytes flat
 // (measured over two rounds, the lesser growth: what is built once, a cache or a server
-// thread's own, grows one round, records grow both).
+// thread's own, grows one round, records grow both). Every kind the ledger declares is
+// pushed past its bound by some route.
 TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
     constexpr std::size_t kWarm = 8, kRound = 24, kPast = 8;
     // A record kept costs more than this a request.
     constexpr long long kRecordBytes = 400;
     std::size_t n = 0;
-    std::set<std::string> reached;
-    std::vector<long long> drawsOnSale;
+    // The kinds some route took to their bounds and was refused past them.
+    std::set<std::string> pushed;
+    SweepSetting setting;
+    setting.today = today;
     const Json page{{"page", "1"}, {"pageSize", "100"}};
     const Json draws =
         parseJson(dispatch({"vlhb/grouponNau/BonusGoods_queryBonusGoodsInfo.action", false, "", "", Json(), page, 0}, page).second)
             .value_or(Json());
     if (const Json* rows = jsonFind(draws, "bonusGoodsInfo"); rows && rows->is_array())
-        for (const Json& draw : *rows) drawsOnSale.push_back(jsonInt(draw, "bonusGoodsId"));
-    ASSERT_GT(drawsOnSale.size(), 3u) << draws.dump().substr(0, 300);
-    const auto freshValues = freshValuesByRoute(drawsOnSale);
-    for (const RecordedRequest& write : oneWritePerRoute()) {
+        for (const Json& draw : *rows) setting.drawsOnSale.push_back(jsonInt(draw, "bonusGoodsId"));
+    ASSERT_GT(setting.drawsOnSale.size(), 3u) << draws.dump().substr(0, 300);
+    // The working days ahead, as the leave form learns them, enough for a leave of its own
+    // for each request the sweep sends one route.
+    for (long long day = today + 1; day < today + 400 && setting.workingDays.size() < 200; ++day) {
+        const Json asked{{"leaveStartTime", civilFromDays(day)}, {"leaveEndTime", civilFromDays(day)}};
+        const Json counted = parseJson(dispatch({"vlhb/hr/LeaveApply_queryRealDay.action", false, "A0001", "", asked,
+                                                 Json::object(), 0}, asked).second).value_or(Json());
+        if (jsonInt(counted, "realDay") == 1) setting.workingDays.push_back(civilFromDays(day));
+    }
+    ASSERT_EQ(setting.workingDays.size(), 200u);
+    // A bed the lounge's list offers today, in the first room it offers, as the bed form
+    // picks one (the walk's bed may be held at another instant).
+    const auto answerOf = [this](const char* path, const Json& asked) {
+        return parseJson(dispatch({path, false, "A0002", "", asked, Json::object(), 0}, asked).second).value_or(Json());
+    };
+    const Json rooms = answerOf("vlhb/party/womanZone_queryAvailableRoomByAreaType.action", Json{{"areaType", "1"}});
+    if (const Json* list = jsonFind(rooms, "specialWomanRoomList"); list && list->is_array() && !list->empty()) {
+        const Json beds = answerOf("vlhb/party/womanZone_queryAvailabelBedByRoomId.action",
+                                   Json{{"roomId", (*list)[0]["specialWomanRoomId"]}});
+        if (const Json* free = jsonFind(beds, "specialWomanBedList"); free && free->is_array() && !free->empty())
+            setting.freeBed = jsonInt((*free)[0], "specialWomanBedId");
+    }
+    ASSERT_NE(setting.freeBed, 0) << rooms.dump().substr(0, 300);
+    // The replays: one a write route, and one more for each other kind a route files.
+    std::vector<RecordedRequest> replays = oneWritePerRoute();
+    std::set<std::pair<std::string, std::string>> chosen;
+    for (const RecordedRequest& r : replays)
+        if (auto it = kindChoiceByRoute().find(r.path); it != kindChoiceByRoute().end())
+            chosen.emplace(r.path, choiceOf(r.body, it->second));
+    for (const RecordedRequest& r : recorded)
+        if (auto it = kindChoiceByRoute().find(r.path); it != kindChoiceByRoute().end())
+            if (chosen.emplace(r.path, choiceOf(r.body, it->second)).second) replays.push_back(r);
+    // Each employee's own photo group, uploaded as the form's attachment panel does.
+    for (const RecordedRequest& r : replays)
+        if (!r.userNo.empty() && !setting.photoGroups.count(r.userNo)) {
+            setting.photoGroups[r.userNo] = test::uploadPicture(*sandbox, token(r.userNo));
+            ASSERT_FALSE(setting.photoGroups[r.userNo].empty()) << r.userNo << ": no photo group";
+        }
+    const auto freshValues = freshValuesByRoute(setting);
+    for (const RecordedRequest& write : replays) {
         if (write.userNo.empty() || write.path.find("/resources/") != std::string::npos) continue;
-        SCOPED_TRACE(write.path);
+        // The route, and the kind it was asked to file where it files several.
+        std::string route = write.path;
+        if (auto it = kindChoiceByRoute().find(write.path); it != kindChoiceByRoute().end())
+            route += " (" + it->second + " " + choiceOf(write.body, it->second) + ")";
+        SCOPED_TRACE(route);
         sessions.clear();
         const Json body = bodyOf(write);
+        std::size_t ofRoute = 0;
         const auto fresh = [&](std::size_t at) {
-            Json made = freshBody(body, at);
-            if (auto it = freshValues.find(write.path); it != freshValues.end()) it->second(made, at);
+            FreshRequest made{freshBody(body, at), {}};
+            // An upload brings its files: a small real picture each.
+            static const std::string picture = test::samplePicture();
+            for (std::size_t i = 0; i < write.files; ++i)
+                made.files.push_back({"file", "照片" + std::to_string(at) + ".jpg", "image/jpeg", picture});
+            if (auto it = freshValues.find(write.path); it != freshValues.end()) it->second(made, write, body, at, ofRoute);
+            ++ofRoute;
             return made;
+        };
+        const auto send = [&](std::size_t at) {
+            FreshRequest made = fresh(at);
+            return dispatch(write, made.body, std::move(made.files));
         };
         // A kind the route adds to is found from before the first request: the warming
         // ones may already take it to its bound.
         const auto countsBefore = ledgerCounts(*sandbox, write.userNo);
-        for (std::size_t i = 0; i < kWarm; ++i) dispatch(write, fresh(n++));
+        const auto kindAdded = [&] {
+            std::string added;
+            for (const auto& [kind, count] : ledgerCounts(*sandbox, write.userNo))
+                if (count > countsBefore.at(kind)) added = kind;
+            return added;
+        };
+        for (std::size_t i = 0; i < kWarm; ++i) send(n++);
+        // The stored bytes are weighed for a route that has added to no kind so far.
+        std::string added = kindAdded();
         long long growth = std::numeric_limits<long long>::max();
-        for (int round = 0; round < 2; ++round) {
+        std::pair<int, std::string> last;
+        for (int round = 0; round < 2 && added.empty(); ++round) {
             const long long before = static_cast<long long>(test::heapBytesInUse());
-            for (std::size_t i = 0; i < kRound; ++i) dispatch(write, fresh(n++));
+            for (std::size_t i = 0; i < kRound; ++i) last = send(n++);
             growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
         }
-        std::string added;
-        for (const auto& [kind, count] : ledgerCounts(*sandbox, write.userNo))
-            if (count > countsBefore.at(kind)) added = kind;
+        if (added.empty()) added = kindAdded();
         if (added.empty()) {
             EXPECT_LT(growth, static_cast<long long>(kRound) * kRecordBytes)
-                << write.path << " adds records of no kind of the ledger: " << growth / 1024 << " KB for " << kRound
-                << " requests";
+                << route << " adds records of no kind of the ledger: " << growth / 1024 << " KB for " << kRound
+                << " requests of " << excerpt(fresh(n).body.dump()) << ", the last answered " << last.first << " "
+                << excerpt(last.second);
             continue;
         }
-        reached.insert(added);
         const std::size_t most = *sandbox->ledger().most(added);
         int lastStatus = 0;
         for (std::size_t i = 0; sandbox->ledger().count(write.userNo, added) < most && i < most + kRound; ++i)
-            lastStatus = dispatch(write, fresh(n++)).first;
+            lastStatus = send(n++).first;
         EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most)
-            << write.path << ": " << added << " never reaches its bound (" << lastStatus << ")";
+            << route << ": " << added << " never reaches its bound (" << lastStatus << ")";
+        // Refused by the bound itself, in the kind's own words: not by a check the fresh
+        // values failed.
+        const std::string refusal = sandbox->ledger().refusalPast(added, most).value_or("");
+        bool refused = !refusal.empty();
         for (std::size_t i = 0; i < kPast; ++i) {
-            auto [status, answer] = dispatch(write, fresh(n++));
-            EXPECT_NE(status, 200) << write.path << ": " << added << " past its bound of " << most << ": "
-                                   << answer.substr(0, 200);
+            auto [status, answer] = send(n++);
+            refused = refused && status != 200 && answer.find(refusal) != std::string::npos;
+            EXPECT_NE(status, 200) << route << ": " << added << " past its bound of " << most << ": "
+                                   << excerpt(answer);
+            EXPECT_NE(answer.find(refusal), std::string::npos)
+                << route << ": " << added << " past its bound of " << most << " is refused for another reason: "
+                << excerpt(answer);
         }
-        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most) << write.path << ": " << added;
+        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most) << route << ": " << added;
+        if (refused && sandbox->ledger().count(write.userNo, added) == most) pushed.insert(added);
     }
-    EXPECT_FALSE(reached.empty());
+    // What the ledger declares, each kind taken to its bound and refused past it by a route
+    // of the table: a kind the sweep's fresh requests never reach is named here.
+    for (const std::string& kind : sandbox->ledger().kinds())
+        EXPECT_TRUE(pushed.count(kind)) << kind << ": declared by the ledger, yet no write route of the table was "
+                                        << "replayed past its bound of " << sandbox->ledger().most(kind).value_or(0);
 }
 
 // A route declared as reading adds no record: each is replayed for its employee, and no
