@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ctime>
 #include <map>
 #include <mutex>
 #include <numbers>
@@ -11,7 +12,6 @@
 #include <vector>
 
 #include "platform/foundation/Crypto.h"
-#include "platform/foundation/Date.h"
 #include "platform/media/Mp3Audio.h"
 #include "platform/media/Mp3Encoder.h"
 #include "sandbox/EmployeeLedger.h"
@@ -33,6 +33,11 @@ constexpr std::size_t kLongestSongText = 300, kLongestWish = 1000, kMostSongTarg
 constexpr const char* kSongRequestsKind = "song requests under review";
 constexpr std::size_t kMostSongRequests = 20;
 constexpr const char* kTooManySongRequests = "審核中的點歌已達20筆，請待審核後再點歌！";
+// Voices uploaded and not yet sent with a request: the form uploads one and sends it at
+// once, so a few cover a retry or two; each lapses an hour after its upload.
+constexpr const char* kUnsentVoicesKind = "unsent voices";
+constexpr std::size_t kMostUnsentVoices = 5;
+constexpr const char* kTooManyUnsentVoices = "未發送的語音已達5筆，請先點歌或一小時後再試！";
 
 // One sound file the server makes on first request.
 struct MadeSound {
@@ -137,7 +142,6 @@ public:
     static constexpr std::size_t kMaxTagBytes = 16 * 1024;
     static constexpr double kShortestSeconds = 1;
     static constexpr long long kLongestSeconds = 30;
-    static constexpr std::size_t kUnsentPerEmployee = 5;
     static constexpr double kUnsentLifeSeconds = 3600;
 
     // Without gapless information an MP3's frames run past the recording by the
@@ -157,22 +161,28 @@ public:
         bool sent = false;
     };
 
-    // The new upload's path; empty when the employee holds too many unsent ones.
-    std::string add(const std::string& owner, std::string bytes, double seconds) {
+    // The new upload's path, or the refusal when the employee holds her bound of unsent
+    // ones. Voices past their hour go first, by the campus clock; the count and the add
+    // are one step under the lock, so uploads at once never pass the bound.
+    struct Added {
+        std::string path, refusal;
+    };
+    Added add(const EmployeeLedger& ledger, const std::string& owner, std::string bytes, double seconds, std::time_t now) {
         std::lock_guard lock(mutex_);
-        const double now = Date::now().timeIntervalSince1970();
-        std::erase_if(files_, [now](const auto& entry) {
-            return !entry.second.sent && now - entry.second.uploadedAt > kUnsentLifeSeconds;
-        });
-        const auto unsent = std::count_if(files_.begin(), files_.end(), [&](const auto& entry) {
-            return !entry.second.sent && entry.second.owner == owner;
-        });
-        if (std::size_t(unsent) >= kUnsentPerEmployee) return {};
+        dropLapsed(now);
+        if (auto full = ledger.refusalPast(kUnsentVoicesKind, unsentLocked(owner)))
+            return {.refusal = *full};
         std::string path;
         do path = kFolder + hexOf(randomBytes(16)) + ".mp3";
         while (files_.count(path));
-        files_[path] = Voice{owner, std::move(bytes), seconds, now, false};
-        return path;
+        files_[path] = Voice{owner, std::move(bytes), seconds, double(now), false};
+        return {.path = path};
+    }
+    // How many unsent voices the employee holds at `now`.
+    std::size_t unsent(const std::string& owner, std::time_t now) {
+        std::lock_guard lock(mutex_);
+        dropLapsed(now);
+        return unsentLocked(owner);
     }
     // The employee's own unsent upload, marked sent; nothing when it is not one.
     std::optional<Voice> send(const std::string& owner, const std::string& path) {
@@ -190,6 +200,16 @@ public:
     }
 
 private:
+    void dropLapsed(std::time_t now) {
+        std::erase_if(files_, [now](const auto& entry) {
+            return !entry.second.sent && double(now) - entry.second.uploadedAt > kUnsentLifeSeconds;
+        });
+    }
+    std::size_t unsentLocked(const std::string& owner) const {
+        return std::size_t(std::count_if(files_.begin(), files_.end(), [&](const auto& entry) {
+            return !entry.second.sent && entry.second.owner == owner;
+        }));
+    }
     static std::string hexOf(const std::string& bytes) {
         static const char* digits = "0123456789abcdef";
         std::string hex;
@@ -475,7 +495,13 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
     // at most 16 KB), served where its answer says, and taken by a request of that
     // employee only.
     auto uploads = std::make_shared<VoiceUploads>();
-    sandbox.handle("vlhb/hr/voiceUpload.action", Sandbox::Writes, [uploads](const Request& request) {
+    auto clock = sandbox.sharedClock();
+    sandbox.ledger().declare(kUnsentVoicesKind, kMostUnsentVoices, kTooManyUnsentVoices,
+                             [weak = std::weak_ptr<VoiceUploads>(uploads), clock](const std::string& userNo) {
+                                 auto voices = weak.lock();
+                                 return voices ? voices->unsent(userNo, clock->seconds()) : 0;
+                             });
+    sandbox.handle("vlhb/hr/voiceUpload.action", Sandbox::Writes, [uploads, clock, server = &sandbox](const Request& request) {
         for (const auto& file : request.files) {
             if (file.name != "files") continue;
             const auto mp3 =
@@ -486,9 +512,9 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
             if (seconds < VoiceUploads::kShortestSeconds ||
                 VoiceUploads::wholeSeconds(seconds) > VoiceUploads::kLongestSeconds)
                 return Answer::error(400, "語音長度須為1至30秒！");
-            const std::string path = uploads->add(request.userNo, file.content, seconds);
-            if (path.empty()) return Answer::error(400, "未發送的語音過多，請稍後再試！");
-            return Answer::json(Json{{"voicePath", path}});
+            auto added = uploads->add(server->ledger(), request.userNo, file.content, seconds, clock->seconds());
+            if (added.path.empty()) return Answer::error(400, added.refusal);
+            return Answer::json(Json{{"voicePath", added.path}});
         }
         return Answer::error(400, "未收到語音文件！");
     });

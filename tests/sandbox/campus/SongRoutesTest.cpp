@@ -271,13 +271,16 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
     // Five unsent at a time; another employee is not held back by them.
     std::vector<std::string> unsent;
     for (int i = 0; i < 5; ++i) unsent.push_back(pathOf(upload(a0002, mp3(2))));
-    EXPECT_EQ(upload(a0002, mp3(2)).status, 400);
+    const auto sixthRefused = upload(a0002, mp3(2));
+    EXPECT_EQ(sixthRefused.status, 400);
+    EXPECT_NE(sixthRefused.body.find("未發送的語音已達5筆"), std::string::npos) << sixthRefused.body;
     EXPECT_EQ(upload(a0001, mp3(2)).status, 200);
     ASSERT_EQ(file(a0002, unsent[0], "2.000000"), 200);
     const std::string sixth = pathOf(upload(a0002, mp3(2)));
     EXPECT_FALSE(sixth.empty());
-    // An hour on, the unsent ones are gone at the next upload; the sent one stays.
-    clock.clock().setWallNow(clock.clock().wallNow() + std::chrono::seconds(3601));
+    // An hour on by the campus clock, the unsent ones are gone at the next upload; the sent
+    // one stays.
+    sandbox.operate("clock", {"advance", "3601"});
     EXPECT_EQ(upload(a0002, mp3(2)).status, 200);
     EXPECT_EQ(call("resources/download/" + unsent[1], "").status, 404);
     EXPECT_EQ(file(a0002, unsent[1], "2.000000"), 400);
