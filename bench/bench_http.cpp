@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <numeric>
 #include <vector>
 
 #include "platform/core/RunLoop.h"
 #include "platform/net/HttpClient.h"
 #include "tests/support/FakeServer.h"
+#include "bench/PairedRoundTrips.h"
 
 namespace {
 
@@ -76,25 +76,15 @@ private:
     std::string payload_;
 };
 
-// Both kinds in turn within each iteration, so a load that comes and goes on the
-// machine weighs on both alike. Per-request times are kept: on a busy machine a
-// few requests wait for a CPU far longer than the rest, and the median shows the
-// typical round trip where the mean shows those stalls.
+using hv::bench::mean;
+using hv::bench::median;
+
+// Each form's medians and means, in separate runs and interleaved.
 struct PairResult {
     double clientMedian = 0, curlMedian = 0, clientMean = 0, curlMean = 0;
 };
 PairResult gPair;
 PairResult gSeparate;
-
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
-
-double mean(const std::vector<double>& v) {
-    return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
-}
 
 template <typename Fn>
 std::vector<double> timedRounds(benchmark::State& state, Fn&& roundTrip) {
@@ -102,7 +92,7 @@ std::vector<double> timedRounds(benchmark::State& state, Fn&& roundTrip) {
     for (auto _ : state) {
         auto t0 = Clock::now();
         if (!roundTrip()) state.SkipWithError("request failed");
-        times.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+        times.push_back(hv::bench::micros(t0, Clock::now()));
     }
     return times;
 }
@@ -129,17 +119,11 @@ BENCHMARK(BM_BareCurl)->Unit(benchmark::kMicrosecond)->UseRealTime()->MinTime(2.
 void BM_InterleavedPair(benchmark::State& state) {
     auto url = server().url("vlhb/au/ping.action");
     BareCurl curl(url);
-    std::vector<double> client, bare;
-    for (auto _ : state) {
-        auto t0 = Clock::now();
-        bool a = clientRoundTrip(url);
-        auto t1 = Clock::now();
-        bool b = curl.perform();
-        auto t2 = Clock::now();
-        if (!a || !b) state.SkipWithError("request failed");
-        client.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        bare.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
-    }
+    hv::bench::PairedRoundTrips times;
+    for (auto _ : state)
+        if (!times.run([&] { return clientRoundTrip(url); }, [&] { return curl.perform(); }))
+            state.SkipWithError("request failed");
+    const auto& [client, bare] = times;
     gPair = {median(client), median(bare), mean(client), mean(bare)};
     state.counters["client_median_us"] = gPair.clientMedian;
     state.counters["curl_median_us"] = gPair.curlMedian;

@@ -20,10 +20,10 @@
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackConnection.h"
+#include "bench/PairedRoundTrips.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
 // A logged-in read, as the app sends it: a JSON POST with its token.
 std::string gRequest;
@@ -89,11 +89,7 @@ std::string ask(hv::test::LoopbackConnection& connection) {
     return connection.receiveAnswer(std::chrono::seconds(10));
 }
 
-double median(std::vector<double> v) {
-    if (v.empty()) return 0;
-    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(v.size() / 2), v.end());
-    return v[v.size() / 2];
-}
+using hv::bench::median;
 
 struct Figures {
     double bare = 0, sandbox = 0, sandboxWorst = 0;
@@ -120,20 +116,16 @@ void BM_KeptAliveRequestVsBareRoundTrip(benchmark::State& state) {
     }
     BareAnswerer answerer(first);
     hv::test::LoopbackConnection bare("127.0.0.1", answerer.port());
-    std::vector<double> bareTimes, sandboxTimes;
+    hv::bench::PairedRoundTrips times;
+    const auto& [bareTimes, sandboxTimes] = times;
     std::size_t connections = 1;
     for (auto _ : state) {
-        const auto t0 = Clock::now();
-        const std::string a = ask(bare);
-        const auto t1 = Clock::now();
-        const std::string b = ask(*kept);
-        const auto t2 = Clock::now();
-        if (a.size() != first.size() || !b.starts_with("HTTP/1.1 200")) {
+        std::string b;
+        if (!times.run([&] { return ask(bare).size() == first.size(); },
+                       [&] { return (b = ask(*kept)).starts_with("HTTP/1.1 200"); })) {
             state.SkipWithError("a request failed");
             break;
         }
-        bareTimes.push_back(std::chrono::duration<double, std::micro>(t1 - t0).count());
-        sandboxTimes.push_back(std::chrono::duration<double, std::micro>(t2 - t1).count());
         if (b.find("Connection: close") != std::string::npos) {
             kept = std::make_unique<hv::test::LoopbackConnection>("127.0.0.1", sandbox.port());
             ++connections;

@@ -38,8 +38,11 @@ std::vector<SeedParcel> readParcels(const std::filesystem::path& file, const Emp
         if (!entry.is_object()) continue;
         Json record = entry;
         for (const char* key : {"receiverEmpNo", "createInDays", "createTime", "signInDays", "signTime"}) record.erase(key);
-        if (auto created = clock.moment(entry, "createInDays", "createTime"); !created.empty()) record["createDate"] = created;
-        if (auto signedAt = clock.moment(entry, "signInDays", "signTime"); !signedAt.empty()) record["signDate"] = signedAt;
+        // A parcel placed later today has come by now, not at that hour still ahead.
+        if (auto created = clock.moment(entry, "createInDays", "createTime"); !created.empty())
+            record["createDate"] = clock.atMostNow(created);
+        if (auto signedAt = clock.moment(entry, "signInDays", "signTime"); !signedAt.empty())
+            record["signDate"] = clock.atMostNow(signedAt);
         // Who receives it is as HR knows the employee.
         if (const Json* hr = employees.find(jsonText(entry, "receiverEmpNo"))) {
             record["receiverName"] = jsonText(*hr, "empName");

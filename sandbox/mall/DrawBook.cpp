@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "sandbox/Request.h"
+#include "sandbox/mall/MallPage.h"
 #include "platform/foundation/Date.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/StoredRecordBuilder.h"
@@ -36,19 +37,6 @@ std::optional<long long> wholeCount(const Json& value) {
     auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
     if (text.empty() || error != std::errc() || end != text.data() + text.size()) return std::nullopt;
     return n;
-}
-
-Json pageOf(const std::vector<Json>& rows, const char* key, const Request& request, bool totalInRows) {
-    auto [first, end] = request.pageSlice(rows.size());
-    Json slice = Json::array();
-    for (std::size_t i = first; i < end; ++i) {
-        Json row = rows[i];
-        if (totalInRows) row["totalCount"] = rows.size();
-        slice.push_back(std::move(row));
-    }
-    Json answer{{key, std::move(slice)}};
-    if (!totalInRows) answer["total"] = rows.size();
-    return answer;
 }
 
 }  // namespace
@@ -243,9 +231,9 @@ Json DrawBook::draws(bool announced, const Request& request) const {
     // The latest announced first; those on sale in the catalogue's order.
     if (announced)
         std::stable_sort(chosen.begin(), chosen.end(), [](const Draw* a, const Draw* b) { return a->announcedAt > b->announcedAt; });
-    std::vector<Json> rows;
+    Json rows = Json::array();
     for (const Draw* d : chosen) rows.push_back(withHeld(*d));
-    return pageOf(rows, "bonusGoodsInfo", request, true);
+    return mallPage(rows, "bonusGoodsInfo", request, true);
 }
 
 Json DrawBook::numbersOf(const Request& request) const {
@@ -263,10 +251,10 @@ Json DrawBook::numbersOf(const Request& request) const {
 Json DrawBook::purchasesOf(const Request& request) const {
     std::lock_guard lock(mutex_);
     const long long drawId = request.intParam("bonusGoodsId", -1);
-    std::vector<Json> rows;
+    Json rows = Json::array();
     for (auto it = purchases_.rbegin(); it != purchases_.rend(); ++it)
         if (it->drawId == drawId) rows.push_back(it->json());
-    return pageOf(rows, "bonusOrderInfo", request, false);
+    return mallPage(rows, "bonusOrderInfo", request, false);
 }
 
 Json DrawBook::counted(const Request& request) const {
@@ -411,9 +399,9 @@ Json DrawBook::mine(const Request& request) const {
         found.emplace_back(last, std::move(row));
     }
     std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
-    std::vector<Json> rows;
+    Json rows = Json::array();
     for (auto& [last, row] : found) rows.push_back(std::move(row));
-    return pageOf(rows, "bonusGoodsInfoList", request, true);
+    return mallPage(rows, "bonusGoodsInfoList", request, true);
 }
 
 }  // namespace hv::sandbox

@@ -12,6 +12,7 @@
 #include "sandbox/CampusClock.h"
 #include "sandbox/Request.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/mall/MallPage.h"
 #include "sandbox/mall/MallTally.h"
 
 namespace hv::sandbox {
@@ -77,19 +78,6 @@ MallBook::MallBook(const Json& seed, std::shared_ptr<const CampusClock> campusCl
     }
 }
 
-Json MallBook::page(const Json& rows, const char* key, const Request& request, bool totalInRows) {
-    auto [first, end] = request.pageSlice(rows.size());
-    Json slice = Json::array();
-    for (std::size_t i = first; i < end; ++i) {
-        Json row = rows[i];
-        if (totalInRows) row["totalCount"] = rows.size();
-        slice.push_back(std::move(row));
-    }
-    Json answer{{key, std::move(slice)}};
-    if (!totalInRows) answer["total"] = rows.size();
-    return answer;
-}
-
 Json MallBook::shopWithTrade(const Json& shop) const { return tally_->shopWithComments(shop); }
 
 const Json& MallBook::seededComments(long long shopWaresId) const {
@@ -140,7 +128,7 @@ Json MallBook::shops(const Request& request) const {
             return jsonDouble(a, "fiveStarGrade") > jsonDouble(b, "fiveStarGrade");
         });
     }
-    return page(Json(found), "shopInfoList", request, false);
+    return mallPage(Json(found), "shopInfoList", request, false);
 }
 
 Json MallBook::shopInfo(long long shopInfoId) const {
@@ -177,7 +165,7 @@ Json MallBook::wareInfo(long long shopWaresId) const {
 
 Json MallBook::wareComments(const Request& request) const {
     const long long id = request.intParam("shopWaresId", -1);
-    return page(tally_->commentsOf(id, seededComments(id)), "waresCommets", request, false);
+    return mallPage(tally_->commentsOf(id, seededComments(id)), "waresCommets", request, false);
 }
 
 Json MallBook::groupGoods(const std::string& tab, const Request& request) const {
@@ -206,7 +194,7 @@ Json MallBook::groupGoods(const std::string& tab, const Request& request) const 
             const long long buyersA = jsonInt(a, "payNum"), buyersB = jsonInt(b, "payNum");
             return buyersA != buyersB ? buyersA > buyersB : jsonInt(a, "saleNum") > jsonInt(b, "saleNum");
         });
-    return page(Json(counted), "groupGoods", request, true);
+    return mallPage(Json(counted), "groupGoods", request, true);
 }
 
 Json MallBook::goodsById(long long groupGoodsId) const {

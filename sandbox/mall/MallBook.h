@@ -70,7 +70,6 @@ public:
     MallTally& tally() const { return *tally_; }
 
 private:
-    static Json page(const Json& rows, const char* key, const Request& request, bool totalInRows);
     Json shopWithTrade(const Json& shop) const;
     Json wareWithTrade(const Json& ware) const;
     const Json& seededComments(long long shopWaresId) const;

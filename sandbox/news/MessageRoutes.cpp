@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -35,8 +36,31 @@ class MessageBook {
 public:
     MessageBook(Json seed, const Sandbox& sandbox) : seed_(std::move(seed)), sandbox_(sandbox) {}
 
-    // The employee's messages, copied from the seed on first use, newest first. Callers
-    // hold the lock.
+    // The employee's messages sent by the campus clock's now, newest first: a message
+    // dated later is not sent yet, so no route lists, counts, opens or deletes it.
+    // Callers hold the lock.
+    std::vector<Json*> sent(const std::string& userNo) {
+        const std::string now = sandbox_.clock().text();
+        std::vector<Json*> out;
+        // Server date texts order as their moments do; a message without a date is sent.
+        for (Json& m : of(userNo))
+            if (jsonText(m, "messageNoticeStartDate") <= now) out.push_back(&m);
+        return out;
+    }
+    // Deletes the employee's sent messages that `chosen` picks.
+    void erase(const std::string& userNo, const std::function<bool(const Json&)>& chosen) {
+        std::set<const Json*> gone;
+        for (const Json* m : sent(userNo))
+            if (chosen(*m)) gone.insert(m);
+        Json kept = Json::array();
+        for (Json& m : of(userNo))
+            if (!gone.count(&m)) kept.push_back(std::move(m));
+        of(userNo) = std::move(kept);
+    }
+    std::mutex mutex;
+
+private:
+    // The employee's messages, copied from the seed on first use, newest first.
     Json& of(const std::string& userNo) {
         auto it = byUser_.find(userNo);
         if (it != byUser_.end()) return it->second;
@@ -63,9 +87,7 @@ public:
         for (Json& m : copy) messages.push_back(std::move(m));
         return byUser_.emplace(userNo, std::move(messages)).first->second;
     }
-    std::mutex mutex;
 
-private:
     Json seed_;
     const Sandbox& sandbox_;
     std::map<std::string, Json> byUser_;
@@ -105,9 +127,9 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     sandbox.handle("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", Sandbox::Reads, [book](const Request& r) {
         std::lock_guard lock(book->mutex);
         Json counts = Json::object();
-        for (const Json& m : book->of(r.userNo))
-            if (jsonText(m, "isReaded") == "N") {
-                std::string key = countKeyOf(m);
+        for (const Json* m : book->sent(r.userNo))
+            if (jsonText(*m, "isReaded") == "N") {
+                std::string key = countKeyOf(*m);
                 counts[key] = jsonInt(counts, key) + 1;
             }
         return Answer::json(Json{{"typeMessageCount", counts}});
@@ -116,8 +138,8 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
         std::string type = r.param("messageType"), pub = r.param("isPubNotice");
         std::lock_guard lock(book->mutex);
         Json list = Json::array();
-        for (const Json& m : book->of(r.userNo))
-            if (jsonText(m, "messageType") == type && jsonText(m, "isPubNotice") == pub) list.push_back(m);
+        for (const Json* m : book->sent(r.userNo))
+            if (jsonText(*m, "messageType") == type && jsonText(*m, "isPubNotice") == pub) list.push_back(*m);
         return Answer::json(Json{{"message", list}});
     });
 
@@ -127,9 +149,9 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
             long long id = 0;
             if (!record_detail::parseInteger(r.param("userMessageId"), id)) return Answer::error(551, "消息不存在！");
             std::lock_guard lock(book->mutex);
-            for (Json& m : book->of(r.userNo))
-                if (jsonInt(m, "userMessageId") == id && isPublicMessage(m) == pub) {
-                    m["isReaded"] = "Y";
+            for (Json* m : book->sent(r.userNo))
+                if (jsonInt(*m, "userMessageId") == id && isPublicMessage(*m) == pub) {
+                    (*m)["isReaded"] = "Y";
                     return Answer::json(Json{{"success", true}});
                 }
             return Answer::error(551, "消息不存在！");
@@ -140,8 +162,8 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
             const auto ids = idsOf(r, "userMessageIds");
             if (!ids) return Answer::error(551, "消息不存在！");
             std::lock_guard lock(book->mutex);
-            for (Json& m : book->of(r.userNo))
-                if (ids->count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub) m["isReaded"] = "Y";
+            for (Json* m : book->sent(r.userNo))
+                if (ids->count(jsonInt(*m, "userMessageId")) && isPublicMessage(*m) == pub) (*m)["isReaded"] = "Y";
             return Answer::json(Json{{"success", true}});
         };
     };
@@ -151,11 +173,9 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
             if (!ids) return Answer::error(551, "消息不存在！");
             if (ids->empty()) return Answer::error(551, "請選擇要刪除的消息！");
             std::lock_guard lock(book->mutex);
-            Json& all = book->of(r.userNo);
-            Json kept = Json::array();
-            for (Json& m : all)
-                if (!(ids->count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub)) kept.push_back(std::move(m));
-            all = std::move(kept);
+            book->erase(r.userNo, [&](const Json& m) {
+                return ids->count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub;
+            });
             return Answer::json(Json{{"success", true}});
         };
     };

@@ -15,6 +15,8 @@
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/CampusInstant.h"
+#include "tests/support/PeriodQuestions.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -40,55 +42,18 @@ namespace {
 using Day = std::chrono::sys_days;
 using std::chrono::year_month_day;
 
-// The parameters through which a route names a period: the month's, the year's and a
-// day's (with the separator each is written with), and the kinds a list route takes.
-const std::set<std::string> kPeriodParams = {"year",         "month",      "startYear", "startMonth", "endYear",
-                                             "endMonth",     "startDateStr", "endDateStr", "startDate", "endDate",
-                                             "monthStr"};
-const std::map<std::string, char> kOneDayParams = {{"attendenceStr", '/'}, {"day", '/'}, {"deDate", '/'},
-                                                   {"strDate", '-'},       {"exceptDate", '-'}, {"eclsDate", '-'}};
-const std::map<std::string, std::vector<std::string>> kListKinds = {
-    {"typeNo", {"1", "2", "3", "Y", "X", "O"}},
-    {"condition", {"A1", "A2", "B1", "D1", "F2", "K1"}},
-};
 constexpr const char* kBalancePath = "vlhb/au/employeeSearch_queryEmployeeHoliday.action";
 constexpr const char* kPayslipPath = "vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action";
 
-struct ReadRoute {
-    std::string path;
-    std::set<std::string> params;
-    bool reads(const std::string& name) const { return params.count(name) > 0; }
-    bool asksForAPeriod() const {
-        for (const auto& name : params)
-            if (kPeriodParams.count(name) || kOneDayParams.count(name)) return true;
-        return false;
-    }
-};
+using test::AskedRoute;
+using test::dayText;
 
-// Every route of the table that does not write, with the parameters it asks for, learnt
-// by sending each an empty request on a server of its own.
-std::vector<ReadRoute> readRoutes() {
-    Sandbox probe;
-    std::vector<ReadRoute> routes;
-    for (const std::string& path : probe.routePaths()) {
+// Every route of the table that does not write, with the parameters it asks for.
+std::vector<AskedRoute> readRoutes() {
+    return test::askedRoutes([](const Sandbox& probe, const std::string& path) {
         // A file's route answers its bytes, which carry no date.
-        if (probe.isWriteRoute(path) || path.find("/resources/") != std::string::npos) continue;
-        Request r;
-        r.method = "POST";
-        r.path = path;
-        r.headers.emplace("token", probe.issueSession("A0001"));
-        r.askedNames = std::make_shared<std::set<std::string>>();
-        probe.dispatch(r);
-        routes.push_back({path, *r.askedNames});
-    }
-    return routes;
-}
-
-std::string dayText(year_month_day day, char separator) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%c%02u%c%02u", int(day.year()), separator, unsigned(day.month()), separator,
-                  unsigned(day.day()));
-    return text;
+        return !probe.isWriteRoute(path) && path.find("/resources/") == std::string::npos;
+    });
 }
 
 // One question to a route and, for a question about a period, the instant the period is
@@ -99,60 +64,6 @@ struct Question {
     std::string over;
     std::string key() const { return path + " " + body.dump(); }
 };
-
-// The bodies a route takes about month `m` (its year for a route that asks for a year
-// only, each kind it lists by, the month's first, middle and last days for a route that
-// asks for a day) and when what they ask about is over.
-std::vector<Question> questionsAbout(const ReadRoute& route, int year, unsigned month) {
-    const year_month_day first{std::chrono::year(year), std::chrono::month(month), std::chrono::day(1)};
-    const year_month_day last{std::chrono::year_month_day_last(first.year(), std::chrono::month_day_last(first.month()))};
-    Json body = Json::object();
-    std::string over = dayText(year_month_day{Day(last) + std::chrono::days(1)}, '-') + "T00:00:00";
-    if (route.reads("year") && !route.reads("month")) {
-        body["year"] = year;
-        over = std::to_string(year + 1) + "-01-01T00:00:00";
-    } else if (route.reads("year")) {
-        body["year"] = year;
-        body["month"] = month;
-    } else if (route.reads("month")) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%04d%02u", year, month);
-        body["month"] = text;
-    }
-    if (route.reads("startYear") || route.reads("endYear"))
-        body.update(Json{{"startYear", year}, {"startMonth", month}, {"endYear", year}, {"endMonth", month}});
-    if (route.reads("startDateStr") || route.reads("endDateStr"))
-        body.update(Json{{"startDateStr", dayText(first, '/')}, {"endDateStr", dayText(last, '/')}});
-    if (route.reads("startDate") || route.reads("endDate"))
-        body.update(Json{{"startDate", dayText(first, '-')}, {"endDate", dayText(last, '-') + " 23:59:59"}});
-    if (route.reads("monthStr")) body["monthStr"] = dayText(first, '-').substr(0, 7);
-    std::vector<Json> bodies = {body};
-    for (const auto& [name, values] : kListKinds) {
-        if (!route.reads(name)) continue;
-        std::vector<Json> each;
-        for (const Json& b : bodies)
-            for (const auto& value : values) {
-                Json with = b;
-                with[name] = value;
-                each.push_back(std::move(with));
-            }
-        bodies = std::move(each);
-    }
-    for (const auto& [name, separator] : kOneDayParams) {
-        if (!route.reads(name)) continue;
-        std::vector<Json> each;
-        for (const Json& b : bodies)
-            for (unsigned d : {1u, 15u, unsigned(last.day())}) {
-                Json with = b;
-                with[name] = dayText(year_month_day{first.year(), first.month(), std::chrono::day(d)}, separator);
-                each.push_back(std::move(with));
-            }
-        bodies = std::move(each);
-    }
-    std::vector<Question> out;
-    for (auto& b : bodies) out.push_back({route.path, std::move(b), over});
-    return out;
-}
 
 // A server date in an answer ("2026-12-16", "2026-12-16T08:00:00", "2026-12-16 08:00"),
 // as the instant by which it is past: a day once it is over.
@@ -220,12 +131,6 @@ void everyIdentified(const Json& answer, std::map<std::string, std::string>& out
 
 std::string shown(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 500); }
 
-void setCampusNow(ManualClock& clock, const std::string& campus) {
-    const auto at = CampusClock::read(campus);
-    ASSERT_TRUE(at) << campus;
-    clock.setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(at->timeIntervalSince1970()))));
-}
-
 // The campus instants read, in order: from `first`, each of the next seven days, the 1st
 // and the 15th of each month for a year, and every day a seed names from a year before
 // `first` to a year after it, at the same hour.
@@ -266,7 +171,7 @@ std::set<std::string>& faultyPaths() {
 class PastFactsHoldTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static const std::vector<ReadRoute> table = readRoutes();
+        static const std::vector<AskedRoute> table = readRoutes();
         routes = table;
     }
 
@@ -276,7 +181,7 @@ protected:
         std::map<std::string, std::string> tokens;
     };
     World startAt(const std::string& at) {
-        [&] { ASSERT_NO_FATAL_FAILURE(setCampusNow(scope.clock(), at)); }();
+        [&] { ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), at)); }();
         World world{std::make_unique<Sandbox>(), {}};
         for (const auto& account : world.sandbox->accounts().all())
             world.tokens[account.userNo] = world.sandbox->issueSession(account.userNo);
@@ -314,7 +219,7 @@ protected:
     std::map<std::string, Json> readAll(World& world, const std::string& at, std::size_t index, bool alwaysOnly = false) {
         std::map<std::string, Json> answers;
         for (const auto& [who, token] : world.tokens)
-            for (const ReadRoute& route : routes) {
+            for (const AskedRoute& route : routes) {
                 std::vector<Question> questions;
                 if (route.path == kBalancePath) {
                     // This year's, and each of the two years the series runs over.
@@ -324,7 +229,8 @@ protected:
                     questions.push_back({route.path, Json::object(), ""});
                 } else {
                     for (const auto& [y, m] : monthsAskedAt(at))
-                        for (auto& q : questionsAbout(route, y, m)) questions.push_back(std::move(q));
+                        for (auto& q : test::questionsAbout(route, y, m))
+                            questions.push_back({q.path, std::move(q.body), q.over()});
                 }
                 for (const Question& q : questions) {
                     const std::string key = who + " " + q.key();
@@ -388,7 +294,7 @@ protected:
     }
 
     ManualClockScope scope;
-    std::vector<ReadRoute> routes;
+    std::vector<AskedRoute> routes;
 };
 
 TEST_F(PastFactsHoldTest, TheRouteTableReadsThePayslipTheBalancesTheTimeRecordsAndTheListsWithoutADate) {
@@ -420,7 +326,7 @@ TEST_F(PastFactsHoldTest, WhatIsDatedBeforeAnInstantReadsTheSameAtEveryLaterOne)
         const std::string& at = instants[index];
         SCOPED_TRACE(at);
         if (!lived.sandbox) lived = startAt(at);
-        ASSERT_NO_FATAL_FAILURE(setCampusNow(scope.clock(), at));
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), at));
         for (auto& [who, token] : lived.tokens) token = lived.sandbox->issueSession(who);
         auto answers = readAll(lived, at, index);
         for (const auto& [key, answer] : answers) {
@@ -438,7 +344,7 @@ TEST_F(PastFactsHoldTest, WhatIsDatedBeforeAnInstantReadsTheSameAtEveryLaterOne)
         if (!earlier.empty()) {
             // The balances read on the started server, which takes the filings.
             // The earlier world, run on to this instant: its balances less what was filed.
-            ASSERT_NO_FATAL_FAILURE(setCampusNow(scope.clock(), at));
+            ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), at));
             for (auto& [who, token] : before.tokens) token = before.sandbox->issueSession(who);
             for (const auto& [who, token] : before.tokens)
                 for (int year : {2026, 2027}) {

@@ -11,6 +11,8 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/attendance/AttendanceBook.h"
+#include "sandbox/attendance/CampusHolidays.h"
 #include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
@@ -427,6 +429,30 @@ SeedFindings overtimeStatesAreThePages() {
     return found;
 }
 
+// A card exception stands for a punch missing on a day at work: each seeded one names a
+// work day of its employee's calendar (a weekend day swapped for work is one) that has
+// punches due, not a rest day, a holiday or a day wholly on leave.
+SeedFindings cardExceptsFillWorkDays() {
+    SeedFindings found;
+    const auto folder = sandbox::Sandbox::defaultDataDir();
+    const sandbox::AttendanceBook attendance(
+        folder / "attendance/attendance-seed.json",
+        std::make_shared<const sandbox::CampusHolidays>(folder / "attendance/campus-holidays.json"));
+    const Json applications = shippedSeed("forms/applications.json");
+    for (const auto& [employee, own] : applications.items())
+        for (const Json& row : itemsOf(own, "cardExcepts")) {
+            const std::string id = jsonText(row, "cardExceptApplyBId"), text = jsonText(row, "exceptionDate").substr(0, 10);
+            const std::string where = "card exception " + id + " of " + employee + " on " + text;
+            const auto parsed = sandbox::Request::readDay(text, '-');
+            const auto day = parsed ? attendance.employee(employee).calendarDay(sandbox::AttendanceBook::Day(*parsed))
+                                    : std::nullopt;
+            if (!day) found.push_back(where + ": no day of his calendar");
+            else if (day->kind != sandbox::EmployeeCalendar::Kind::Work) found.push_back(where + ": not a work day");
+            else if (day->punches.empty()) found.push_back(where + ": a day wholly on leave, no punch due");
+        }
+    return found;
+}
+
 TEST(SeedsResolveTest, EveryIdASeedTakesFromAnotherNamesARecordThatIsThere) {
     const std::pair<const char*, SeedFindings (*)()> checks[] = {
         {"favourites", favouritesResolve},
@@ -436,6 +462,7 @@ TEST(SeedsResolveTest, EveryIdASeedTakesFromAnotherNamesARecordThatIsThere) {
         {"lists of records", listsNameTheirRecords},
         {"learning", learningResolves},
         {"overtime states", overtimeStatesAreThePages},
+        {"card exceptions on work days", cardExceptsFillWorkDays},
     };
     ASSERT_FALSE(hrEmployees().empty());
     ASSERT_FALSE(photoGroupUses(hrEmployees()).empty());

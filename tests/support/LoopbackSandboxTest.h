@@ -40,6 +40,18 @@ struct LoopbackSandboxTest : ::testing::Test {
         if (!r) return {0, hv::Json()};
         return {r->status, hv::parseJson(r->body).value_or(hv::Json())};
     }
+    // The same POST as the app's web requests send it ("x-requested-with"): the answer's
+    // JSON with its status under "$status"; null when nothing came back.
+    hv::Json postWithStatus(const std::string& path, const std::string& token, const hv::Json& body) {
+        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
+        if (!token.empty()) headers.emplace("token", token);
+        auto r = client->Post(("/vlhb/" + path).c_str(), headers, body.is_null() ? std::string() : body.dump(),
+                              "application/json");
+        if (!r) return nullptr;
+        hv::Json answer = hv::parseJson(r->body).value_or(hv::Json::object());
+        answer["$status"] = r->status;
+        return answer;
+    }
 };
 
 }  // namespace hv::test

@@ -459,7 +459,7 @@ TEST_F(CardExceptMonthLimitTest, TheThirdEndOfShiftIsSavedAndSubmittedTheFourthI
     EXPECT_TRUE(std::dynamic_pointer_cast<WorkflowTableViewController>(form->navigationController()->topViewController()))
         << overlayTexts().back() << driver().screen();
 
-    Json fourth = exception("V", "2016-11-12");
+    Json fourth = exception("V", "2016-11-14");
     fourth["cardExceptApplyBId"] = 7013;
     open(fourth);
     EXPECT_EQ(form->applyTimesLabel()->text(), "3次");
@@ -468,7 +468,7 @@ TEST_F(CardExceptMonthLimitTest, TheThirdEndOfShiftIsSavedAndSubmittedTheFourthI
     form->saveBtnClick();
     settle();
     EXPECT_EQ(overlayTexts().back(), "下班異常每月只可以申請3次");
-    sandbox::Answer refused = applyElsewhere(7013, "2016-11-12T17:30:00");
+    sandbox::Answer refused = applyElsewhere(7013, "2016-11-14T17:30:00");
     EXPECT_EQ(refused.status, 551);
     EXPECT_EQ(jsonText(parseJson(refused.body).value_or(Json()), "errormessage"), "下班異常每月只可以申請3次");
 }

@@ -9,19 +9,13 @@
 #include "platform/foundation/Date.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
 
 namespace {
-
-// Starts the process clock at a campus wall-clock time ("yyyy-MM-dd'T'HH:mm:ss").
-void setCampusInstant(ManualClock& clock, const char* campus) {
-    const auto at = CampusClock::read(campus);
-    ASSERT_TRUE(at) << campus;
-    clock.setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(at->timeIntervalSince1970()))));
-}
 
 // The shipped sandbox on the process clock, asked as one employee after another.
 class ShippedSandbox {
@@ -85,7 +79,7 @@ TEST(PastStaysAndChecksHoldTest, AStayAndTheRoomAPayslipChargesReadTheSameOnEver
     for (const Instant& instant : instants) {
         SCOPED_TRACE(instant.campus);
         ManualClockScope scope;
-        ASSERT_NO_FATAL_FAILURE(setCampusInstant(scope.clock(), instant.campus));
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), instant.campus));
         ShippedSandbox at;
         for (const auto& [empNo, expected] : {std::pair{"A0001", instant.a0001}, std::pair{"A0003", instant.a0003}}) {
             std::vector<std::string> listed;
@@ -131,7 +125,7 @@ TEST(PastStaysAndChecksHoldTest, AHealthCheckIsDatedInItsYearOnEveryLaterDay) {
     for (const char* campus : instants) {
         SCOPED_TRACE(campus);
         ManualClockScope scope;
-        ASSERT_NO_FATAL_FAILURE(setCampusInstant(scope.clock(), campus));
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), campus));
         ShippedSandbox at;
         const std::string today = at.today();
         for (const char* empNo : {"A0001", "A0002"}) {
@@ -156,12 +150,17 @@ TEST(PastStaysAndChecksHoldTest, AHealthCheckIsDatedInItsYearOnEveryLaterDay) {
                 }
             }
             EXPECT_EQ(listed, expected);
-            // The health message names the 2026 annual check; once its day has come it opens it.
+            // The health message, sent on 2026-03-20 at 13:30, names the 2026 annual check;
+            // before it is sent it is not listed; once the check's day has come it opens it.
             const Json messages = at.post(empNo, "au/personalsetupservice_queryUserMessageByType.action",
                                           {{"messageType", "D"}, {"isPubNotice", "N"}})
                                       .value("message", Json::array());
-            ASSERT_FALSE(messages.empty());
-            EXPECT_EQ(messages[0]["messageLink"], "D|HC-2026/03/15");
+            if (std::string(campus) < "2026-03-20T13:30:00") {
+                EXPECT_TRUE(messages.empty()) << messages.dump();
+            } else {
+                ASSERT_FALSE(messages.empty());
+                EXPECT_EQ(messages[0]["messageLink"], "D|HC-2026/03/15");
+            }
             const Json opened = at.post(empNo, "au/employeeSearch_queryUserHealthByDeDate.action", {{"deDate", "2026/03/15"}});
             EXPECT_EQ(jsonText(opened.value("userHealth", Json::object()), "dedate"), today >= "2026-03-15" ? "2026-03-15" : "");
         }

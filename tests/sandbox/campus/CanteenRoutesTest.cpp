@@ -2,7 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -10,24 +10,10 @@ using namespace hv::sandbox;
 namespace {
 
 // The sandbox with the canteen as shipped.
-struct CanteenRoutesTest : ::testing::Test {
-    test::TempHome home;
-    std::unique_ptr<Sandbox> sandbox;
-    std::unique_ptr<httplib::Client> client;
+struct CanteenRoutesTest : test::LoopbackSandboxTest {
 
-    CanteenRoutesTest() {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        EXPECT_TRUE(sandbox->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-    }
     Json post(const std::string& path, const std::string& token, const Json& body = nullptr) {
-        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
-        if (!token.empty()) headers.emplace("token", token);
-        auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.is_null() ? "" : body.dump(), "application/json");
-        if (!res) return nullptr;
-        Json answer = parseJson(res->body).value_or(Json::object());
-        answer["$status"] = res->status;
-        return answer;
+        return postWithStatus(path, token, body);
     }
     // The dish as the token's employee sees it.
     Json dish(const std::string& token, long long id) {

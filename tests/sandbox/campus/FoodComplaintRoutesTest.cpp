@@ -2,7 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -10,23 +10,10 @@ using namespace hv::sandbox;
 namespace {
 
 // The sandbox as shipped: A0001 owns the photo group "1001".
-struct FoodComplaintRoutesTest : ::testing::Test {
-    test::TempHome home;
-    std::unique_ptr<Sandbox> sandbox;
-    std::unique_ptr<httplib::Client> client;
+struct FoodComplaintRoutesTest : test::LoopbackSandboxTest {
 
-    FoodComplaintRoutesTest() {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        EXPECT_TRUE(sandbox->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-    }
     Json call(const std::string& path, const std::string& token, const Json& body) {
-        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}, {"token", token}};
-        auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!res) return nullptr;
-        Json answer = parseJson(res->body).value_or(Json::object());
-        answer["$status"] = res->status;
-        return answer;
+        return postWithStatus(path, token, body);
     }
     Json page(const std::string& token, int n) {
         return call("au/complaint_queryComplaints.action", token, {{"page", n}, {"pageSize", 10}});

@@ -5,6 +5,8 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/campus/ParcelRoutes.h"
+#include "tests/support/CampusInstant.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -111,6 +113,37 @@ TEST(ParcelConditionTest, UnescapesBytesUnitsAndPairsAndKeepsWhatIsMalformed) {
                           Case{"%ud83d%ude00", "😀"}, Case{"100%", "100%"}, Case{"%zz%u12", "%zz%u12"},
                           Case{"", ""}})
         EXPECT_EQ(unescapeCondition(c.escaped), c.text) << c.escaped;
+}
+
+// A parcel seeded to arrive or be signed for later today, on a server started in the
+// small hours, is dated no later than now: no parcel is listed ahead of the clock, and
+// the parcel messages, dated by their parcels, are there.
+TEST(ParcelsPlacedTodayTest, AServerStartedBeforeTheirHourDatesThemAtMostNowAndListsTheirMessages) {
+    ManualClockScope scope;
+    ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), "2027-01-01T00:30:00"));
+    Sandbox sandbox(Sandbox::defaultDataDir());
+    const std::string token = sandbox.issueSession("A0001");
+    const std::string now = sandbox.clock().text();
+    std::size_t parcels = 0;
+    for (int page = 1; page <= 3; ++page) {
+        Json answer = parseJson(test::postToSandbox(sandbox, "au/employeeSearch_queryExpressInfoForInit.action", token,
+                                                    {{"page", page}, {"pageSize", 10}})
+                                    .body)
+                          .value_or(Json::object());
+        for (const Json& parcel : answer["expressInfos"]) {
+            ++parcels;
+            for (const char* key : {"createDate", "signDate"})
+                EXPECT_LE(jsonText(parcel, key), now) << key << " of " << jsonText(parcel, "expressOrderNo");
+        }
+    }
+    EXPECT_EQ(parcels, 25u);
+    Json messages = parseJson(test::postToSandbox(sandbox, "au/personalsetupservice_queryUserMessageByType.action", token,
+                                                  {{"messageType", "B"}, {"isPubNotice", "N"}})
+                                  .body)
+                        .value_or(Json::object());
+    std::set<long long> ids;
+    for (const Json& m : messages["message"]) ids.insert(jsonInt(m, "userMessageId"));
+    EXPECT_EQ(ids, (std::set<long long>{1011, 1012}));
 }
 
 }  // namespace

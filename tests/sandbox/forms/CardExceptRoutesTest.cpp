@@ -11,7 +11,7 @@ namespace {
 // The shipped data: A0001's exceptions of November 2016, not applied for yet: 7000
 // (25th, start of the day shift 08:00-17:00, a door record in the log), 7014 (11th, start
 // of the night shift 20:00-05:00, no door record), 7015 (10th, end of the night shift, the
-// next morning's door record in the log), 7009 and 7013 (16th and 12th, end of the day
+// next morning's door record in the log), 7009 and 7013 (16th and 14th, end of the day
 // shift, no door record); 7001 (24th, end of shift) applied for and open; 7016 (October,
 // start of shift, in a month with two applications already). A0002's own: 7100 not applied
 // for, 7101 applied for (both November, start of shift). Photo group 1001 is A0001's.
@@ -68,7 +68,7 @@ TEST_F(CardExceptRoutesTest, AnApplicationIsForOneOfTheEmployeesOwnExceptionsWit
          "2016-11-10T00:00:00", "V"},
         {"the month's third end-of-shift", "A0001", form(7009, "V", "2016-11-16T17:30:00", "1001"), "",
          "2016-11-16T00:00:00", "V"},
-        {"a fourth end-of-shift", "A0001", form(7013, "V", "2016-11-12T17:30:00", "1001"), "下班異常每月只可以申請3次", "",
+        {"a fourth end-of-shift", "A0001", form(7013, "V", "2016-11-14T17:30:00", "1001"), "下班異常每月只可以申請3次", "",
          ""},
         {"A0002's first start-of-shift beside her own", "A0002", form(7100, "U", "2016-11-21T08:10:00", "1201"), "",
          "2016-11-21T00:00:00", "U"},

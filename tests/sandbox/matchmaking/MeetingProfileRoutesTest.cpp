@@ -8,7 +8,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "tests/support/SandboxCalls.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -17,27 +17,14 @@ namespace {
 
 // The shipped data: A0005 (id 111) owns the photo group 900000000000000011 with a
 // cover and eleven life photos; A0003 has no profile; eleven women hold a degree "05".
-struct MeetingProfileRoutesTest : ::testing::Test {
-    test::TempHome home;
-    std::unique_ptr<Sandbox> sandbox;
-    std::unique_ptr<httplib::Client> client;
+struct MeetingProfileRoutesTest : test::LoopbackSandboxTest {
     static constexpr const char* kGroup = "900000000000000011";
 
-    MeetingProfileRoutesTest() {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        EXPECT_TRUE(sandbox->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-    }
     Json post(const std::string& path, const std::string& token, const Json& body = Json::object()) {
         return postAt("hr/" + path, token, body);
     }
     Json postAt(const std::string& path, const std::string& token, const Json& body) {
-        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}, {"token", token}};
-        auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!res) return nullptr;
-        Json answer = parseJson(res->body).value_or(Json::object());
-        answer["$status"] = res->status;
-        return answer;
+        return postWithStatus(path, token, body);
     }
     std::string upload(const std::string& token, const std::string& group, const char* cover, int pictures = 1) {
         httplib::MultipartFormDataItems items{{"keyword", "dating", "", ""}, {"isCoverImg", cover, "", ""}};

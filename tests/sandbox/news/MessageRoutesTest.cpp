@@ -3,6 +3,7 @@
 
 #include "sandbox/DataFolder.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -92,6 +93,37 @@ TEST_F(MessageRoutesTest, AListWithAnIdThatIsNoWholeNumberIsRefusedWhole) {
     // Its digits name it.
     EXPECT_FALSE(post("au/personalsetupservice_updateUserMessages.action", a, {{"userMessageIds", {std::to_string(unreadId)}}}).is_null());
     EXPECT_EQ(unread(a, "A"), before - 1);
+}
+
+// A message is sent at its date: before it, no route lists, counts, marks or deletes it,
+// and from it on every one does (A0001's unread attendance message 1001 of 2016-06-03 18:05).
+TEST_F(MessageRoutesTest, AMessageDatedAfterTheClockIsNotThereUntilItsDateHasCome) {
+    ManualClockScope scope;
+    ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), "2016-06-03T18:04:00"));
+    const std::string a = sandbox->issueSession("A0001");
+    auto listed = [&] {
+        std::set<long long> ids;
+        Json answer = post("au/personalsetupservice_queryUserMessageByType.action", a,
+                           {{"messageType", "A"}, {"isPubNotice", "N"}});
+        for (const Json& m : answer["message"]) ids.insert(jsonInt(m, "userMessageId"));
+        return ids;
+    };
+    const std::set<long long> before = listed();
+    const long long unreadBefore = unread(a, "A");
+    EXPECT_FALSE(before.count(1001));
+    EXPECT_TRUE(before.count(1002));  // of 2016-06-01, read
+    // Not there yet: neither marked nor deleted, one by one or in a list.
+    EXPECT_TRUE(post("au/personalsetupservice_updateUserMessage.action", a, {{"userMessageId", 1001}}).is_null());
+    post("au/personalsetupservice_updateUserMessages.action", a, {{"userMessageIds", {1001}}});
+    post("au/personalsetupservice_deleteUserMessage.action", a, {{"userMessageIds", {1001}}});
+    EXPECT_EQ(unread(a, "A"), unreadBefore);
+
+    ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), "2016-06-03T18:05:00"));
+    std::set<long long> after = listed();
+    EXPECT_TRUE(after.count(1001)) << "its date has come";
+    after.erase(1001);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(unread(a, "A"), unreadBefore + 1) << "and it is still unread";
 }
 
 TEST_F(MessageRoutesTest, OwnCommentsAreTheTokensWhateverTheBodySays) {

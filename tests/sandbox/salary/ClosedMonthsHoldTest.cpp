@@ -14,6 +14,8 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/salary/PayMonth.h"
+#include "tests/support/CampusInstant.h"
+#include "tests/support/PeriodQuestions.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -26,21 +28,6 @@ namespace {
 // year's turn, but for the month just closed and the month just begun. A figure keyed to
 // "now" (or to the newest month) anywhere shows as a difference in an older month.
 
-// The parameters through which a route names the month it answers about, and the kinds
-// a list route takes beside them.
-const std::set<std::string> kMonthParams = {"year",         "month",      "startYear", "startMonth", "endYear",
-                                            "endMonth",     "startDateStr", "endDateStr", "startDate", "endDate",
-                                            "monthStr"};
-// The parameters through which a route names a day, each with the separator it is written with.
-const std::map<std::string, char> kDayParams = {{"attendenceStr", '/'}, {"day", '/'}, {"deDate", '/'},
-                                                {"strDate", '-'},       {"exceptDate", '-'}, {"eclsDate", '-'}};
-// The pay items the month's records, its bonus and its insurances decide (the employee's
-// own itemised ones are the same every month).
-const std::map<std::string, std::vector<std::string>> kKindParams = {
-    {"typeNo", {"1", "2", "3", "Y", "X", "O"}},
-    {"condition", {"A1", "A2", "B1", "D1", "F2", "K1"}},
-};
-
 // Whether a parameter name speaks of a calendar time: such a name the sweep must know.
 bool speaksOfTime(const std::string& name) {
     std::string lower;
@@ -50,42 +37,19 @@ bool speaksOfTime(const std::string& name) {
     return false;
 }
 
-struct MonthRoute {
-    std::string path;
-    std::set<std::string> params;
-    bool reads(const std::string& name) const { return params.count(name) > 0; }
-};
+using test::AskedRoute;
 
 // The routes of the table that ask for a month, a year or a day, and the parameters each
-// asks for, learnt by sending each route an empty request on a server of its own.
-std::vector<MonthRoute> routesAskingForAMonth(std::vector<std::string>& unknown) {
-    Sandbox probe;
-    std::vector<MonthRoute> routes;
-    for (const std::string& path : probe.routePaths()) {
-        // A session of its own: an earlier route may have ended the last one.
-        const std::string token = probe.issueSession("A0001");
-        Request r;
-        r.method = "POST";
-        r.path = path;
-        r.headers.emplace("token", token);
-        r.askedNames = std::make_shared<std::set<std::string>>();
-        probe.dispatch(r);
-        MonthRoute route{path, *r.askedNames};
-        bool asks = false;
-        for (const std::string& name : route.params) {
-            if (kMonthParams.count(name) || kDayParams.count(name)) asks = true;
-            else if (speaksOfTime(name)) unknown.push_back(path + " asks for \"" + name + "\"");
-        }
-        if (asks) routes.push_back(std::move(route));
+// asks for.
+std::vector<AskedRoute> routesAskingForAMonth(std::vector<std::string>& unknown) {
+    std::vector<AskedRoute> routes;
+    for (AskedRoute& route : test::askedRoutes([](const Sandbox&, const std::string&) { return true; })) {
+        for (const std::string& name : route.params)
+            if (!test::kPeriodParams.count(name) && !test::kOneDayParams.count(name) && speaksOfTime(name))
+                unknown.push_back(route.path + " asks for \"" + name + "\"");
+        if (route.asksForAPeriod()) routes.push_back(std::move(route));
     }
     return routes;
-}
-
-std::string dayText(std::chrono::year_month_day day, char separator = '/') {
-    char text[16];
-    std::snprintf(text, sizeof text, "%04d%c%02u%c%02u", int(day.year()), separator, unsigned(day.month()), separator,
-                  unsigned(day.day()));
-    return text;
 }
 
 // One question to one route: its body and the months its answer is about.
@@ -96,59 +60,16 @@ struct Question {
     std::string key() const { return path + " " + body.dump(); }
 };
 
-// The questions about month `m` a route takes: the month itself (or its year, for a route
-// that asks for a year only), each kind it lists by, and for a route that asks for a day
-// the month's first, middle and last days.
-std::vector<Question> questionsAbout(const MonthRoute& route, PayMonth m) {
-    using namespace std::chrono;
-    const year_month_day first{year(m.year()), month(unsigned(m.month())), day(1)};
-    const year_month_day last{year_month_day_last(first.year(), month_day_last(first.month()))};
-    Json body = Json::object();
-    std::set<int> months = {m.index};
-    if (route.reads("year") && !route.reads("month")) {
-        body["year"] = m.year();
-        months.clear();
-        for (int i = 1; i <= 12; ++i) months.insert(PayMonth::of(m.year(), i).index);
-    } else if (route.reads("year")) {
-        body["year"] = m.year();
-        body["month"] = m.month();
-    } else if (route.reads("month")) {
-        char text[8];
-        std::snprintf(text, sizeof text, "%06d", m.yyyymm());
-        body["month"] = text;
-    }
-    if (route.reads("startYear") || route.reads("endYear"))
-        body.update(Json{{"startYear", m.year()}, {"startMonth", m.month()}, {"endYear", m.year()}, {"endMonth", m.month()}});
-    if (route.reads("startDateStr") || route.reads("endDateStr"))
-        body.update(Json{{"startDateStr", dayText(first)}, {"endDateStr", dayText(last)}});
-    if (route.reads("startDate") || route.reads("endDate"))
-        body.update(Json{{"startDate", dayText(first, '-')}, {"endDate", dayText(last, '-') + " 23:59:59"}});
-    if (route.reads("monthStr")) body["monthStr"] = dayText(first, '-').substr(0, 7);
-    std::vector<Json> bodies = {body};
-    for (const auto& [name, values] : kKindParams) {
-        if (!route.reads(name)) continue;
-        std::vector<Json> each;
-        for (const Json& b : bodies)
-            for (const auto& value : values) {
-                Json with = b;
-                with[name] = value;
-                each.push_back(std::move(with));
-            }
-        bodies = std::move(each);
-    }
-    for (const auto& [name, separator] : kDayParams) {
-        if (!route.reads(name)) continue;
-        std::vector<Json> each;
-        for (const Json& b : bodies)
-            for (unsigned d : {1u, 15u, unsigned(last.day())}) {
-                Json with = b;
-                with[name] = dayText(year_month_day{first.year(), first.month(), day(d)}, separator);
-                each.push_back(std::move(with));
-            }
-        bodies = std::move(each);
-    }
+// The questions about month `m` a route takes, each with the months it is about: the
+// month, or its year's twelve for a route that asks for a year only.
+std::vector<Question> questionsAbout(const AskedRoute& route, PayMonth m) {
     std::vector<Question> out;
-    for (auto& b : bodies) out.push_back({route.path, std::move(b), months});
+    for (auto& q : test::questionsAbout(route, m.year(), unsigned(m.month()))) {
+        std::set<int> months = {m.index};
+        if (q.wholeYear)
+            for (int i = 1; i <= 12; ++i) months.insert(PayMonth::of(m.year(), i).index);
+        out.push_back({q.path, std::move(q.body), std::move(months)});
+    }
     return out;
 }
 
@@ -161,12 +82,6 @@ std::vector<std::string> seededEmployees() {
             for (const auto& [empNo, part] : employees->items()) names.insert(empNo);
     }
     return {names.begin(), names.end()};
-}
-
-void setCampusNow(ManualClock& clock, const char* campus) {
-    const auto at = CampusClock::read(campus);
-    ASSERT_TRUE(at) << campus;
-    clock.setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(at->timeIntervalSince1970()))));
 }
 
 // An approved overtime report settles once the month it was approved in is over, with the
@@ -195,11 +110,11 @@ protected:
 
     // What every question about those months answers each employee at the campus instant `at`.
     std::map<std::string, Json> answersAt(const char* at, PayMonth closed) {
-        setCampusNow(scope.clock(), at);
+        test::setCampusNow(scope.clock(), at);
         std::map<std::string, Json> answers;
         for (const auto& [empNo, token] : tokens)
             for (const PayMonth& m : monthsAsked(closed))
-                for (const MonthRoute& route : routes)
+                for (const AskedRoute& route : routes)
                     for (const Question& q : questionsAbout(route, m)) {
                         const std::string key = empNo + " " + q.key();
                         if (answers.count(key)) continue;  // a year's question, asked once
@@ -218,7 +133,7 @@ protected:
     // Reads everything a minute before and a minute after the turn that closes `closed`;
     // what differs must be about the month closed or the month opened.
     void turn(const char* before, const char* after, PayMonth closed) {
-        setCampusNow(scope.clock(), before);
+        test::setCampusNow(scope.clock(), before);
         sandbox = std::make_unique<Sandbox>();
         tokens.clear();
         for (const auto& empNo : seededEmployees()) tokens[empNo] = sandbox->issueSession(empNo);
@@ -230,7 +145,7 @@ protected:
         std::set<std::string> asked;
         for (const auto& [empNo, token] : tokens)
             for (const PayMonth& m : monthsAsked(closed))
-                for (const MonthRoute& route : routes)
+                for (const AskedRoute& route : routes)
                     for (const Question& q : questionsAbout(route, m)) {
                         if (q.months.count(closed.index) || q.months.count(closed.index + 1)) continue;
                         if (!asked.insert(empNo + " " + q.key()).second) continue;
@@ -251,13 +166,13 @@ protected:
     void SetUp() override {
         // Learnt once a run: the table is the same for every test.
         static std::vector<std::string> unknown;
-        static const std::vector<MonthRoute> table = routesAskingForAMonth(unknown);
+        static const std::vector<AskedRoute> table = routesAskingForAMonth(unknown);
         routes = table;
         for (const auto& u : unknown) ADD_FAILURE() << u << ", which this sweep cannot fill";
     }
 
     ManualClockScope scope;
-    std::vector<MonthRoute> routes;
+    std::vector<AskedRoute> routes;
     std::unique_ptr<Sandbox> sandbox;
     std::map<std::string, std::string> tokens;
 };

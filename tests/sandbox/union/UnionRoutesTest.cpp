@@ -2,7 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -10,27 +10,11 @@ using namespace hv::sandbox;
 namespace {
 
 // The sandbox with the union's complaints, clubs, hardship aid and policy notices as shipped.
-struct UnionRoutesTest : ::testing::Test {
-    test::TempHome home;
-    std::unique_ptr<Sandbox> sandbox;
-    std::unique_ptr<httplib::Client> client;
-    std::string a, b;
+struct UnionRoutesTest : test::LoopbackSandboxTest {
+    std::string a = a0001, b = a0002;
 
-    UnionRoutesTest() {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        EXPECT_TRUE(sandbox->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-        a = sandbox->issueSession("A0001");
-        b = sandbox->issueSession("A0002");
-    }
     Json post(const std::string& path, const std::string& token, const Json& body = nullptr) {
-        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
-        if (!token.empty()) headers.emplace("token", token);
-        auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.is_null() ? "" : body.dump(), "application/json");
-        if (!res) return nullptr;
-        Json answer = parseJson(res->body).value_or(Json::object());
-        answer["$status"] = res->status;
-        return answer;
+        return postWithStatus(path, token, body);
     }
     Json complaints(const std::string& token, int page) {
         return post("party/partyComplaintRec_queryComplaints.action", token, {{"page", page}, {"limit", 10}});

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -15,24 +15,10 @@ namespace {
 const std::string kDevice = "6F9619FF-8B86-D011-B42D-00C04FC964FF";
 
 // The sandbox with the questionnaires as shipped.
-struct QuestionnaireRoutesTest : ::testing::Test {
-    test::TempHome home;
-    std::unique_ptr<Sandbox> sandbox;
-    std::unique_ptr<httplib::Client> client;
+struct QuestionnaireRoutesTest : test::LoopbackSandboxTest {
 
-    QuestionnaireRoutesTest() {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        EXPECT_TRUE(sandbox->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-    }
     Json post(const std::string& path, const std::string& token, const Json& body) {
-        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
-        if (!token.empty()) headers.emplace("token", token);
-        auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!res) return nullptr;
-        Json answer = parseJson(res->body).value_or(Json::object());
-        answer["$status"] = res->status;
-        return answer;
+        return postWithStatus(path, token, body);
     }
     static std::vector<std::string> numbers(Json page) {
         std::vector<std::string> out;

@@ -2,7 +2,7 @@
 #include <httplib.h>
 
 #include "sandbox/Sandbox.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/LoopbackSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -10,25 +10,11 @@ using namespace hv::sandbox;
 namespace {
 
 // The sandbox with the vote papers as shipped.
-struct VoteRoutesTest : ::testing::Test {
-    test::TempHome home;
-    std::unique_ptr<Sandbox> sandbox;
-    std::unique_ptr<httplib::Client> client;
+struct VoteRoutesTest : test::LoopbackSandboxTest {
 
-    VoteRoutesTest() {
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        EXPECT_TRUE(sandbox->start());
-        client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
-    }
     // The answer, with its status under "$status".
     Json post(const std::string& path, const std::string& token, const Json& body) {
-        httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
-        if (!token.empty()) headers.emplace("token", token);
-        auto res = client->Post(("/vlhb/au/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!res) return nullptr;
-        Json answer = parseJson(res->body).value_or(Json::object());
-        answer["$status"] = res->status;
-        return answer;
+        return postWithStatus("au/" + path, token, body);
     }
     static Json ballot(const std::string& paperNo, std::vector<long long> items) {
         Json answers = Json::array();
