@@ -251,7 +251,8 @@ void Sandbox::addBuiltInRoutes() {
         return "clock: " + clock->text();
     });
     auto fileNoLoginGroup = addAttachmentRoutes(*this, data_.find("attachments.json"));
-    auto applications = addApplicationRoutes(*this, data_.find("applications.json"));
+    applications_ = addApplicationRoutes(*this, data_.find("applications.json"));
+    const auto& applications = applications_;
     const auto& employees = employees_;
     // The campus's rest days: the attendance calendar and the leave forms read the same.
     auto holidays = std::make_shared<const CampusHolidays>(data_.find("campus-holidays.json"));

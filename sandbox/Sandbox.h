@@ -27,6 +27,7 @@
 
 namespace hv::sandbox {
 
+class ApplicationBook;
 class EmployeeBook;
 class QuietHttpServer;
 
@@ -190,6 +191,9 @@ public:
     // declared here, with its bound and its refusal.
     EmployeeLedger& ledger() { return ledger_; }
     const EmployeeLedger& ledger() const { return ledger_; }
+    // The applications of every form, as the routes keep them: the tests read them, and
+    // change their states as the signers would.
+    ApplicationBook& applications() { return *applications_; }
 
     std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
     void prepareKeyPair() { keys_.prepare(); }
@@ -231,6 +235,7 @@ private:
     DataFolder data_;
     AccountBook accounts_;
     std::shared_ptr<const EmployeeBook> employees_;
+    std::shared_ptr<ApplicationBook> applications_;
     RsaKeyPair keys_;
     SmsCodes smsCodes_;
     KnownDevices devices_;

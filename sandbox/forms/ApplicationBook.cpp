@@ -1,10 +1,27 @@
 #include "sandbox/forms/ApplicationBook.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "sandbox/Request.h"
 
 namespace hv::sandbox {
+
+namespace {
+
+// A record's value of its kind's lookup column; LLONG_MIN when the kind has none or the
+// record names none.
+long long lookupValueOf(const ApplicationKind& kind, const Json& record) {
+    return kind.lookupField ? jsonInt(record, kind.lookupField, LLONG_MIN) : LLONG_MIN;
+}
+
+}  // namespace
+
+// Every seeded account is read in at once, so that a look-up by value finds the seeded
+// records of accounts no route has asked about yet.
+ApplicationBook::ApplicationBook(Json seed) : seed_(std::move(seed)) {
+    for (auto who = seed_.begin(); who != seed_.end(); ++who) listOf(who.key(), kLeaves);
+}
 
 ApplicationBook::Records& ApplicationBook::listOf(const std::string& userNo, const ApplicationKind& kind) {
     auto it = byUser_.find(userNo);
@@ -15,23 +32,43 @@ ApplicationBook::Records& ApplicationBook::listOf(const std::string& userNo, con
             const Json* list = mine ? jsonFind(*mine, k->seedKey) : nullptr;
             Records& records = start[k->seedKey];
             if (list && list->is_array()) records.assign(list->begin(), list->end());
+            for (const Json& record : records) noteLookup(userNo, *k, record, 1);
         }
         it = byUser_.emplace(userNo, std::move(start)).first;
     }
     return it->second[kind.seedKey];
 }
 
+void ApplicationBook::noteLookup(const std::string& userNo, const ApplicationKind& kind, const Json& record, int step) {
+    const long long value = lookupValueOf(kind, record);
+    if (value == LLONG_MIN) return;
+    auto group = withValue_.find({kind.seedKey, value});
+    if (step > 0) {
+        if (group == withValue_.end()) group = withValue_.try_emplace({kind.seedKey, value}).first;
+        ++group->second[userNo];
+        return;
+    }
+    if (group == withValue_.end()) return;
+    auto account = group->second.find(userNo);
+    if (account == group->second.end()) return;
+    if (--account->second == 0) group->second.erase(account);
+    if (group->second.empty()) withValue_.erase(group);
+}
+
 std::size_t ApplicationBook::count(const std::string& userNo, const ApplicationKind& kind,
                                    const std::function<bool(const Json& record)>& matches) {
     std::lock_guard lock(mutex_);
     const Records& list = listOf(userNo, kind);
+    visited_ += list.size();
     return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), matches));
 }
 
 void ApplicationBook::forEach(const std::string& userNo, const ApplicationKind& kind,
                               const std::function<void(const Json& record)>& visit) {
     std::lock_guard lock(mutex_);
-    for (const Json& record : listOf(userNo, kind)) visit(record);
+    const Records& list = listOf(userNo, kind);
+    visited_ += list.size();
+    for (const Json& record : list) visit(record);
 }
 
 std::pair<Json, long long> ApplicationBook::page(const std::string& userNo, const ApplicationKind& kind,
@@ -53,6 +90,7 @@ ApplicationBook::Removal ApplicationBook::remove(const std::string& userNo, cons
     auto matches = [&](const Json& r) { return jsonInt(r, kind.idField, -1) == id; };
     auto it = std::find_if(list.begin(), list.end(), matches);
     if (it != list.end()) {
+        noteLookup(userNo, kind, *it, -1);
         list.erase(it);
         return Removal::Removed;
     }
@@ -86,13 +124,36 @@ void ApplicationBook::forEachOfEveryone(const ApplicationKind& kind,
     for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
     for (const auto& [who, lists] : byUser_)
         if (std::find(accounts.begin(), accounts.end(), who) == accounts.end()) accounts.push_back(who);
-    for (const auto& who : accounts)
-        for (const auto& record : listOf(who, kind)) visit(who, record);
+    for (const auto& who : accounts) {
+        const Records& list = listOf(who, kind);
+        visited_ += list.size();
+        for (const auto& record : list) visit(who, record);
+    }
+}
+
+void ApplicationBook::forEachWith(const ApplicationKind& kind, long long value,
+                                  const std::function<void(const std::string& userNo, const Json& record)>& visit) {
+    std::lock_guard lock(mutex_);
+    auto group = withValue_.find({kind.seedKey, value});
+    if (group == withValue_.end()) return;
+    for (const auto& [who, count] : group->second) {
+        const Records& list = listOf(who, kind);
+        visited_ += list.size();
+        for (const auto& record : list)
+            if (lookupValueOf(kind, record) == value) visit(who, record);
+    }
+}
+
+std::size_t ApplicationBook::recordsVisited() {
+    std::lock_guard lock(mutex_);
+    return visited_;
 }
 
 void ApplicationBook::add(const std::string& userNo, const ApplicationKind& kind, Json record) {
     std::lock_guard lock(mutex_);
-    listOf(userNo, kind).push_front(std::move(record));
+    Records& list = listOf(userNo, kind);
+    noteLookup(userNo, kind, record, 1);
+    list.push_front(std::move(record));
 }
 
 bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
@@ -102,6 +163,8 @@ bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& 
     long long id = jsonInt(record, field, -1);
     for (auto& stored : listOf(userNo, kind))
         if (jsonInt(stored, field, -2) == id) {
+            noteLookup(userNo, kind, stored, -1);
+            noteLookup(userNo, kind, record, 1);
             stored = record;
             return true;
         }

@@ -15,7 +15,9 @@ namespace hv::sandbox {
 
 // One kind of application: its seed list, the id its deletion names, its head id (the
 // sign-off order's), its state and the process its sign-off runs. A new application's
-// head id is its number plus `headBase`, so no two kinds ever share a head id.
+// head id is its number plus `headBase`, so no two kinds ever share a head id. A kind
+// whose records are looked up by a whole-number column (the bed an application names)
+// names it `lookupField`.
 struct ApplicationKind {
     const char* seedKey;
     const char* idField;
@@ -23,6 +25,7 @@ struct ApplicationKind {
     const char* stateField;
     const char* processCode;
     long long headBase = 0;
+    const char* lookupField = nullptr;
 };
 inline const ApplicationKind kLeaves{"leaves", "leaveApplyHId", "leaveApplyHId", "leaveApplyStatus", "HRM003-VLHB", 0};
 inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId", "cardExceptApplyHId",
@@ -34,7 +37,7 @@ inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgi
 inline const ApplicationKind kWomenCareFilings{"womenCareFilings", "specialWomanApplyBId", "specialWomanApplyHId",
                                                "specialWomanApplyStatus", "HR005-VLHB", 1500000};
 inline const ApplicationKind kLoungeApplications{"loungeApplications", "specialWroomApplyHId", "specialWroomApplyHId",
-                                                 "state", "PU007", 2500000};
+                                                 "state", "PU007", 2500000, "specialWomanBedId"};
 
 // How one process's applications go to sign-off, answered by the book that keeps them.
 struct SignOffStart {
@@ -57,7 +60,7 @@ struct HeadRecord {
 // routes (kept in memory, newest first). Safe from the server's threads.
 class ApplicationBook {
 public:
-    explicit ApplicationBook(Json seed) : seed_(std::move(seed)) {}
+    explicit ApplicationBook(Json seed);
 
     // One page (counted from 1) of the account's records, and the total.
     std::pair<Json, long long> page(const std::string& userNo, const ApplicationKind& kind, long long page,
@@ -81,6 +84,13 @@ public:
     // nothing of the book).
     void forEachOfEveryone(const ApplicationKind& kind,
                            const std::function<void(const std::string& userNo, const Json& record)>& visit);
+    // Every account's records of a kind whose `kind.lookupField` is `value`, each visited in
+    // turn as above: only the lists of the accounts that have such records are read.
+    void forEachWith(const ApplicationKind& kind, long long value,
+                     const std::function<void(const std::string& userNo, const Json& record)>& visit);
+    // How many records `count`, `forEach` and the visits of every account have read since
+    // the book began: what a route's look-up costs, as the tests measure it.
+    std::size_t recordsVisited();
     // Puts `record` first in the account's list.
     void add(const std::string& userNo, const ApplicationKind& kind, Json record);
     // Replaces the account's record with the same `key` (by default `kind.idField`); false
@@ -121,10 +131,16 @@ private:
     // Newest first; a new record goes to the front without moving the others.
     using Records = std::deque<Json>;
     Records& listOf(const std::string& userNo, const ApplicationKind& kind);
+    // Counts `record` in (`step` 1) or out (-1) of the accounts its lookup value names.
+    void noteLookup(const std::string& userNo, const ApplicationKind& kind, const Json& record, int step);
 
     Json seed_;
     std::mutex mutex_;
     std::map<std::string, std::map<std::string, Records>> byUser_;  // by account, then the kind's seed key
+    // By the kind's seed key and a lookup value: the accounts with records of that value,
+    // and how many each has. Whose, never a copy: a record's state is read from its list.
+    std::map<std::pair<std::string, long long>, std::map<std::string, std::size_t>> withValue_;
+    std::size_t visited_ = 0;
     std::map<std::string, long long> nextNumbers_;  // by the kind's seed key
     std::map<std::string, SignOffStart> signOffStarts_;
 };

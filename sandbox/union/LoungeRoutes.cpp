@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <optional>
-#include <set>
 
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
@@ -95,43 +94,41 @@ public:
     // The list asks for no period, so it offers a bed for the day it is asked on: a bed
     // the seed does not mark taken and no application holds today. A hold of later days
     // leaves it on the list; the save and the start of sign-off refuse a clash for the
-    // period asked.
-    bool bedFree(const Json& bed, const std::set<long long>& held) const {
-        return jsonText(bed, "taken") != "Y" && !held.count(jsonInt(bed, "specialWomanBedId", -1));
+    // period asked. Each bed reads only the applications that name it.
+    bool bedFree(const Json& bed, const std::string& today) {
+        if (jsonText(bed, "taken") == "Y") return false;
+        bool held = false;
+        applications_->forEachWith(kLoungeApplications, jsonInt(bed, "specialWomanBedId", -1),
+                                   [&](const std::string&, const Json& apply) {
+                                       held = held || (holdsBed(apply) && periodDay(apply, "specialBeginDate") <= today &&
+                                                       today <= periodDay(apply, "specialEndDate"));
+                                   });
+        return !held;
     }
-    // The beds applications hold today, gathered in one pass over the applications: a
-    // list then looks each bed up, rather than passing over them all once a bed.
-    std::set<long long> heldToday() {
-        const std::string today = clock_->day(0).substr(0, 10);
-        std::set<long long> held;
-        applications_->forEachOfEveryone(kLoungeApplications, [&](const std::string&, const Json& apply) {
-            if (holdsBed(apply) && periodDay(apply, "specialBeginDate") <= today && today <= periodDay(apply, "specialEndDate"))
-                held.insert(jsonInt(apply, "specialWomanBedId", -2));
-        });
-        return held;
-    }
+    // Today at the campus, "yyyy-MM-dd".
+    std::string campusDay() const { return clock_->day(0).substr(0, 10); }
 
-    Json freeBeds(const Json& room, const std::set<long long>& held) const {
+    Json freeBeds(const Json& room) {
+        const std::string today = campusDay();
         Json free = Json::array();
         if (const Json* beds = jsonFind(room, "beds"); beds && beds->is_array())
             for (const auto& bed : *beds)
-                if (bedFree(bed, held))
+                if (bedFree(bed, today))
                     free.push_back(Json{{"specialWomanBedId", bed["specialWomanBedId"]}, {"bedNo", bed["bedNo"]}});
         return free;
     }
 
     Json freeRooms(const std::string& areaType) {
-        const std::set<long long> held = heldToday();
         Json rooms = Json::array();
         for (const auto& room : rooms_)
-            if (jsonText(room, "areaType") == areaType && !freeBeds(room, held).empty())
+            if (jsonText(room, "areaType") == areaType && !freeBeds(room).empty())
                 rooms.push_back(Json{{"specialWomanRoomId", room["specialWomanRoomId"]}, {"roomName", room["roomName"]}});
         return rooms;
     }
 
     Json bedsOfRoom(long long roomId) {
         for (const auto& room : rooms_)
-            if (jsonInt(room, "specialWomanRoomId", -1) == roomId) return freeBeds(room, heldToday());
+            if (jsonInt(room, "specialWomanRoomId", -1) == roomId) return freeBeds(room);
         return Json::array();
     }
 
@@ -152,18 +149,23 @@ public:
 
     // Why `apply` (her application, under `head` when saved) may not hold its bed for its
     // period: the bed held by another application for overlapping days, or she holding
-    // another bed then; empty when it may.
+    // another bed then; empty when it may. It reads the bed's applications and her own
+    // only. Two starts of sign-off never both pass it for one bed: the sign-off service
+    // checks and starts one at a time, and a save leaves a draft, which holds nothing.
     std::string clash(const std::string& userNo, const Json& apply, long long head) {
         const long long bedId = jsonInt(apply, "specialWomanBedId", -1);
-        std::string why;
-        applications_->forEachOfEveryone(kLoungeApplications, [&](const std::string& who, const Json& other) {
-            if (!why.empty() || jsonInt(other, "specialWroomApplyHId", -2) == head || !holdsBed(other) ||
-                !overlaps(apply, other))
-                return;
-            if (jsonInt(other, "specialWomanBedId", -2) == bedId) why = "該床位在所選期間已被申請！";
-            else if (who == userNo) why = "您在所選期間已有床位申請！";
+        auto holdsThen = [&](const Json& other) {
+            return jsonInt(other, "specialWroomApplyHId", -2) != head && holdsBed(other) && overlaps(apply, other);
+        };
+        bool bedHeld = false, sheHolds = false;
+        applications_->forEachWith(kLoungeApplications, bedId, [&](const std::string&, const Json& other) {
+            bedHeld = bedHeld || holdsThen(other);
         });
-        return why;
+        if (bedHeld) return "該床位在所選期間已被申請！";
+        applications_->forEach(userNo, kLoungeApplications, [&](const Json& other) {
+            sheHolds = sheHolds || (jsonInt(other, "specialWomanBedId", -2) != bedId && holdsThen(other));
+        });
+        return sheHolds ? "您在所選期間已有床位申請！" : "";
     }
 
     // The record as the server keeps it: of what the client sent (as built from its
@@ -186,7 +188,7 @@ public:
         if (end < begin) return {Json(), "開始時間不能大於結束時間"};
         // The days the form's pickers offer: none before today (a saved start that has
         // passed stands), none past a year from today.
-        const std::string today = clock_->day(0).substr(0, 10);
+        const std::string today = campusDay();
         if (begin < today && !(stored && periodDay(*stored, "specialBeginDate") == begin))
             return {Json(), "開始時間不能早於今天！"};
         if (end > lastPeriodDay(today)) return {Json(), kPeriodTooLong};
@@ -197,7 +199,7 @@ public:
         // Only a bed the list offers, or the one her saved application names already
         // (the form sends that back unchanged, though another may hold it today).
         const bool keptBed = stored && jsonInt(*stored, "specialWomanBedId", -2) == bedId;
-        if (!keptBed && !bedFree(place->second, heldToday())) return {Json(), kBedNotOffered};
+        if (!keptBed && !bedFree(place->second, today)) return {Json(), kBedNotOffered};
         Json apply{{"specialWomanBedId", bedId}, {"specialBeginDate", begin + "T00:00:00"},
                    {"specialEndDate", end + "T00:00:00"}, {"applyFile", photos}};
         if (std::string why = clash(userNo, apply, stored ? head : -2); !why.empty()) return {Json(), why};

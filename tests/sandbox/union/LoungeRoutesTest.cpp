@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <vector>
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "sandbox/forms/ApplicationBook.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
@@ -58,6 +60,15 @@ protected:
     }
     Json records(const std::string& token) {
         return json(call("womanZone_queryRecordsByEmpNo.action", token, Json{{"empNo", "A0002"}}))["roomApplyInfoList"];
+    }
+    Answer remove(const std::string& token, const Json& id) {
+        return call("womanZone_deleteRoomApplyInfoById.action", token, Json{{"roomApplyInfoId", id}});
+    }
+    // How many application records the server reads while `act` runs.
+    std::size_t recordsRead(const std::function<void()>& act) {
+        const std::size_t before = sandbox->applications().recordsVisited();
+        act();
+        return sandbox->applications().recordsVisited() - before;
     }
 
     test::TempHome home;
@@ -269,6 +280,100 @@ TEST_F(LoungeRoutesTest, OnlyHerOwnOpenOrRejectedApplicationsAreDeleted) {
     EXPECT_EQ(call(remove, her, Json{{"roomApplyInfoId", "81002"}}).status, 551);  // in sign-off
     EXPECT_EQ(call(remove, her, Json{{"roomApplyInfoId", "81001"}}).status, 200);
     EXPECT_EQ(records(her).size(), 4u);
+}
+
+// A hold is the live state of the application on the bed it names now: it ends when the
+// signers reject it, and moves with the bed she changes her rejected application to.
+TEST_F(LoungeRoutesTest, AHoldFollowsItsApplicationsStateAndBed) {
+    Answer saved = save(third, 113, 0, 3);
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    const Json head = json(saved)["apply"]["specialWroomApplyHId"];
+    auto reject = [&] {
+        ASSERT_TRUE(sandbox->applications().setStateOfHead("A0004", kLoungeApplications, head.get<long long>(), "X"));
+    };
+    using Beds = std::vector<std::string>;
+    EXPECT_EQ(bedsOfRoom(her, 11), (Beds{"A-01", "A-03"})) << "a draft";
+    ASSERT_EQ(start(third, json(saved)["apply"]).status, 200);
+    EXPECT_EQ(bedsOfRoom(her, 11), (Beds{"A-01"})) << "in sign-off";
+    ASSERT_NO_FATAL_FAILURE(reject());
+    EXPECT_EQ(bedsOfRoom(her, 11), (Beds{"A-01", "A-03"})) << "rejected";
+    Answer moved = save(third, 111, 0, 3, {{"specialWroomApplyHId", head}});
+    ASSERT_EQ(moved.status, 200) << moved.body;
+    ASSERT_EQ(start(third, json(moved)["apply"]).status, 200);
+    EXPECT_EQ(bedsOfRoom(her, 11), (Beds{"A-03"})) << "moved to A-01 and in sign-off again";
+    ASSERT_NO_FATAL_FAILURE(reject());
+    ASSERT_EQ(remove(third, head).status, 200);
+    EXPECT_EQ(bedsOfRoom(her, 11), (Beds{"A-01", "A-03"})) << "rejected and deleted";
+}
+
+// A0004's application, saved for A-01 and changed to A-03 before it went to sign-off,
+// holds A-03 from day 100 to day 120: another's save of A-03 on those days is refused,
+// A-01 is free again, and she holds no second bed then.
+TEST_F(LoungeRoutesTest, AHoldAfterItsBedChangedRefusesItsNewBedAndHerSecondBed) {
+    Answer saved = save(third, 111, 100, 120);
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    Answer moved = save(third, 113, 100, 120, {{"specialWroomApplyHId", json(saved)["apply"]["specialWroomApplyHId"]}});
+    ASSERT_EQ(moved.status, 200) << moved.body;
+    ASSERT_EQ(start(third, json(moved)["apply"]).status, 200);
+    struct Case {
+        const char* what;
+        std::string token;
+        long long bed;
+        int begin, end;
+        const char* refusal;  // empty: saved
+    };
+    for (const Case& c : {Case{"another's, on her first day", her, 113, 90, 100, "該床位在所選期間已被申請！"},
+                          Case{"another's, on her last day", her, 113, 120, 125, "該床位在所選期間已被申請！"},
+                          Case{"another's, on the days after", her, 113, 121, 125, ""},
+                          Case{"another's, of the bed she left, on her days", her, 111, 100, 120, ""},
+                          Case{"her own second bed, on her days", third, 111, 110, 115, "您在所選期間已有床位申請！"},
+                          Case{"her own second bed, on the days before", third, 111, 90, 99, ""}}) {
+        Answer answer = save(c.token, c.bed, c.begin, c.end);
+        EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << c.what << ": " << answer.body;
+        EXPECT_EQ(jsonText(json(answer), "errormessage"), c.refusal) << c.what;
+    }
+}
+
+// With 2,000 drafts of other employees on the dormitory's beds, a list of the first
+// area's rooms and beds reads the applications naming those beds (A0002's, a handful),
+// a save and its start of sign-off those of the bed and of the applicant; an application
+// that leaves a bed, by a change or a deletion, is read no more for it.
+TEST_F(LoungeRoutesTest, ALookUpReadsTheApplicationsOfItsBedsAndOfTheApplicantOnly) {
+    const std::vector<std::string> others{"A0001", "A0003", "A0005", "A0006", "B3001", "B3002", "B5001", "B5002"};
+    std::vector<std::string> days;
+    for (int day = 0; day <= 300; ++day) days.push_back(CampusClock().day(day));
+    for (long long n = 0; n < 2000; ++n)
+        sandbox->applications().add(others[std::size_t(n) % others.size()], kLoungeApplications,
+                                    Json{{"specialWroomApplyHId", 3000000 + n}, {"specialWomanBedId", 311 + n % 2},
+                                         {"specialBeginDate", days[std::size_t(n % 300)]},
+                                         {"specialEndDate", days[std::size_t(n % 300 + 1)]}, {"state", "0"}});
+    constexpr std::size_t kAHandful = 100;
+    auto listRead = [&] {
+        return recordsRead([&] {
+            call("womanZone_queryAvailableRoomByAreaType.action", third, Json{{"areaType", "1"}});
+            bedsOfRoom(third, 11);
+        });
+    };
+    const std::size_t listed = listRead();
+    EXPECT_LT(listed, kAHandful);
+    // Her other draft lies in the dormitory, so that a look-up of a bed she left would
+    // read it.
+    ASSERT_EQ(save(third, 312, 100, 120).status, 200);
+    Answer saved;
+    EXPECT_LT(recordsRead([&] { saved = save(third, 113, 100, 120); }), kAHandful) << "the save";
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    const Json head = json(saved)["apply"]["specialWroomApplyHId"];
+    EXPECT_GT(listRead(), listed) << "a list with her draft on A-03";
+    ASSERT_EQ(save(third, 311, 100, 120, {{"specialWroomApplyHId", head}}).status, 200);
+    EXPECT_EQ(listRead(), listed) << "her draft moved to the dormitory";
+    Answer back = save(third, 113, 100, 120, {{"specialWroomApplyHId", head}});
+    ASSERT_EQ(back.status, 200) << back.body;
+    Answer started;
+    EXPECT_LT(recordsRead([&] { started = start(third, json(back)["apply"]); }), kAHandful) << "the start of sign-off";
+    ASSERT_EQ(started.status, 200) << started.body;
+    ASSERT_TRUE(sandbox->applications().setStateOfHead("A0004", kLoungeApplications, head.get<long long>(), "X"));
+    ASSERT_EQ(remove(third, head).status, 200);
+    EXPECT_EQ(listRead(), listed) << "her application deleted";
 }
 
 }  // namespace
