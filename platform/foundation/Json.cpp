@@ -1,7 +1,9 @@
 #include "platform/foundation/Json.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -146,12 +148,36 @@ private:
     std::string key_;
 };
 
+// The text as the library's reader walks it. A type of this file's own, so that the
+// reader's code (its lexer and parser) is made here alone, as this file is compiled,
+// never merged with a copy another file made of it for plain character pointers.
+struct TextIterator {
+    using iterator_category = std::forward_iterator_tag;
+    using value_type = char;
+    using difference_type = std::ptrdiff_t;
+    using pointer = const char*;
+    using reference = const char&;
+    const char* at = nullptr;
+    reference operator*() const { return *at; }
+    TextIterator& operator++() {
+        ++at;
+        return *this;
+    }
+    TextIterator operator++(int) {
+        TextIterator before = *this;
+        ++at;
+        return before;
+    }
+    bool operator==(const TextIterator& other) const { return at == other.at; }
+};
+
 }  // namespace
 
 std::optional<Json> parseJson(std::string_view text) {
     if (nestsTooDeep(text)) return std::nullopt;
     LinearBuilder builder;
-    if (!Json::sax_parse(text.begin(), text.end(), &builder)) return std::nullopt;
+    if (!Json::sax_parse(TextIterator{text.data()}, TextIterator{text.data() + text.size()}, &builder))
+        return std::nullopt;
     return std::move(builder.root);
 }
 

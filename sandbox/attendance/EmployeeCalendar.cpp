@@ -87,8 +87,19 @@ std::string EmployeeCalendar::clock(int minutes) {
 
 EmployeeCalendar::CalendarDay EmployeeCalendar::day(Day day) const {
     const year_month_day ymd(day);
-    Month m = month(int(ymd.year()), int(unsigned(ymd.month())));
-    return m.days.at(unsigned(ymd.day()) - 1);
+    const int yyyymm = int(ymd.year()) * 100 + int(unsigned(ymd.month()));
+    std::shared_ptr<const Month> m;
+    {
+        std::lock_guard lock(last_->mutex);
+        if (last_->yyyymm == yyyymm) m = last_->month;
+    }
+    if (!m) {
+        m = std::make_shared<const Month>(month(int(ymd.year()), int(unsigned(ymd.month()))));
+        std::lock_guard lock(last_->mutex);
+        last_->yyyymm = yyyymm;
+        last_->month = m;
+    }
+    return m->days.at(unsigned(ymd.day()) - 1);
 }
 
 EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {

@@ -1,5 +1,7 @@
 #pragma once
 #include <chrono>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +109,14 @@ private:
     const Json* own_;
     const CampusHolidays& holidays_;
     Shift shift_;
+    // The month `day` read last (yyyymm), so that reading a month day by day works it out
+    // once; shared by the copies of this calendar.
+    struct LastMonth {
+        std::mutex mutex;
+        int yyyymm = 0;
+        std::shared_ptr<const Month> month;
+    };
+    std::shared_ptr<LastMonth> last_ = std::make_shared<LastMonth>();
 };
 
 }  // namespace hv::sandbox

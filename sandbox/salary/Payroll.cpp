@@ -80,7 +80,7 @@ std::optional<Json> Payroll::payslip(const std::string& empNo, const PayMonth& m
     if (!holds(empNo, m)) return std::nullopt;
     Json slip = ownStructure(empNo);
     slip["bonus1"] = pay_->month(empNo, m)->bonus;
-    PayslipFigures::apply(slip, records(empNo, m));
+    PayslipFigures::apply(slip, *monthRecords(empNo, m));
     slip["empNo"] = empNo;
     slip["year"] = std::to_string(m.year());
     slip["month"] = std::to_string(m.month());
@@ -97,14 +97,34 @@ Json Payroll::roomCharges(const std::string& empNo, const PayMonth& m) const {
     return list;
 }
 
+// They depend on the seeds, which do not change, and on today's date (the states of the
+// overtime reports), so they are kept until the campus day turns.
+std::shared_ptr<const Json> Payroll::monthRecords(const std::string& empNo, const PayMonth& m) const {
+    static const auto none = std::make_shared<const Json>(Json::object());
+    if (!holds(empNo, m)) return none;
+    const DateComponents today = clock_->today();
+    const int day = today.year * 10000 + today.month * 100 + today.day;
+    const std::pair<std::string, int> key{empNo, m.index};
+    {
+        std::lock_guard lock(memoMutex_);
+        if (memoDay_ != day) {
+            memo_.clear();
+            memoDay_ = day;
+        }
+        if (auto it = memo_.find(key); it != memo_.end()) return it->second;
+    }
+    auto made = std::make_shared<const Json>(workOutRecords(empNo, m, today));
+    std::lock_guard lock(memoMutex_);
+    if (memoDay_ == day && memo_.size() < kMostMemoMonths) memo_.emplace(key, made);
+    return made;
+}
+
 // A payslip month is over, so its records are whole days: today's hour plays no part.
 // Each list is a view of the month's calendar days.
-Json Payroll::records(const std::string& empNo, const PayMonth& m) const {
+Json Payroll::workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& c) const {
     Json out = Json::object();
-    if (!holds(empNo, m)) return out;
     using Day = AttendanceBook::Day;
     using Kind = EmployeeCalendar::Kind;
-    const auto c = clock_->today();
     const Day today = Day(std::chrono::year_month_day{std::chrono::year(c.year), std::chrono::month(unsigned(c.month)),
                                                       std::chrono::day(unsigned(c.day))});
     const auto person = time_->employee(empNo);

@@ -1,9 +1,13 @@
 #pragma once
 #include <filesystem>
+#include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 
+#include "platform/foundation/DateComponents.h"
 #include "platform/foundation/Json.h"
 #include "sandbox/salary/PayMonth.h"
 
@@ -20,7 +24,8 @@ class PayBook;
 // his dormitory stays), worked out by
 // the rules the payslip prints (PayslipFigures). The payslip screen, its item lists and
 // the salary report all read their figures here. Read-only, so the server's threads
-// share it freely.
+// share it freely; a month's records are worked out once a campus day (every route of
+// the payslip reads them, each for one of their lists).
 class Payroll {
 public:
     Payroll(const std::filesystem::path& salarySeed, std::shared_ptr<const PayBook> pay,
@@ -37,7 +42,8 @@ public:
     std::optional<Json> payslip(const std::string& empNo, const PayMonth& m) const;
     // The records behind the payslip's items of the month, under the keys PayslipFigures
     // reads; an empty object for a month without payslip.
-    Json records(const std::string& empNo, const PayMonth& m) const;
+    Json records(const std::string& empNo, const PayMonth& m) const { return *monthRecords(empNo, m); }
+    std::shared_ptr<const Json> monthRecords(const std::string& empNo, const PayMonth& m) const;
     // What the employee's dormitory stays charge in the month, as one record ("dormitory"
     // of the records); none for a month without stay or without payslip.
     Json roomCharges(const std::string& empNo, const PayMonth& m) const;
@@ -50,10 +56,17 @@ public:
     const Json& seed() const { return seed_; }
 
 private:
+    Json workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& today) const;
+
     Json seed_;
     std::shared_ptr<const PayBook> pay_;
     std::shared_ptr<const AttendanceBook> time_;
     std::shared_ptr<const CampusClock> clock_;
+    // The records worked out on the campus day `memoDay_` (yyyymmdd), by employee and month.
+    static constexpr std::size_t kMostMemoMonths = 256;
+    mutable std::mutex memoMutex_;
+    mutable int memoDay_ = 0;
+    mutable std::map<std::pair<std::string, int>, std::shared_ptr<const Json>> memo_;
 };
 
 }  // namespace hv::sandbox

@@ -200,7 +200,7 @@ public:
         } else if (category == PayslipFigures::kInsuranceCategory) {
             rows = PayslipFigures::insuranceItems(*slip);
         } else {
-            rows = listOf(payroll_->records(r.userNo, *m), "wagesPluses", category);
+            rows = listOf(*payroll_->monthRecords(r.userNo, *m), "wagesPluses", category);
         }
         for (auto& row : rows) row["empNo"] = r.userNo;
         return Answer::json(Json{{"wagesPluses", rows}});
@@ -210,7 +210,7 @@ public:
     // list kept by kind); none for a month without payslip.
     Json listed(const Request& r, const char* key, const std::string& kind = std::string()) const {
         auto asked = askedMonth(r);
-        return listOf(asked ? payroll_->records(r.userNo, *asked) : Json::object(), key, kind);
+        return asked ? listOf(*payroll_->monthRecords(r.userNo, *asked), key, kind) : Json::array();
     }
 
     Answer overWorks(const Request& r) {
@@ -236,8 +236,9 @@ public:
     // total; none for a month without payslip.
     Answer mealCard(const Request& r) {
         auto start = Request::readDay(r.param("startDateStr"), '/');
-        const Json records = start ? payroll_->records(r.userNo, PayMonth::of(int(start->year()), int(unsigned(start->month()))))
-                                   : Json::object();
+        const auto kept = start ? payroll_->monthRecords(r.userNo, PayMonth::of(int(start->year()), int(unsigned(start->month()))))
+                                : std::make_shared<const Json>(Json::object());
+        const Json& records = *kept;
         return Answer::json(Json{{"days", listOf(records, "mealCard")}, {"cardPosCostFact", records.value("mealCardTotal", Json(0))}});
     }
 

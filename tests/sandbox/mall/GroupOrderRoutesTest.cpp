@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
 
@@ -21,6 +23,10 @@ struct GroupOrderRoutesTest : ::testing::Test {
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
         EXPECT_TRUE(sandbox->start());
         client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        // A megabyte's order is built and checked under the sanitizers: on a loaded machine
+        // that takes longer than the library's five seconds of silence.
+        client->set_read_timeout(std::chrono::minutes(10));
+        client->set_write_timeout(std::chrono::minutes(10));
         token = sandbox->issueSession("A0002");
     }
     httplib::Result post(const std::string& path, const Json& body, const std::string& withToken) {
