@@ -24,10 +24,17 @@ struct Answer {
     static Answer json(const Json& value, int status = 200) {
         return {status, "application/json", value.dump(-1, ' ', false, Json::error_handler_t::replace)};
     }
-    // The campus server's error form: {"errormessage": text}.
+    // The campus server's error form: {"errormessage": text}. A request no screen of the
+    // app sends (a malformed body, a forged key) is answered so, with a 4xx status.
     static Answer error(int status, const std::string& message) {
         return json(Json{{"errormessage", message}}, status);
     }
+    // What the app shows a person in words: the status its failure handler reads the
+    // text from. Every refusal a person can meet through a screen (a bound, a state, a
+    // date rule, a repeat) is answered here, never as a 4xx, which the app shows only as
+    // an unknown fault.
+    static constexpr int kRefusalStatus = 551;
+    static Answer refusal(const std::string& message) { return error(kRefusalStatus, message); }
 };
 
 }  // namespace hv::sandbox

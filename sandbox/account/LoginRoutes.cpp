@@ -88,7 +88,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         // The number as the device check showed it, masked or whole; the code goes to
         // the number on file.
         if (!account || number.empty() || (account->mobile != number && maskedMobile(account->mobile) != number))
-            return Answer::error(400, "手機號碼與工號不符！");
+            return Answer::refusal("手機號碼與工號不符！");
         number = account->mobile;
         std::string code = SmsCodes::newCode();
         if (const char* refusal = SmsCodes::refusalText(sandbox.smsCodes().issue(account->userNo, request.peer, number, code)))

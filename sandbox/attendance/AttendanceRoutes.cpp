@@ -44,8 +44,8 @@ bool tooLong(sys_days a, sys_days b) {
 Answer rangeDays(const Request& request, sys_days today, const std::function<Json(sys_days)>& make, const char* key) {
     auto start = readDay(request.param("startDateStr"));
     auto end = readDay(request.param("endDateStr"));
-    if (!start || !end) return Answer::error(551, "日期格式有誤！");
-    if (tooLong(*start, *end)) return Answer::error(551, kRangeTooLong);
+    if (!start || !end) return Answer::refusal("日期格式有誤！");
+    if (tooLong(*start, *end)) return Answer::refusal(kRangeTooLong);
     Json list = Json::array();
     for (sys_days day : AttendanceBook::daysBetween(*start, *end, today))
         if (Json item = make(day); !item.is_null()) list.push_back(std::move(item));
@@ -62,8 +62,8 @@ Answer countInfo(const AttendanceBook::Employee& seed, const Request& request, c
     const sys_days today = now.today();
     auto start = readDay(request.param("startDateStr"));
     auto end = readDay(request.param("endDateStr"));
-    if (!start || !end) return Answer::error(551, "日期格式有誤！");
-    if (tooLong(*start, *end)) return Answer::error(551, kRangeTooLong);
+    if (!start || !end) return Answer::refusal("日期格式有誤！");
+    if (tooLong(*start, *end)) return Answer::refusal(kRangeTooLong);
     int worked = 0;
     std::map<std::string, int> exceptions;
     std::vector<std::string> exceptionOrder;
@@ -98,7 +98,7 @@ Answer countInfo(const AttendanceBook::Employee& seed, const Request& request, c
 // days' punches have them.
 Answer doorReadings(const AttendanceBook::Employee& seed, const Request& request, const UpToNow& now) {
     auto read = Request::readDay(request.param("strDate"), '-');
-    if (!read) return Answer::error(551, "日期格式有誤！");
+    if (!read) return Answer::refusal("日期格式有誤！");
     const sys_days asked = sys_days(*read);
     Json days[3] = {Json::array(), Json::array(), Json::array()};
     for (int offset = -1; offset <= 1; ++offset) {
@@ -143,7 +143,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
     // Each answer stops at the campus clock's now: today's records as far as today has come.
     sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto day = readDay(r.param("attendenceStr"));
-        if (!day) return Answer::error(551, "日期格式有誤！");
+        if (!day) return Answer::refusal("日期格式有誤！");
         const UpToNow now(*clock);
         Json list = Json::array();
         if (*day <= now.today())
@@ -162,7 +162,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
                    });
     sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto day = readDay(r.param("day"));
-        if (!day) return Answer::error(551, "日期格式有誤！");
+        if (!day) return Answer::refusal("日期格式有誤！");
         const UpToNow now(*clock);
         Json recs = Json::array();
         if (*day <= now.today())
@@ -173,7 +173,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
     sandbox.handle("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
-        if (!year || !month) return Answer::error(551, "日期格式有誤！");
+        if (!year || !month) return Answer::refusal("日期格式有誤！");
         const UpToNow now(*clock);
         long long cents = seed->employee(r.userNo).purchaseCents(AttendanceBook::monthDays(*year, *month, now.today()),
                                                                  now.happenedBy("date"));
@@ -181,7 +181,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
     });
     sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
-        if (!year) return Answer::error(551, "日期格式有誤！");
+        if (!year) return Answer::refusal("日期格式有誤！");
         const UpToNow now(*clock);
         std::vector<sys_days> days;
         for (int m = 1; m <= 12; ++m)
@@ -203,7 +203,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
     sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", Sandbox::Reads, [seed, clock](const Request& r) {
         auto year = r.yearParam("year");
         auto month = r.monthParam("month");
-        if (!year || !month) return Answer::error(551, "日期格式有誤！");
+        if (!year || !month) return Answer::refusal("日期格式有誤！");
         const UpToNow now(*clock);
         const auto overtime = seed->employee(r.userNo).overtime(
             *year, *month, now.today(), now.today(), [&now](const Json& record) { return now.overtimeEnded(record); });
@@ -213,7 +213,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
                    [seed, clock](const Request& r) { return countInfo(seed->employee(r.userNo), r, UpToNow(*clock)); });
     sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", Sandbox::Reads, [seed](const Request& r) {
         auto year = r.yearParam("year");
-        if (!year) return Answer::error(551, "日期格式有誤！");
+        if (!year) return Answer::refusal("日期格式有誤！");
         return Answer::json(Json{{"lavdetaillist", seed->employee(r.userNo).leaves(*year)}});
     });
     // The leave balances are answered by the leave routes, per employee.

@@ -65,7 +65,7 @@ public:
     Answer questions(const std::string& id) {
         std::lock_guard lock(mutex_);
         const Json* activity = findLocked(id);
-        if (!activity) return Answer::error(551, "查無此活動！");
+        if (!activity) return Answer::refusal("查無此活動！");
         const Json key = activity->at("activityInfoId");
         Json list = Json::array();
         for (Json question : questions_[id]) {
@@ -79,32 +79,32 @@ public:
     // to each of the activity's questions (a choice from its list where it has one).
     Answer signUp(const std::string& empNo, const Json& sent) {
         const auto built = StoredRecordBuilder::build(sent, enterColumns());
-        if (!built) return Answer::error(551, *built.refused);
+        if (!built) return Answer::refusal(*built.refused);
         const Json& enter = built.record;
         std::lock_guard lock(mutex_);
         const std::string id = jsonText(enter, "activityInfoId");
         const Json* activity = findLocked(id);
-        if (empNo.empty() || !activity) return Answer::error(551, "查無此活動！");
-        if (signUps_.count({empNo, id})) return Answer::error(551, "您已報名該活動！");
-        if (!takingSignUps(*activity)) return Answer::error(551, "不在報名時間內！");
+        if (empNo.empty() || !activity) return Answer::refusal("查無此活動！");
+        if (signUps_.count({empNo, id})) return Answer::refusal("您已報名該活動！");
+        if (!takingSignUps(*activity)) return Answer::refusal("不在報名時間內！");
         if (countLocked(id) + jsonInt(*activity, "enterCount") >= jsonInt(*activity, "enterLimit"))
-            return Answer::error(551, "報名人數已滿！");
+            return Answer::refusal("報名人數已滿！");
         const Json* replies = jsonFind(enter, "activityEntReqList");
         const Json& asked = questions_[id];
         if (!replies || !replies->is_array() || replies->size() != asked.size())
-            return Answer::error(551, "請完善相關信息！");
+            return Answer::refusal("請完善相關信息！");
         for (const Json& question : asked) {
             const std::string questionId = jsonText(question, "activityRequestId");
             const Json* reply = nullptr;
             for (const Json& r : *replies)
                 if (jsonText(r, "activityRequestId") == questionId) reply = &r;
-            if (!reply) return Answer::error(551, "請完善相關信息！");
+            if (!reply) return Answer::refusal("請完善相關信息！");
             const std::string text = jsonText(*reply, "requestReply");
             if (jsonText(question, "requestType") != "B") continue;
             bool offered = false;
             if (const Json* choices = jsonFind(question, "activityReqValList"); choices && choices->is_array())
                 for (const Json& choice : *choices) offered = offered || jsonText(choice, "requestValue") == text;
-            if (!offered) return Answer::error(551, "請完善相關信息！");
+            if (!offered) return Answer::refusal("請完善相關信息！");
         }
         signUps_.insert({empNo, id});
         return Answer::json(Json{{"success", true}});
@@ -114,9 +114,9 @@ public:
     Answer cancel(const std::string& empNo, const std::string& id) {
         std::lock_guard lock(mutex_);
         const Json* activity = findLocked(id);
-        if (!activity) return Answer::error(551, "查無此活動！");
-        if (!signUps_.count({empNo, id})) return Answer::error(551, "您尚未報名該活動！");
-        if (!takingSignUps(*activity)) return Answer::error(551, "已過報名時間，不能取消！");
+        if (!activity) return Answer::refusal("查無此活動！");
+        if (!signUps_.count({empNo, id})) return Answer::refusal("您尚未報名該活動！");
+        if (!takingSignUps(*activity)) return Answer::refusal("已過報名時間，不能取消！");
         signUps_.erase({empNo, id});
         return Answer::json(Json{{"success", true}});
     }
@@ -176,7 +176,7 @@ void addActivityRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) 
     sandbox.handle("vlhb/party/activity_submitActivityApply.action", Sandbox::Writes, [book](const Request& r) {
         const Json body = r.json();
         const Json* enter = body.is_object() ? jsonFind(body, "activityEnter") : nullptr;
-        return enter && enter->is_object() ? book->signUp(r.userNo, *enter) : Answer::error(551, "缺少報名內容！");
+        return enter && enter->is_object() ? book->signUp(r.userNo, *enter) : Answer::refusal("缺少報名內容！");
     });
     sandbox.handle("vlhb/party/activity_cancelEnter.action", Sandbox::Writes,
                    [book](const Request& r) { return book->cancel(r.userNo, r.param("activityInfoId")); });

@@ -92,7 +92,7 @@ public:
 
     Answer add(long long dishId, const std::string& empNo) {
         std::lock_guard lock(mutex_);
-        if (!dishIds_.count(dishId)) return Answer::error(551, "菜品不存在！");
+        if (!dishIds_.count(dishId)) return Answer::refusal("菜品不存在！");
         auto [it, added] = praises_.try_emplace({dishId, empNo}, nextId_);
         if (added) ++nextId_;
         return Answer::json(Json{{"praiseId", it->second}});
@@ -103,7 +103,7 @@ public:
         auto it = praises_.find({dishId, empNo});
         // Only one's own praise of that dish; without a praise id the dish names it.
         if (it == praises_.end() || (praiseId > 0 && it->second != praiseId))
-            return Answer::error(551, "沒有可取消的點讚！");
+            return Answer::refusal("沒有可取消的點讚！");
         praises_.erase(it);
         return Answer::json(Json{{"praiseCount", countLocked(dishId)}});
     }

@@ -76,7 +76,7 @@ Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
     record["complainContent"] = content;
     record["affixGroupNo"] = group;
     record["isRealName"] = "N";
-    if (auto full = book.file(r, std::move(record))) return Answer::error(551, *full);
+    if (auto full = book.file(r, std::move(record))) return Answer::refusal(*full);
     return Answer::json(Json{{"success", true}});
 }
 

@@ -63,24 +63,24 @@ public:
         const Json* sent = jsonFind(body, "userMovies");
         if (!sent || !sent->is_object()) return Answer::error(400, "報名信息有誤！");
         const auto built = StoredRecordBuilder::build(*sent, signUpColumns());
-        if (!built) return Answer::error(400, *built.refused);
+        if (!built) return Answer::refusal(*built.refused);
         const Json& form = built.record;
         std::lock_guard lock(mutex_);
         const Json* offer = offerLocked(jsonInt(form, "moviesInfoId"));
-        if (!offer) return Answer::error(400, "此電影已下架！");
+        if (!offer) return Answer::refusal("此電影已下架！");
         const std::string closing = jsonText(*offer, "applyEndDate").substr(0, 10);
-        if (closing.empty() || today() > closing) return Answer::error(400, "報名已截止！");
+        if (closing.empty() || today() > closing) return Answer::refusal("報名已截止！");
         const long long count = jsonInt(form, "movieNum");
         std::string day;
         if (jsonText(*offer, "ticketType") == "A") {
             const std::string shown = jsonText(form, "movieDate").substr(0, 10);
             if (shown.empty() || shown < jsonText(*offer, "movieStartDate").substr(0, 10) ||
                 shown > jsonText(*offer, "movieEndDate").substr(0, 10) || shown < today())
-                return Answer::error(400, "觀影日期不在放映期內！");
+                return Answer::refusal("觀影日期不在放映期內！");
             day = shown + "T00:00:00";
         }
         if (auto full = ledger.refusalPast(kUnpaidSignUpsKind, unpaidLocked(request.userNo)))
-            return Answer::error(400, *full);
+            return Answer::refusal(*full);
         const Json& record = file(request.userNo, *offer, std::to_string(count), day, "1");
         return Answer::json(Json{{"success", true}, {"userMoviesId", record["userMoviesId"]}});
     }
@@ -101,9 +101,9 @@ public:
         const long long id = request.intParam("userMovieId", -1);
         std::lock_guard lock(mutex_);
         auto it = records_.find(id);
-        if (it == records_.end() || it->second.empNo != request.userNo) return Answer::error(400, "查無此觀影記錄！");
+        if (it == records_.end() || it->second.empNo != request.userNo) return Answer::refusal("查無此觀影記錄！");
         const std::string status = jsonText(it->second.record, "status");
-        if (status == "2" || status == "3" || status == "4") return Answer::error(400, "已付款的記錄不能刪除！");
+        if (status == "2" || status == "3" || status == "4") return Answer::refusal("已付款的記錄不能刪除！");
         records_.erase(it);
         return Answer::json(Json{{"success", true}});
     }

@@ -163,7 +163,7 @@ void addParcelRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
             if (!wanted.empty() && parcel.receiverEmpNo == request.userNo &&
                 jsonText(parcel.record, "expressOrderNo") == wanted)
                 return Answer::json(Json{{"expressInfo", parcel.record}});
-        return Answer::error(551, kParcelNotFound);
+        return Answer::refusal(kParcelNotFound);
     });
 }
 

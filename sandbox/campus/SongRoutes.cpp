@@ -286,13 +286,13 @@ public:
         const Json* form = jsonFind(body, "requestSong");
         if (!form || !form->is_object()) return Answer::error(400, "點歌信息有誤！");
         const auto built = StoredRecordBuilder::build(*form, requestColumns(directory));
-        if (!built) return Answer::error(400, *built.refused);
+        if (!built) return Answer::refusal(*built.refused);
         const Json& kept = built.record;
         const auto wished = StoredRecordBuilder::build(*form, wishTypeColumns());
-        if (!wished) return Answer::error(400, *wished.refused);
+        if (!wished) return Answer::refusal(*wished.refused);
         const std::string wishType = jsonText(wished.record, "wishType");
         const auto wish = StoredRecordBuilder::build(*form, wishColumns(wishType));
-        if (!wish) return Answer::error(400, *wish.refused);
+        if (!wish) return Answer::refusal(*wish.refused);
         const std::string wishes = jsonText(wish.record, "wishes");
         Json record{{"requestEmpName", employees_->text(request.userNo, "empName")},
                     {"requestDept", employees_->text(request.userNo, "departmentName")},
@@ -307,10 +307,10 @@ public:
         // Counted and added under one lock, before a voice is taken by the request.
         std::lock_guard lock(mutex_);
         if (auto full = ledger.refusalPast(kSongRequestsKind, underReviewLocked(request.userNo)))
-            return Answer::error(400, *full);
+            return Answer::refusal(*full);
         if (wishType == "B") {
             auto voice = voices.send(request.userNo, wishes);
-            if (!voice) return Answer::error(400, "請先上傳語音！");
+            if (!voice) return Answer::refusal("請先上傳語音！");
             // The MP3's own length; the claim is not read.
             record["wishLength"] = double(VoiceUploads::wholeSeconds(voice->seconds));
         }
@@ -511,9 +511,9 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
             const double seconds = VoiceUploads::soundSeconds(*mp3);
             if (seconds < VoiceUploads::kShortestSeconds ||
                 VoiceUploads::wholeSeconds(seconds) > VoiceUploads::kLongestSeconds)
-                return Answer::error(400, "語音長度須為1至30秒！");
+                return Answer::refusal("語音長度須為1至30秒！");
             auto added = uploads->add(server->ledger(), request.userNo, file.content, seconds, clock->seconds());
-            if (added.path.empty()) return Answer::error(400, added.refusal);
+            if (added.path.empty()) return Answer::refusal(added.refusal);
             return Answer::json(Json{{"voicePath", added.path}});
         }
         return Answer::error(400, "未收到語音文件！");

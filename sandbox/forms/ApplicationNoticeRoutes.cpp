@@ -56,7 +56,7 @@ void addApplicationNoticeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBoo
                 for (const Json& record : own.value(listed.rowsKey, Json::array()))
                     if (!named.empty() && jsonText(record, listed.namedBy) == named) return answer(record);
             }
-        return Answer::error(551, "申請單不存在！");
+        return Answer::refusal("申請單不存在！");
     }, true);
 }
 

@@ -56,14 +56,14 @@ Json withoutApplication(Json row) {
 
 Answer deletion(ApplicationBook& book, const Request& request, const ApplicationKind& kind) {
     long long id = 0;
-    if (!record_detail::parseInteger(request.param(kind.idField), id)) return Answer::error(551, "缺少表單編號！");
+    if (!record_detail::parseInteger(request.param(kind.idField), id)) return Answer::refusal("缺少表單編號！");
     auto stored = book.find(request.userNo, kind, id);
     if (!stored) {
         for (const auto& [who, record] : book.everyone(kind))
-            if (jsonInt(record, kind.idField, -1) == id) return Answer::error(551, "不能刪除他人的申請！");
-        return Answer::error(551, "申請記錄不存在！");
+            if (jsonInt(record, kind.idField, -1) == id) return Answer::refusal("不能刪除他人的申請！");
+        return Answer::refusal("申請記錄不存在！");
     }
-    if (std::string refusal = deletionRefusal(kind, *stored); !refusal.empty()) return Answer::error(551, refusal);
+    if (std::string refusal = deletionRefusal(kind, *stored); !refusal.empty()) return Answer::refusal(refusal);
     if (&kind == &kCardExcepts)
         book.replace(request.userNo, kind, withoutApplication(*stored));
     else

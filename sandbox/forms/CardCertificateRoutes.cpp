@@ -56,7 +56,7 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     });
     sandbox.handle("vlhb/hr/CardExceptApply_queryCardExceptCount.action", Sandbox::Reads, [cards](const Request& request) {
         std::string date = request.param("exceptDate");
-        if (!Request::readDay(date, '-')) return Answer::error(551, "缺少異常日期！");
+        if (!Request::readDay(date, '-')) return Answer::refusal("缺少異常日期！");
         return Answer::json(Json{{"exceptCount", cards->counts(request.userNo, date.substr(0, 7))}});
     });
     sandbox.handle("vlhb/hr/CardExceptApply_queryMenJin.action", Sandbox::Reads, [cards](const Request& request) {
@@ -64,18 +64,18 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     });
     sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", Sandbox::Writes, [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExcept");
-        if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
+        if (form.is_null()) return Answer::refusal("缺少異常記錄！");
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, form, "affixGroupNo")) return *refused;
         auto [saved, problem] = cards->insert(request.userNo, form);
-        if (!problem.empty()) return Answer::error(551, problem);
+        if (!problem.empty()) return Answer::refusal(problem);
         return Answer::json(Json{{"cardExcept", saved}});
     });
     sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", Sandbox::Writes, [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExceptApplyB");
-        if (form.is_null()) return Answer::error(551, "缺少異常記錄！");
+        if (form.is_null()) return Answer::refusal("缺少異常記錄！");
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, form, "affixGroupNo")) return *refused;
         if (std::string problem = cards->update(request.userNo, form); !problem.empty())
-            return Answer::error(551, problem);
+            return Answer::refusal(problem);
         return Answer::json(Json{{"success", true}});
     });
     for (bool insert : {true, false}) {
@@ -83,10 +83,10 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
                                   : "vlhb/hr/certificateApply_updateCertificateApply.action";
         sandbox.handle(path, Sandbox::Writes, [&sandbox, certificates, insert](const Request& request) {
             Json cer = objectParam(request, "cerB");
-            if (cer.is_null()) return Answer::error(551, "缺少申請記錄！");
+            if (cer.is_null()) return Answer::refusal("缺少申請記錄！");
             if (auto refused = photoGroupRefusal(sandbox, request.userNo, cer, "affixNo")) return *refused;
             auto [saved, problem] = certificates->save(request.userNo, cer, insert);
-            if (!problem.empty()) return Answer::error(551, problem);
+            if (!problem.empty()) return Answer::refusal(problem);
             return Answer::json(Json{{"cerB", saved}});
         });
     }
@@ -94,9 +94,9 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
         std::string status = request.param("status");
         long long headId = 0;
         if (!record_detail::parseInteger(request.param("certificateApplyHId"), headId))
-            return Answer::error(551, "缺少表單編號！");
+            return Answer::refusal("缺少表單編號！");
         if (std::string problem = certificates->setState(request.userNo, headId, status); !problem.empty())
-            return Answer::error(551, problem);
+            return Answer::refusal(problem);
         return Answer::json(Json{{"status", status}});
     });
 }

@@ -257,13 +257,13 @@ const RecordColumns& leaveFormColumns() {
 
 Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     const Json sent = leaveOf(request);
-    if (!sent.is_object()) return Answer::error(551, "缺少請假信息！");
-    if (jsonText(sent, "applyEmpNo") != request.userNo) return Answer::error(551, "只能為自己申請請假！");
+    if (!sent.is_object()) return Answer::refusal("缺少請假信息！");
+    if (jsonText(sent, "applyEmpNo") != request.userNo) return Answer::refusal("只能為自己申請請假！");
     auto built = StoredRecordBuilder::build(sent, leaveFormColumns());
-    if (!built) return Answer::error(551, *built.refused);
+    if (!built) return Answer::refusal(*built.refused);
     Json& leave = built.record;
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
-        return Answer::error(551, problem);
+        return Answer::refusal(problem);
     // Her drafts counted and the new one added in one step.
     auto full = desk.sandbox.ledger().addWithin(request.userNo, kLeaveDraftsKind, [&] {
     long long id = desk.book.nextNumber(kLeaves) + kLeaves.headBase;
@@ -281,33 +281,33 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     leave["applyDate"] = desk.sandbox.clock().text();
     desk.book.add(request.userNo, kLeaves, leave);
     });
-    if (full) return Answer::error(551, *full);
+    if (full) return Answer::refusal(*full);
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
 Answer updateLeave(const LeaveDesk& desk, const Request& request) {
     const Json sent = leaveOf(request);
-    if (!sent.is_object()) return Answer::error(551, "缺少請假信息！");
+    if (!sent.is_object()) return Answer::refusal("缺少請假信息！");
     auto stored = desk.book.find(request.userNo, kLeaves, jsonInt(sent, "leaveApplyHId", -1));
-    if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
-    if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能修改！");
+    if (!stored) return Answer::refusal("申請記錄不存在或不是您的申請！");
+    if (!isOpenOrRejected(*stored)) return Answer::refusal("表單已提交簽核，不能修改！");
     const auto built = StoredRecordBuilder::build(sent, leaveFormColumns());
-    if (!built) return Answer::error(551, *built.refused);
+    if (!built) return Answer::refusal(*built.refused);
     Json leave = *stored;
     leave.update(built.record);
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
-        return Answer::error(551, problem);
+        return Answer::refusal(problem);
     desk.book.replace(request.userNo, kLeaves, leave);
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
 Answer resetState(ApplicationBook& book, const Request& request) {
     long long id = 0;
-    if (!record_detail::parseInteger(request.param("leaveApplyHId"), id)) return Answer::error(551, "缺少表單編號！");
+    if (!record_detail::parseInteger(request.param("leaveApplyHId"), id)) return Answer::refusal("缺少表單編號！");
     auto stored = book.find(request.userNo, kLeaves, id);
-    if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
+    if (!stored) return Answer::refusal("申請記錄不存在或不是您的申請！");
     // Only back to open, and only from open or rejected.
-    if (request.param("state") != "0" || !isOpenOrRejected(*stored)) return Answer::error(551, "表單狀態不能修改！");
+    if (request.param("state") != "0" || !isOpenOrRejected(*stored)) return Answer::refusal("表單狀態不能修改！");
     (*stored)["leaveApplyStatus"] = "0";
     book.replace(request.userNo, kLeaves, *stored);
     return Answer::json(Json{{"success", true}});
@@ -421,19 +421,19 @@ std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, cons
 
 Answer submitCheck(const LeaveDesk& desk, const Request& request) {
     Json leave = leaveOf(request);
-    if (!leave.is_object()) return Answer::error(551, "缺少請假信息！");
+    if (!leave.is_object()) return Answer::refusal("缺少請假信息！");
     long long id = jsonInt(leave, "leaveApplyHId", -1);
     auto stored = desk.book.find(request.userNo, kLeaves, id);
-    if (!stored) return Answer::error(551, "申請記錄不存在或不是您的申請！");
-    if (!isOpenOrRejected(*stored)) return Answer::error(551, "表單已提交簽核，不能重複提交！");
+    if (!stored) return Answer::refusal("申請記錄不存在或不是您的申請！");
+    if (!isOpenOrRejected(*stored)) return Answer::refusal("表單已提交簽核，不能重複提交！");
     if (std::string problem = submitProblem(desk, request.userNo, *stored); !problem.empty())
-        return Answer::error(551, problem);
+        return Answer::refusal(problem);
     return Answer::json(Json{{"moreOrEqual14", jsonInt(*stored, "serialDays", 0) >= 14 ? "Y" : "N"}});
 }
 
 Answer shiftOf(const LeaveData& data, const Request& request) {
     auto day = leaveDay(request.param("eclsDate"));
-    if (!day) return Answer::error(551, "日期格式有誤！");
+    if (!day) return Answer::refusal("日期格式有誤！");
     std::string text = leaveDayText(*day);
     if (data.isRestDay(*day))
         return Answer::json(Json{{"empWorkClass", {{"workClassNo", "OT"}, {"workClassName", "休息"}, {"workDate", text},
@@ -474,7 +474,7 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
     sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", Sandbox::Reads, [deskOf, book](const Request& request) {
         std::optional<int> year = request.param("year").empty() ? std::optional<int>(deskOf().sandbox.clock().today().year)
                                                                 : request.yearParam("year");
-        if (!year) return Answer::error(551, "日期格式有誤！");
+        if (!year) return Answer::refusal("日期格式有誤！");
         Json holiday = balancesOf(deskOf(), request.userNo, *year, -1);
         if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
         return Answer::json(Json{{"employeeHoliday", holiday}});
@@ -487,7 +487,7 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
     sandbox.handle("vlhb/hr/LeaveApply_queryRealDay.action", Sandbox::Reads, [data](const Request& request) {
         auto first = leaveDay(request.param("leaveStartTime"));
         auto last = leaveDay(request.param("leaveEndTime"));
-        if (!first || !last || *last < *first) return Answer::error(551, "排班日期有誤！");
+        if (!first || !last || *last < *first) return Answer::refusal("排班日期有誤！");
         return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
     });
     sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {

@@ -50,7 +50,7 @@ public:
 
     Answer model(const Request& r) const {
         const std::string formNo = r.param("formNo");
-        if (formNo.empty()) return Answer::error(551, "缺少流程代碼！");
+        if (formNo.empty()) return Answer::refusal("缺少流程代碼！");
         Json answer = modelOf(formNo, r.userNo);
         answer["formNo"] = formNo;
         return Answer::json(answer);
@@ -59,25 +59,25 @@ public:
     Answer start(const Request& request) {
         if (request.userNo.empty()) return Answer::error(550, "登錄已過期，請重新登錄！");
         Json body = request.json();
-        if (!body.is_object() || jsonText(body, "formNo").empty()) return Answer::error(551, "缺少流程代碼！");
-        if (!body.contains("vars") || !body["vars"].is_object()) return Answer::error(551, "缺少流程變量！");
+        if (!body.is_object() || jsonText(body, "formNo").empty()) return Answer::refusal("缺少流程代碼！");
+        if (!body.contains("vars") || !body["vars"].is_object()) return Answer::refusal("缺少流程變量！");
         if (!body.contains("userOrderId") || !body["userOrderId"].is_number_integer())
-            return Answer::error(551, "缺少申請單號！");
+            return Answer::refusal("缺少申請單號！");
         const std::string formNo = jsonText(body, "formNo");
         const long long headId = body["userOrderId"].get<long long>();
         // The book that keeps the process's applications says whether this one may go.
         auto kind = book_->signOffStart(formNo);
-        if (!kind) return Answer::error(551, "流程代碼有誤！");
+        if (!kind) return Answer::refusal("流程代碼有誤！");
         const Json& posted = body.contains("modeles") ? body["modeles"] : Json();
-        if (!posted.is_array()) return Answer::error(551, "缺少簽核流程！");
+        if (!posted.is_array()) return Answer::refusal("缺少簽核流程！");
         // One start at a time: two starts of one application never both pass its check.
         std::lock_guard lock(mutex_);
         if (std::string refusal = kind->refusal(request.userNo, headId, posted); !refusal.empty())
-            return Answer::error(551, refusal);
+            return Answer::refusal(refusal);
         Json chain = Json::array();
         if (std::string refusal = checkChain(modelOf(formNo, request.userNo)["modeles"], posted, request.userNo, chain);
             !refusal.empty())
-            return Answer::error(551, refusal);
+            return Answer::refusal(refusal);
         orders_[headId] = {request.userNo, signOffTasks(chain, "S", "", "", *clock_)};
         kind->started(request.userNo, headId);
         return Answer::json(Json{{"success", true}});
@@ -85,17 +85,17 @@ public:
 
     Answer history(const Request& r) {
         auto id = r.intParamIn("userOrderId", 0, 1LL << 50);
-        if (!id) return Answer::error(551, "缺少申請單號！");
+        if (!id) return Answer::refusal("缺少申請單號！");
         {
             std::lock_guard lock(mutex_);
             if (auto it = orders_.find(*id); it != orders_.end()) {
-                if (it->second.owner != r.userNo) return Answer::error(551, "不能查看他人的申請！");
+                if (it->second.owner != r.userNo) return Answer::refusal("不能查看他人的申請！");
                 return Answer::json(Json{{"userOrderId", *id}, {"taskes", it->second.tasks}});
             }
         }
         auto found = book_->headRecord(*id);
-        if (!found) return Answer::error(551, "簽核單不存在！");
-        if (found->owner != r.userNo) return Answer::error(551, "不能查看他人的申請！");
+        if (!found) return Answer::refusal("簽核單不存在！");
+        if (found->owner != r.userNo) return Answer::refusal("不能查看他人的申請！");
         if (const Json* histories = jsonFind(data_, "histories"))
             if (const Json* seeded = jsonFind(*histories, std::to_string(*id)); seeded && seeded->is_object())
                 return Answer::json(*seeded);

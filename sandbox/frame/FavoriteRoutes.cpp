@@ -159,7 +159,7 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, 
     sandbox.handle("vlhb/au/personalsetupservice_insertUserFavorite.action", Sandbox::Writes,
                    [book, favorite = std::move(favorite)](const Request& request) {
                        auto built = StoredRecordBuilder::build(request.json(), favorite);
-                       if (!built) return Answer::error(551, *built.refused);
+                       if (!built) return Answer::refusal(*built.refused);
                        book->insert(request.userNo, jsonText(built.record, "type"), std::move(built.record["record"]));
                        return Answer::json(Json{{"success", true}});
                    });
@@ -167,13 +167,13 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, 
                    [book](const Request& request) { return Answer::json(book->listOf(request.userNo)); });
     sandbox.handle("vlhb/au/personalsetupservice_deleteFavorite.action", Sandbox::Writes, [book](const Request& request) {
         std::string type = request.param("type");
-        if (!kKinds.count(type)) return Answer::error(551, "收藏類型有誤！");
+        if (!kKinds.count(type)) return Answer::refusal("收藏類型有誤！");
         book->remove(request.userNo, type, idList(request.param("sourceId")));
         return Answer::json(Json{{"success", true}});
     });
     sandbox.handle("vlhb/au/personalsetupservice_batchDeleteFavourite.action", Sandbox::Writes, [book](const Request& request) {
         std::string type = request.param("type");
-        if (!kKinds.count(type)) return Answer::error(551, "收藏類型有誤！");
+        if (!kKinds.count(type)) return Answer::refusal("收藏類型有誤！");
         book->remove(request.userNo, type, idList(request.param("srcIds")));
         return Answer::json(Json{{"success", true}});
     });

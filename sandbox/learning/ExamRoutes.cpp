@@ -281,7 +281,7 @@ const RecordColumns& examReportChangeColumns() {
     return columns;
 }
 
-Answer examRefused(const std::string& message) { return Answer::error(551, message); }
+Answer examRefused(const std::string& message) { return Answer::refusal(message); }
 
 // The attempt whose time is over ends as it stands: what it saved in time is graded, an
 // attempt with nothing saved is spent.

@@ -172,27 +172,27 @@ std::size_t AddressBook::countOf(const std::string& userNo) const {
 }
 
 Answer AddressBook::save(const EmployeeLedger& ledger, const std::string& userNo, const Json& data) {
-    if (!data.is_object()) return Answer::error(551, "地址信息不完整！");
+    if (!data.is_object()) return Answer::refusal("地址信息不完整！");
     const auto built = StoredRecordBuilder::build(data, columns());
-    if (!built) return Answer::error(551, *built.refused);
+    if (!built) return Answer::refusal(*built.refused);
     const Json& sent = built.record;
     const std::string consignee = jsonText(sent, "consignee"), phone = jsonText(sent, "phone");
     const std::string province = jsonText(sent, "addressProvince"), city = jsonText(sent, "addressCity");
     const std::string county = jsonText(sent, "addressCountry"), street = jsonText(sent, "addressStreet");
     const std::string detail = jsonText(sent, "addressDetail");
-    if (consignee.empty() || phone.empty() || detail.empty()) return Answer::error(551, "地址信息不完整！");
-    if (!regions_ || !regions_->countyLiesIn(province, city, county)) return Answer::error(551, "所在地區有誤！");
-    if (!street.empty() && !regions_->streetLiesIn(street, county)) return Answer::error(551, "街道不在所選地區！");
+    if (consignee.empty() || phone.empty() || detail.empty()) return Answer::refusal("地址信息不完整！");
+    if (!regions_ || !regions_->countyLiesIn(province, city, county)) return Answer::refusal("所在地區有誤！");
+    if (!street.empty() && !regions_->streetLiesIn(street, county)) return Answer::refusal("街道不在所選地區！");
 
     std::lock_guard lock(mutex_);
     Json* target = nullptr;
     if (sent.contains("userAddressId")) {
         target = ownAddress(userNo, jsonInt(sent, "userAddressId", -1));
-        if (!target) return Answer::error(551, "地址不存在！");
+        if (!target) return Answer::refusal("地址不存在！");
     } else {
         const auto kept = std::count_if(addresses_.begin(), addresses_.end(),
                                         [&](const Json& a) { return jsonText(a, "userNo") == userNo; });
-        if (auto full = ledger.refusalPast(kAddressesKind, kept)) return Answer::error(551, *full);
+        if (auto full = ledger.refusalPast(kAddressesKind, kept)) return Answer::refusal(*full);
         addresses_.push_back(Json{{"userAddressId", nextId_++}, {"userNo", userNo}});
         target = &addresses_.back();
     }

@@ -290,25 +290,25 @@ Answer DrawBook::buy(const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
     const Json* order = jsonFind(body, "bonusOrder");
-    if (!order || !order->is_object()) return Answer::error(kRefused, "訂單信息有誤！");
+    if (!order || !order->is_object()) return Answer::refusal("訂單信息有誤！");
     const auto built = StoredRecordBuilder::build(*order, orderColumns());
-    if (!built) return Answer::error(kRefused, *built.refused);
+    if (!built) return Answer::refusal(*built.refused);
     const long long drawId = jsonInt(built.record, "bonusGoodsId");
     const long long shares = jsonInt(built.record, "quantity");
     std::lock_guard lock(mutex_);
     Draw* draw = drawById(drawId);
-    if (!draw) return Answer::error(kRefused, "該期奪寶不存在！");
-    if (draw->announced) return Answer::error(kRefused, "該期奪寶已揭曉！");
+    if (!draw) return Answer::refusal("該期奪寶不存在！");
+    if (draw->announced) return Answer::refusal("該期奪寶已揭曉！");
     const long long left = draw->total - draw->sold - heldShares(drawId);
     for (const Json& order : unpaid_.ofEmployee(request.userNo))
         if (jsonText(order, "state") == "1" && jsonInt(order, "bonusGoodsId") == drawId)
-            return Answer::error(kRefused, "該期已有未付款的訂單，請先付款！");
-    if (auto full = unpaid_.unpaidRefusal(request.userNo)) return Answer::error(kRefused, *full);
-    if (shares > left) return Answer::error(kRefused, "剩餘人次不足！");
+            return Answer::refusal("該期已有未付款的訂單，請先付款！");
+    if (auto full = unpaid_.unpaidRefusal(request.userNo)) return Answer::refusal(*full);
+    if (shares > left) return Answer::refusal("剩餘人次不足！");
     const long long lapsed = lapsedShares(request.userNo, drawId);
     if (lapsed > 0 && shares > left - lapsed) {
         const long long most = std::max(0LL, left - lapsed);
-        return Answer::error(kRefused, most == 0 ? "您有未付款而失效的本期訂單，24小時內暫不能再購買！"
+        return Answer::refusal(most == 0 ? "您有未付款而失效的本期訂單，24小時內暫不能再購買！"
                                                  : "您有未付款而失效的本期訂單，24小時內最多可購買" +
                                                        std::to_string(most) + "人次！");
     }

@@ -39,7 +39,6 @@ class DrawBook {
 public:
     static constexpr long long kFirstNumber = 10000001;
     static constexpr std::size_t kCounted = 50;
-    static constexpr int kRefused = 551;
     static constexpr std::size_t kUnpaidOrders = 3;
     static constexpr const char* kUnpaidKind = "unpaid draw orders";
     static constexpr long long kLapsedHoldHours = 24;

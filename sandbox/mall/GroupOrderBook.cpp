@@ -16,7 +16,6 @@ namespace hv::sandbox {
 
 namespace {
 
-constexpr int kOrderRefused = 551;
 
 // The attribute of the goods a choice names, as the goods hold it: its id, type name and
 // the offered value chosen; nothing when the goods offer no such value.
@@ -80,28 +79,28 @@ Answer GroupOrderBook::place(const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
     const Json* order = jsonFind(body, "orderInfo");
-    if (!order || !order->is_object()) return Answer::error(kOrderRefused, "訂單信息有誤！");
+    if (!order || !order->is_object()) return Answer::refusal("訂單信息有誤！");
     const Json* source = jsonFind(*order, "sourceId");
     const auto goodsId = StoredRecordBuilder::wholeNumberOf(source ? *source : Json());
     const Json goods = goodsId ? mall_->goodsById(*goodsId) : Json();
-    if (!goods.is_object()) return Answer::error(kOrderRefused, "商品不存在！");
+    if (!goods.is_object()) return Answer::refusal("商品不存在！");
     const std::string deadline = jsonText(goods, "goodsExpireDate");
     const std::string now = clock_->text();
-    if (deadline.empty() || deadline <= now) return Answer::error(kOrderRefused, "該團購已截止！");
+    if (deadline.empty() || deadline <= now) return Answer::refusal("該團購已截止！");
     const Json attributes = mall_->attributesOf(*goodsId);
     const auto built = StoredRecordBuilder::build(*order, groupOrderColumns(attributes, *goodsId));
-    if (!built) return Answer::error(kOrderRefused, *built.refused);
+    if (!built) return Answer::refusal(*built.refused);
     const auto quantity = StoredRecordBuilder::wholeNumberOf(built.record["quantity"]);
-    if (!quantity) return Answer::error(kOrderRefused, "購買數量有誤！");
+    if (!quantity) return Answer::refusal("購買數量有誤！");
     const long long pieces = *quantity;
     // An order without the list chooses nothing, which only goods without attributes allow.
     const Json chosen = built.record.value("groupOrderAttr", Json::array());
-    if (auto refused = refusedChoices(attributes, chosen)) return Answer::error(kOrderRefused, *refused);
+    if (auto refused = refusedChoices(attributes, chosen)) return Answer::refusal(*refused);
     const std::string phone = jsonText(built.record, "mobilePhone");
 
     const long long unitCents = std::llround(jsonDouble(goods, "downPayment") * 100);
     std::lock_guard lock(mutex_);
-    if (auto full = shelf_.unpaidRefusal(request.userNo)) return Answer::error(kOrderRefused, *full);
+    if (auto full = shelf_.unpaidRefusal(request.userNo)) return Answer::refusal(*full);
     const std::string orderNo = "G" + std::to_string(100000 + ++issued_);
     Json kept = Json::array();
     for (Json choice : chosen) {

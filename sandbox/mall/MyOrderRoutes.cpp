@@ -23,7 +23,6 @@ namespace hv::sandbox {
 
 namespace {
 
-constexpr int kOrderCommentRefused = 551;
 
 // The seed's orders, priced from the catalogue and given codes as a placed order is.
 void seedOrders(const MallBook& mall, const CampusClock& clock, WareOrderBook& wares, GroupOrderBook& goods, OrderCodes& codes,
@@ -168,11 +167,11 @@ Answer addComment(const Sandbox& sandbox, const MallBook& mall, const CampusCloc
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
     const Json* comment = jsonFind(body, "waresCommets");
-    if (!comment || !comment->is_object()) return Answer::error(kOrderCommentRefused, "評論信息有誤！");
+    if (!comment || !comment->is_object()) return Answer::refusal("評論信息有誤！");
     const auto built = StoredRecordBuilder::build(*comment, commentColumns());
-    if (!built) return Answer::error(kOrderCommentRefused, *built.refused);
+    if (!built) return Answer::refusal(*built.refused);
     const std::string text = jsonText(built.record, "commentContent");
-    if (blankComment(text)) return Answer::error(kOrderCommentRefused, "評論不能為空");
+    if (blankComment(text)) return Answer::refusal("評論不能為空");
     const std::string group = jsonText(built.record, "imgGroupNo");
     const std::string orderNo = jsonText(built.record, "orderNo");
     Json kept{{"fiveStarGrade", built.record.at("fiveStarGrade")},
@@ -194,8 +193,8 @@ Answer addComment(const Sandbox& sandbox, const MallBook& mall, const CampusCloc
         order["waresCommets"] = kept;
         return std::string();
     });
-    if (!done) return Answer::error(kOrderCommentRefused, "訂單不存在！");
-    if (!refused.empty()) return Answer::error(kOrderCommentRefused, refused);
+    if (!done) return Answer::refusal("訂單不存在！");
+    if (!refused.empty()) return Answer::refusal(refused);
     mall.tally().addComment(wareId, jsonInt(mall.wareById(wareId), "shopInfoId", -1), std::move(kept));
     return Answer::json(Json{{"success", true}});
 }

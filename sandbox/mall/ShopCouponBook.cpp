@@ -47,14 +47,14 @@ Answer ShopCouponBook::take(const std::string& userNo, long long shopCouponId) {
     Json* offer = nullptr;
     for (Json& o : offers_)
         if (jsonInt(o, "shopCouponId") == shopCouponId) offer = &o;
-    if (!offer) return Answer::error(551, "優惠券不存在！");
+    if (!offer) return Answer::refusal("優惠券不存在！");
     // Dates are whole days: valid from its first day through its last.
     const std::string today = clock_->day(0);
     if (today < jsonText(*offer, "validDateStart") || today > jsonText(*offer, "validDateEnd"))
-        return Answer::error(551, "優惠券不在有效期內！");
+        return Answer::refusal("優惠券不在有效期內！");
     const long long limit = jsonInt(*offer, "singleAmountLimit");
     if (copiesHeld(copies_, userNo, shopCouponId) >= limit)
-        return Answer::error(551, "每人限領" + std::to_string(limit) + "張！");
+        return Answer::refusal("每人限領" + std::to_string(limit) + "張！");
     const long long given = jsonInt(*offer, "haveSendAmount");
     if (given >= jsonInt(*offer, "distributeAmount")) return Answer::error(552, "優惠券已領完！");
     (*offer)["haveSendAmount"] = given + 1;

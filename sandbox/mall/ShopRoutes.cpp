@@ -35,7 +35,7 @@ std::shared_ptr<ShopCouponBook> addShopRoutes(Sandbox& sandbox, std::shared_ptr<
         const Json body = r.json();
         const Json* userCoupon = jsonFind(body, "userCoupon");
         const auto built = StoredRecordBuilder::build(userCoupon ? *userCoupon : Json(), takenColumns);
-        if (!built) return Answer::error(551, *built.refused);
+        if (!built) return Answer::refusal(*built.refused);
         return coupons->take(r.userNo, jsonInt(built.record, "shopCouponId"));
     });
     // The token's employee's own coupons, with their shop's name for the gift cards.

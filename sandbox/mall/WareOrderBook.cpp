@@ -20,7 +20,6 @@ namespace hv::sandbox {
 
 namespace {
 
-constexpr int kWareOrderRefused = 551;
 
 // What a ware order keeps of its body; the phone is checked as a group order's is.
 const RecordColumns& wareOrderColumns() {
@@ -73,14 +72,14 @@ Answer WareOrderBook::place(const Request& request) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json body = request.json();
     const Json* order = jsonFind(body, "orderInfo");
-    if (!order || !order->is_object()) return Answer::error(kWareOrderRefused, "訂單信息有誤！");
+    if (!order || !order->is_object()) return Answer::refusal("訂單信息有誤！");
     const auto built = StoredRecordBuilder::build(*order, wareOrderColumns());
-    if (!built) return Answer::error(kWareOrderRefused, *built.refused);
+    if (!built) return Answer::refusal(*built.refused);
     const Json& kept = built.record;
     // Read as the columns were checked, by the one reading of a whole number.
     const auto ware = StoredRecordBuilder::wholeNumberOf(kept.value("sourceId", Json()));
     const auto pieces = StoredRecordBuilder::wholeNumberOf(kept.value("quantity", Json()));
-    if (!ware || !pieces) return Answer::error(kWareOrderRefused, "訂單信息有誤！");
+    if (!ware || !pieces) return Answer::refusal("訂單信息有誤！");
     Ask ask{request.userNo, *ware, *pieces, std::nullopt};
     if (const std::string phone = jsonText(kept, "mobilePhone"); !phone.empty()) ask.mobilePhone = phone;
     if (const Json* coupon = jsonFind(kept, "userCouponId")) ask.userCouponId = StoredRecordBuilder::wholeNumberOf(*coupon);
@@ -91,17 +90,17 @@ Answer WareOrderBook::place(const Request& request) {
 Answer WareOrderBook::placeFor(const Ask& ask) {
     if (ask.userNo.empty()) return Answer::error(550, "請先登錄");
     const Json ware = mall_->wareById(ask.shopWaresId);
-    if (!ware.is_object()) return Answer::error(kWareOrderRefused, "商品不存在！");
+    if (!ware.is_object()) return Answer::refusal("商品不存在！");
     const std::string now = clock_->text();
     const std::string end = jsonText(ware, "validDateEnd");
     if (end.empty() || end <= now || jsonText(ware, "state") == "0")
-        return Answer::error(kWareOrderRefused, "該商品已下架！");
-    if (jsonText(ware, "validDateStart") > now) return Answer::error(kWareOrderRefused, "該商品尚未開售！");
-    if (ask.pieces < 1 || ask.pieces > kMostPieces) return Answer::error(kWareOrderRefused, "購買數量有誤！");
+        return Answer::refusal("該商品已下架！");
+    if (jsonText(ware, "validDateStart") > now) return Answer::refusal("該商品尚未開售！");
+    if (ask.pieces < 1 || ask.pieces > kMostPieces) return Answer::refusal("購買數量有誤！");
 
     // Counted and added under one lock, before a coupon is taken for it.
     std::lock_guard lock(mutex_);
-    if (auto full = shelf_.unpaidRefusal(ask.userNo)) return Answer::error(kWareOrderRefused, *full);
+    if (auto full = shelf_.unpaidRefusal(ask.userNo)) return Answer::refusal(*full);
     const long long unitCents = std::llround(jsonDouble(ware, "waresPrefPrice") * 100);
     long long totalCents = unitCents * ask.pieces;
     const bool withCoupon = ask.userCouponId && *ask.userCouponId > 0;
@@ -109,7 +108,7 @@ Answer WareOrderBook::placeFor(const Ask& ask) {
         const auto off = coupons_ ? coupons_->reserve(ask.userNo, *ask.userCouponId, jsonInt(ware, "shopInfoId", -1),
                                                      totalCents)
                                   : std::nullopt;
-        if (!off) return Answer::error(kWareOrderRefused, "優惠券不可用！");
+        if (!off) return Answer::refusal("優惠券不可用！");
         totalCents = std::max(0LL, totalCents - *off);
     }
     const std::string orderNo = "A" + std::to_string(100000 + ++issued_);

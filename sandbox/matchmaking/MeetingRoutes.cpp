@@ -227,27 +227,27 @@ public:
         std::lock_guard lock(mutex_);
         const Json* own = byEmpNoLocked(viewer);
         Json* m = byIdLocked(memberId);
-        if (!own) return Answer::error(551, "請先維護個人信息！");
-        if (!m) return Answer::error(551, "會員不存在！");
+        if (!own) return Answer::refusal("請先維護個人信息！");
+        if (!m) return Answer::refusal("會員不存在！");
         const std::string target = jsonText(*m, "empNo");
-        if (target == viewer) return Answer::error(551, "自己不能喜歡自己！");
-        if (jsonText(*m, "sex") == jsonText(*own, "sex")) return Answer::error(551, "只能喜歡異性！");
-        if (!likes_.insert({viewer, target}).second) return Answer::error(551, "已經喜歡過了！");
+        if (target == viewer) return Answer::refusal("自己不能喜歡自己！");
+        if (jsonText(*m, "sex") == jsonText(*own, "sex")) return Answer::refusal("只能喜歡異性！");
+        if (!likes_.insert({viewer, target}).second) return Answer::refusal("已經喜歡過了！");
         return Answer::json(Json{{"success", true}});
     }
 
     Answer zan(const std::string& viewer, long long memberId) {
         std::lock_guard lock(mutex_);
         // A zan is a member's, as a like is: one without a profile counts for nobody.
-        if (!byEmpNoLocked(viewer)) return Answer::error(551, "請先維護個人信息！");
+        if (!byEmpNoLocked(viewer)) return Answer::refusal("請先維護個人信息！");
         Json* m = byIdLocked(memberId);
-        if (!m) return Answer::error(551, "會員不存在！");
+        if (!m) return Answer::refusal("會員不存在！");
         const std::string target = jsonText(*m, "empNo");
-        if (target == viewer) return Answer::error(551, "自己不能給自己點讚！");
+        if (target == viewer) return Answer::refusal("自己不能給自己點讚！");
         // Ten a campus day, the day the phone counts by too, refused in the phone's words.
         int& count = zans_[{viewer, target, clock_->text("yyyyMMdd")}];
         if (count >= kZansPerDay)
-            return Answer::error(551, "每天最多給ta點" + std::to_string(kZansPerDay) + "個贊哦。");
+            return Answer::refusal("每天最多給ta點" + std::to_string(kZansPerDay) + "個贊哦。");
         ++count;
         (*m)["likeNum"] = jsonInt(*m, "likeNum") + 1;
         return Answer::json(Json{{"success", true}});
@@ -255,12 +255,12 @@ public:
 
     Answer secretApply(const std::string& viewer, long long memberId) {
         std::lock_guard lock(mutex_);
-        if (!byEmpNoLocked(viewer)) return Answer::error(551, "請先維護個人信息！");
+        if (!byEmpNoLocked(viewer)) return Answer::refusal("請先維護個人信息！");
         const Json* m = byIdLocked(memberId);
-        if (!m) return Answer::error(551, "會員不存在！");
+        if (!m) return Answer::refusal("會員不存在！");
         const std::string target = jsonText(*m, "empNo");
-        if (target == viewer) return Answer::error(551, "不能向自己發起請求！");
-        if (findLocked(secrets_, viewer, target)) return Answer::error(551, "已發起過私密請求！");
+        if (target == viewer) return Answer::refusal("不能向自己發起請求！");
+        if (findLocked(secrets_, viewer, target)) return Answer::refusal("已發起過私密請求！");
         secrets_.push_back({nextId_++, viewer, target, "W"});
         return Answer::json(Json{{"success", true}});
     }
@@ -303,15 +303,15 @@ public:
     // An answer: only by the requested member, once, while the request waits.
     Answer answerRequest(const std::string& viewer, bool secret, long long id, const std::string& state) {
         std::lock_guard lock(mutex_);
-        if (state != "Y" && state != "N") return Answer::error(551, "狀態不正確！");
+        if (state != "Y" && state != "N") return Answer::refusal("狀態不正確！");
         for (PairRequest& q : secret ? secrets_ : matches_) {
             if (q.id != id) continue;
-            if (q.empNo != viewer) return Answer::error(551, "只能處理發給自己的請求！");
-            if (q.status != "W") return Answer::error(551, "該請求已處理過了！");
+            if (q.empNo != viewer) return Answer::refusal("只能處理發給自己的請求！");
+            if (q.status != "W") return Answer::refusal("該請求已處理過了！");
             q.status = state;
             return Answer::json(Json{{"success", true}});
         }
-        return Answer::error(551, "請求不存在！");
+        return Answer::refusal("請求不存在！");
     }
 
     // A hand-holding request: with one's own profile, to another member of the other
@@ -321,15 +321,15 @@ public:
         std::lock_guard lock(mutex_);
         const Json* own = byEmpNoLocked(viewer);
         const Json* m = byIdLocked(memberId);
-        if (!own) return Answer::error(551, "請先維護個人信息！");
-        if (!m) return Answer::error(551, "會員不存在！");
+        if (!own) return Answer::refusal("請先維護個人信息！");
+        if (!m) return Answer::refusal("會員不存在！");
         const std::string target = jsonText(*m, "empNo");
-        if (target == viewer) return Answer::error(551, "自己不能與自己牽手！");
-        if (jsonText(*m, "sex") == jsonText(*own, "sex")) return Answer::error(551, "只能與異性牽手！");
+        if (target == viewer) return Answer::refusal("自己不能與自己牽手！");
+        if (jsonText(*m, "sex") == jsonText(*own, "sex")) return Answer::refusal("只能與異性牽手！");
         for (const PairRequest& q : matches_)
             if (q.status == "W" && ((q.applyEmpNo == viewer && q.empNo == target) ||
                                     (q.applyEmpNo == target && q.empNo == viewer)))
-                return Answer::error(551, "已有等待處理的牽手請求！");
+                return Answer::refusal("已有等待處理的牽手請求！");
         std::erase_if(matches_, [&](const PairRequest& q) { return q.applyEmpNo == viewer && q.empNo == target; });
         matches_.push_back({nextId_++, viewer, target, "W"});
         return Answer::json(Json{{"success", true}});
@@ -344,7 +344,7 @@ public:
                 q.status = "X";
                 return Answer::json(Json{{"success", true}});
             }
-        return Answer::error(551, "你們還沒有牽手！");
+        return Answer::refusal("你們還沒有牽手！");
     }
 
     // The members the viewer likes and who like the viewer back.
@@ -377,13 +377,13 @@ public:
     // cover, at most twelve life photos, at least one photo, pictures only).
     Answer save(const Sandbox& sandbox, const EmployeeBook* employees, const std::string& viewer, const Json& body) {
         const Json* in = jsonFind(body, "datingMember");
-        if (!in || !in->is_object() || viewer.empty()) return Answer::error(551, "資料不完整！");
+        if (!in || !in->is_object() || viewer.empty()) return Answer::refusal("資料不完整！");
         const std::string group = jsonText(*in, "imgGroupNo");
         // Counted and held to a profile's limits in one step: an upload that lands after
         // the count meets the limits.
-        if (auto refused = takeAsDatingGroup(sandbox, viewer, group)) return Answer::error(551, *refused);
+        if (auto refused = takeAsDatingGroup(sandbox, viewer, group)) return Answer::refusal(*refused);
         const auto built = StoredRecordBuilder::build(*in, datingMemberColumns(sandbox, viewer));
-        if (!built) return Answer::error(551, *built.refused);
+        if (!built) return Answer::refusal(*built.refused);
         const Json& kept = built.record;
         // The codes' names are looked up before the book is locked, as the codes were.
         const std::string bloodName = datingCodeName(sandbox, viewer, "BLOOD_TYPE", jsonText(kept, "bloodType"));
@@ -396,10 +396,10 @@ public:
             if (jsonText(m, "empNo") == viewer) own = &m;
         if (const Json* id = jsonFind(*in, "datingMemberId"); id && !id->is_null())
             if (!own || jsonInt(*own, "datingMemberId") != jsonInt(*in, "datingMemberId"))
-                return Answer::error(551, "只能維護自己的資料！");
+                return Answer::refusal("只能維護自己的資料！");
         if (!own) {
             const Json* hr = employees ? employees->find(viewer) : nullptr;
-            if (!hr) return Answer::error(551, "查無員工資料！");
+            if (!hr) return Answer::refusal("查無員工資料！");
             long long next = 1;
             for (const Json& m : members_) next = std::max(next, jsonInt(m, "datingMemberId") + 1);
             Json fresh{{"datingMemberId", next}, {"empNo", viewer}, {"likeNum", 0}, {"memberLvl", 0},
@@ -560,7 +560,7 @@ private:
 // through, so that nobody's profile reaches them.
 Sandbox::Handler unmarriedOnly(std::shared_ptr<const EmployeeBook> employees, Sandbox::Handler handler) {
     return [employees = std::move(employees), handler = std::move(handler)](const Request& r) {
-        if (employees && employees->text(r.userNo, "isMarried") == "1") return Answer::error(551, "已婚人員勿入！");
+        if (employees && employees->text(r.userNo, "isMarried") == "1") return Answer::refusal("已婚人員勿入！");
         return handler(r);
     };
 }

@@ -117,7 +117,7 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         std::string id = r.param("id");
         for (const auto& doc : book->docs)
             if (jsonAsText(doc.value("htmlDocId", Json(""))) == id) return Answer::json(Json{{"announcement", doc}});
-        return Answer::error(551, "公告不存在！");
+        return Answer::refusal("公告不存在！");
     });
     sandbox.handle("vlhb/nau/announcement_queryConditionAnnounce.action", Sandbox::Reads, [book](const Request& r) {
         std::string key = unescapeSearchKey(r.param("searchKey"));
@@ -157,7 +157,7 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     }();
     sandbox.handle("vlhb/au/updateUserMenus.action", Sandbox::Writes, [book](const Request& r) {
         const auto built = StoredRecordBuilder::build(r.json(), arrangementColumns);
-        if (!built) return Answer::error(551, *built.refused);
+        if (!built) return Answer::refusal(*built.refused);
         std::vector<std::string> picked;
         // Each column once, where it was first named.
         if (const Json* menus = jsonFind(built.record, "webMenus"))

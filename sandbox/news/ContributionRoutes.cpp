@@ -111,28 +111,28 @@ public:
     // kind; an update changes only the columns its form fills, and only while the record
     // is open or refused. Who contributes and from which department is HR's word.
     Answer save(const EmployeeLedger& ledger, const std::string& userNo, const Json& sent, bool hasPhotos) {
-        if (!sent.is_object()) return Answer::error(551, "缺少投稿內容！");
+        if (!sent.is_object()) return Answer::refusal("缺少投稿內容！");
         const auto keys = StoredRecordBuilder::build(sent, keyColumns());
-        if (!keys) return Answer::error(551, *keys.refused);
+        if (!keys) return Answer::refusal(*keys.refused);
         std::lock_guard lock(mutex_);
         Json& list = mine(userNo);
         std::string id = jsonText(keys.record, "userContributeId");
         Json* stored = find(list, id);
-        if (!id.empty() && !stored) return Answer::error(551, "投稿記錄不存在！");
-        if (stored && !changeable(*stored)) return Answer::error(551, "稿件審核中，不能修改！");
+        if (!id.empty() && !stored) return Answer::refusal("投稿記錄不存在！");
+        if (stored && !changeable(*stored)) return Answer::refusal("稿件審核中，不能修改！");
         const std::string type = stored ? jsonText(*stored, "contributeType") : jsonText(keys.record, "contributeType");
-        if (type != "A" && type != "B") return Answer::error(551, "投稿類型有誤！");
+        if (type != "A" && type != "B") return Answer::refusal("投稿類型有誤！");
         const Json* answered = nullptr;
         if (!stored) {
             answered = theme(jsonText(keys.record, "contributeInfoId"));
-            if (!answered) return Answer::error(551, "投稿主題不存在！");
-            if (!running(*answered)) return Answer::error(551, "該主題不在徵稿期間！");
+            if (!answered) return Answer::refusal("投稿主題不存在！");
+            if (!running(*answered)) return Answer::refusal("該主題不在徵稿期間！");
             const std::string asked = jsonText(*answered, "contributeType");
-            if ((asked == "A" || asked == "B") && asked != type) return Answer::error(551, "該主題不徵集此類稿件！");
+            if ((asked == "A" || asked == "B") && asked != type) return Answer::refusal("該主題不徵集此類稿件！");
         }
         const auto form = StoredRecordBuilder::build(sent, formColumns(type));
-        if (!form) return Answer::error(551, *form.refused);
-        if (std::string why = formRefusal(type, form.record, hasPhotos); !why.empty()) return Answer::error(551, why);
+        if (!form) return Answer::refusal(*form.refused);
+        if (std::string why = formRefusal(type, form.record, hasPhotos); !why.empty()) return Answer::refusal(why);
         // The form fills all its columns: one it leaves out is emptied.
         Json record = stored ? *stored : Json::object();
         for (const RecordColumns::Column& column : formColumns(type).columns()) {
@@ -147,7 +147,7 @@ public:
             *stored = std::move(record);
             return Answer::json(Json{{"contributeUserInfo", *stored}});
         }
-        if (auto full = ledger.refusalPast(kContributionDraftsKind, drafts(list))) return Answer::error(551, *full);
+        if (auto full = ledger.refusalPast(kContributionDraftsKind, drafts(list))) return Answer::refusal(*full);
         id = std::to_string(++lastId_);
         record["userContributeId"] = id;
         record["contributeNo"] = "WX" + id;
@@ -172,11 +172,11 @@ public:
         Json& list = mine(userNo);
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (jsonText(*it, "userContributeId") != id) continue;
-            if (!changeable(*it)) return Answer::error(551, "稿件審核中，不能修改！");
+            if (!changeable(*it)) return Answer::refusal("稿件審核中，不能修改！");
             list.erase(it);
             return Answer::json(Json{{"success", true}});
         }
-        return Answer::error(551, "投稿記錄不存在！");
+        return Answer::refusal("投稿記錄不存在！");
     }
 
     // Sends the caller's own open or refused record to review, when it still passes its
@@ -186,11 +186,11 @@ public:
                   const std::function<bool(const std::string& group)>& hasPhotos) {
         std::lock_guard lock(mutex_);
         Json* stored = find(mine(userNo), id);
-        if (!stored) return Answer::error(551, "投稿記錄不存在！");
-        if (!changeable(*stored)) return Answer::error(551, "稿件審核中，不能修改！");
+        if (!stored) return Answer::refusal("投稿記錄不存在！");
+        if (!changeable(*stored)) return Answer::refusal("稿件審核中，不能修改！");
         const std::string type = jsonText(*stored, "contributeType");
         if (std::string why = formRefusal(type, *stored, hasPhotos(jsonText(*stored, "affixGroupNo"))); !why.empty())
-            return Answer::error(551, why);
+            return Answer::refusal(why);
         (*stored)["status"] = "S";
         return Answer::json(Json{{"success", true}});
     }
@@ -314,7 +314,7 @@ long long requestNumber(const Request& request, const std::string& name, long lo
 // read the same at any later instant. March fails, as a server does now and then.
 Answer divisionCounts(const CampusClock& clock, const Json& seeded, const std::string& period) {
     if (period == monthBefore(clock, 0) || period == monthBefore(clock, 0).substr(0, 4)) return Answer::json(seeded);
-    if (period.size() == 7 && period.substr(4) == "-03") return Answer::error(551, "查詢失敗，請稍後再試！");
+    if (period.size() == 7 && period.substr(4) == "-03") return Answer::refusal("查詢失敗，請稍後再試！");
     // Months in a row get neighbouring shifts, so figures differ from one to the next.
     unsigned year = 0, month = 0;
     std::sscanf(period.c_str(), "%u-%u", &year, &month);
@@ -370,7 +370,7 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         const std::string group = record && record->is_object() ? jsonText(*record, "affixGroupNo") : std::string();
         // A group named is the contributor's own, though its files may all be gone.
         if (!group.empty() && !isOwnPhotoGroupNumber(*server, request.userNo, group))
-            return Answer::error(551, "附件不存在或不是您的附件！");
+            return Answer::refusal("附件不存在或不是您的附件！");
         const bool hasPhotos = !ownPhotoGroup(*server, request.userNo, group).empty();
         return book->save(server->ledger(), request.userNo, record ? *record : Json(), hasPhotos);
     });

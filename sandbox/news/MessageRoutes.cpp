@@ -147,20 +147,20 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto markRead = [book](bool pub) {
         return [book, pub](const Request& r) {
             long long id = 0;
-            if (!record_detail::parseInteger(r.param("userMessageId"), id)) return Answer::error(551, "消息不存在！");
+            if (!record_detail::parseInteger(r.param("userMessageId"), id)) return Answer::refusal("消息不存在！");
             std::lock_guard lock(book->mutex);
             for (Json* m : book->sent(r.userNo))
                 if (jsonInt(*m, "userMessageId") == id && isPublicMessage(*m) == pub) {
                     (*m)["isReaded"] = "Y";
                     return Answer::json(Json{{"success", true}});
                 }
-            return Answer::error(551, "消息不存在！");
+            return Answer::refusal("消息不存在！");
         };
     };
     auto markAll = [book](bool pub) {
         return [book, pub](const Request& r) {
             const auto ids = idsOf(r, "userMessageIds");
-            if (!ids) return Answer::error(551, "消息不存在！");
+            if (!ids) return Answer::refusal("消息不存在！");
             std::lock_guard lock(book->mutex);
             for (Json* m : book->sent(r.userNo))
                 if (ids->count(jsonInt(*m, "userMessageId")) && isPublicMessage(*m) == pub) (*m)["isReaded"] = "Y";
@@ -170,8 +170,8 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto remove = [book](bool pub) {
         return [book, pub](const Request& r) {
             const auto ids = idsOf(r, "userMessageIds");
-            if (!ids) return Answer::error(551, "消息不存在！");
-            if (ids->empty()) return Answer::error(551, "請選擇要刪除的消息！");
+            if (!ids) return Answer::refusal("消息不存在！");
+            if (ids->empty()) return Answer::refusal("請選擇要刪除的消息！");
             std::lock_guard lock(book->mutex);
             book->erase(r.userNo, [&](const Json& m) {
                 return ids->count(jsonInt(m, "userMessageId")) && isPublicMessage(m) == pub;

@@ -114,17 +114,17 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
     }();
     sandbox.handle("vlhb/au/announcementMsg_saveReply.action", Sandbox::Writes, [&sandbox, book](const Request& r) {
         const auto built = StoredRecordBuilder::build(r.json(), replyColumns);
-        if (!built) return Answer::error(551, *built.refused);
+        if (!built) return Answer::refusal(*built.refused);
         const std::string doc = jsonText(built.record, "keyword");
         const std::string text = jsonText(built.record, "message");
-        if (doc.empty() || Text::trim(text).empty()) return Answer::error(551, "留言內容不能為空！");
+        if (doc.empty() || Text::trim(text).empty()) return Answer::refusal("留言內容不能為空！");
         // A comment belongs to a document the server publishes.
         if (!publishedDocument(sandbox, doc).is_object())
-            return Answer::error(551, "公告不存在！");
+            return Answer::refusal("公告不存在！");
         const Account* account = sandbox.accounts().find(r.userNo);
         std::lock_guard lock(book->mutex);
         if (auto full = sandbox.ledger().refusalPast(kCommentsKind, book->commentsOf(r.userNo, doc)))
-            return Answer::error(551, *full);
+            return Answer::refusal(*full);
         Json comment = {{"htmlDocMessageId", std::to_string(book->nextId++)},
                         {"htmlDocId", doc},
                         {"userNo", r.userNo},
@@ -143,11 +143,11 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
         for (auto& [doc, list] : book->byDoc)
             for (auto& c : list)
                 if (jsonAsText(c.value("htmlDocMessageId", Json(""))) == id) {
-                    if (!book->praised.emplace(id, r.userNo).second) return Answer::error(551, "您已經讚過了！");
+                    if (!book->praised.emplace(id, r.userNo).second) return Answer::refusal("您已經讚過了！");
                     c["priseNum"] = jsonInt(c, "priseNum") + 1;
                     return Answer::json(Json{{"success", true}});
                 }
-        return Answer::error(551, "留言不存在！");
+        return Answer::refusal("留言不存在！");
     });
 
     // Document files: only what the folder holds is served.

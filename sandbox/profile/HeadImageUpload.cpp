@@ -21,9 +21,9 @@ Answer HeadImageUpload::take(Sandbox& sandbox, const Request& request) {
     const Request::File* picture = nullptr;
     for (const auto& file : request.files)
         if (file.name == "fileInfo") picture = &file;
-    if (!picture || picture->content.empty()) return Answer::error(551, "請選擇圖片");
-    if (!isPng(picture->content)) return Answer::error(551, "頭像須為PNG圖片");
-    if (picture->content.size() > kMaxBytes) return Answer::error(551, "圖片過大");
+    if (!picture || picture->content.empty()) return Answer::refusal("請選擇圖片");
+    if (!isPng(picture->content)) return Answer::refusal("頭像須為PNG圖片");
+    if (picture->content.size() > kMaxBytes) return Answer::refusal("圖片過大");
     const std::string path = "portrait/" + request.userNo + ".png";
     // The route holds the one image; a new upload replaces it.
     auto bytes = std::make_shared<const std::string>(picture->content);

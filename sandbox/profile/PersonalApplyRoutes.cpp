@@ -306,26 +306,26 @@ public:
         const std::string kind = jsonText(apply, "applyType");
         const Json* changes = jsonFind(apply, "changeFields");
         if (!personalSubmitCodeOf(kind) || !changes || !changes->is_array() || changes->empty())
-            return Answer::error(551, "申請內容有誤！");
+            return Answer::refusal("申請內容有誤！");
         Json& list = listOf(empNo);
-        if (kind == "E" && pendingMobileIn(list)) return Answer::error(551, kMobilePending);
+        if (kind == "E" && pendingMobileIn(list)) return Answer::refusal(kMobilePending);
         const long long bId = personalIdOf(apply, "personalInfoApplyBId");
         if (bId >= 0) {
             for (auto& stored : list) {
                 if (personalIdOf(stored, "personalInfoApplyBId") != bId) continue;
                 if (jsonText(stored, "creater") != empNo || !isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus")))
-                    return Answer::error(551, kNotOwnApplication);
+                    return Answer::refusal(kNotOwnApplication);
                 stored["changeFields"] = numbered(*changes, bId);
                 stored["affixGroupNo"] = jsonText(apply, "affixGroupNo");
                 stored["personalInfoApplStatus"] = "0";
                 return Answer::json(Json{{"personApplyB", stored}});
             }
-            return Answer::error(551, kNotOwnApplication);
+            return Answer::refusal(kNotOwnApplication);
         }
         const auto open = std::count_if(list.begin(), list.end(), [](const Json& stored) {
             return isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus"));
         });
-        if (auto full = ledger_.refusalPast(kPersonalDraftsKind, open)) return Answer::error(551, *full);
+        if (auto full = ledger_.refusalPast(kPersonalDraftsKind, open)) return Answer::refusal(*full);
         const long long n = ++next_;
         // Built from the record's columns: of what the client sent, only the kind, the
         // checked entries and the photo group. The asker files it for themself, in the
@@ -360,7 +360,7 @@ public:
                             const FileNoLoginGroup& fileGroup, PeerSpending& spending, const std::string& peer) {
         auto changes = checkedChanges(employees, empNo, "E", apply);
         if (jsonText(apply, "applyType") != "E" || !changes || !isMobileNumber(newMobileOf(*changes)))
-            return Answer::error(551, "申請內容有誤！");
+            return Answer::refusal("申請內容有誤！");
         apply["changeFields"] = *changes;
         std::lock_guard lock(mutex_);
         // Counted by the campus day, for her and for the network over all employees.
@@ -369,15 +369,15 @@ public:
         const std::time_t now = clock_->seconds();
         const std::initializer_list<PeerCharge> filing{{forHer, kNoLoginFilingsForOne}, {ofAll, kNoLoginFilingsOfANetwork}};
         if (const PeerVerdict verdict = spending.take(peer, now, filing); !verdict)
-            return Answer::error(551, verdict.charge == 0 ? kTooManyFilings : kNetworkFiledEnough);
+            return Answer::refusal(verdict.charge == 0 ? kTooManyFilings : kNetworkFiledEnough);
         // A filing refused for what it holds costs nothing of the day's.
         auto refused = [&](Answer answer) {
             spending.giveBack(peer, now, filing);
             return answer;
         };
-        if (pendingMobileIn(listOf(empNo))) return refused(Answer::error(551, kMobilePending));
+        if (pendingMobileIn(listOf(empNo))) return refused(Answer::refusal(kMobilePending));
         if (!fileGroup || !fileGroup(jsonText(apply, "affixGroupNo"), kNoLoginPhotos))
-            return refused(Answer::error(551, kPhotosNeeded));
+            return refused(Answer::refusal(kPhotosNeeded));
         Answer saved = saveLocked(employees, empNo, apply);
         if (saved.status != 200) return refused(std::move(saved));
         const Json stored = parseJson(saved.body).value_or(Json())["personApplyB"];
@@ -390,7 +390,7 @@ public:
     Answer submitWithoutLogin(long long hId, const std::string& status) {
         std::lock_guard lock(mutex_);
         auto it = withoutLogin_.find(hId);
-        if (it == withoutLogin_.end() || status != "V") return Answer::error(551, kNotOwnApplication);
+        if (it == withoutLogin_.end() || status != "V") return Answer::refusal(kNotOwnApplication);
         const std::string empNo = it->second;
         withoutLogin_.erase(it);
         for (auto& stored : listOf(empNo)) {
@@ -398,7 +398,7 @@ public:
             return Answer::json(Json{{"status", jsonText(stored, "personalInfoApplStatus")},
                                      {"msg", "請到一站式服務中心驗證附件的原件"}});
         }
-        return Answer::error(551, kNotOwnApplication);
+        return Answer::refusal(kNotOwnApplication);
     }
 
     bool hasPendingMobile(const std::string& empNo) {
@@ -413,17 +413,17 @@ public:
             if (personalIdOf(stored, "personalInfoApplyHId") != hId) continue;
             const std::string current = jsonText(stored, "personalInfoApplStatus");
             const auto submit = personalSubmitCodeOf(jsonText(stored, "applyType"));
-            if (jsonText(stored, "creater") != empNo) return Answer::error(551, kNotOwnApplication);
+            if (jsonText(stored, "creater") != empNo) return Answer::refusal(kNotOwnApplication);
             if (status != current) {
                 if (!isOpenPersonalCode(current) || (status != "0" && status != submit))
-                    return Answer::error(551, "申請單當前狀態不能進行此操作！");
-                if (status != "0" && !proofHeld(stored)) return Answer::error(551, kProofNeeded);
+                    return Answer::refusal("申請單當前狀態不能進行此操作！");
+                if (status != "0" && !proofHeld(stored)) return Answer::refusal(kProofNeeded);
                 stored["personalInfoApplStatus"] = status;
             }
             std::string msg = status == "V" ? "提交成功，請攜帶相關證件原件及複印件到一站式服務中心驗證" : "";
             return Answer::json(Json{{"status", status}, {"msg", msg}});
         }
-        return Answer::error(551, kNotOwnApplication);
+        return Answer::refusal(kNotOwnApplication);
     }
 
     // Deletes the employee's own open or rejected application; the no-login photo group
@@ -434,13 +434,13 @@ public:
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (personalIdOf(*it, "personalInfoApplyBId") != bId) continue;
             if (jsonText(*it, "creater") != empNo || !isOpenPersonalCode(jsonText(*it, "personalInfoApplStatus")))
-                return Answer::error(551, kNotOwnApplication);
+                return Answer::refusal(kNotOwnApplication);
             const std::string group = jsonText(*it, "affixGroupNo");
             list.erase(it);
             if (releaseGroup) releaseGroup(group);
             return Answer::json(Json{{"success", true}});
         }
-        return Answer::error(551, kNotOwnApplication);
+        return Answer::refusal(kNotOwnApplication);
     }
 
 private:
@@ -545,8 +545,8 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         const std::string empNo = request.param("empNo");
-        if (!apply || !apply->is_object()) return Answer::error(551, "申請內容有誤！");
-        if (!employees->find(empNo)) return Answer::error(551, "查無此工號！");
+        if (!apply || !apply->is_object()) return Answer::refusal("申請內容有誤！");
+        if (!employees->find(empNo)) return Answer::refusal("查無此工號！");
         return book->fileWithoutLogin(*employees, empNo, *apply, fileGroup, server->peerSpending(), request.peer);
     });
     sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", Sandbox::Writes, [book](const Request& request) {
@@ -561,7 +561,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     sandbox.handle("vlhb/hr/personalApply_sendSmsCode.action", Sandbox::Writes, [server](const Request& request) {
         if (!server->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
         const std::string number = request.param("telephone");
-        if (!isMobileNumber(number)) return Answer::error(551, "請輸入正確的手機號");
+        if (!isMobileNumber(number)) return Answer::refusal("請輸入正確的手機號");
         const std::string code = SmsCodes::newCode();
         const auto issued = server->smsCodes().issue(request.userNo, request.peer, number, code, hv::Clock::current()->now(),
                                                      SmsCodes::Target::TypedNumber);
@@ -573,32 +573,32 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", Sandbox::Writes, [book, employees, server](const Request& request) {
         Json body = request.json();
         const Json* sent = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
-        if (!sent || !sent->is_object()) return Answer::error(551, "申請內容有誤！");
-        if (personalApplyTooLarge(*sent, request.body.size())) return Answer::error(551, "申請內容過多！");
+        if (!sent || !sent->is_object()) return Answer::refusal("申請內容有誤！");
+        if (personalApplyTooLarge(*sent, request.body.size())) return Answer::refusal("申請內容過多！");
         Json apply = *sent;
         // A saved application keeps the kind it was filed as.
         const long long bId = personalIdOf(apply, "personalInfoApplyBId");
         const std::string kind = bId >= 0 ? book->kindOf(request.userNo, bId) : jsonText(apply, "applyType");
-        if (bId >= 0 && kind.empty()) return Answer::error(551, kNotOwnApplication);
+        if (bId >= 0 && kind.empty()) return Answer::refusal(kNotOwnApplication);
         auto changes = checkedChanges(*employees, request.userNo, kind, apply);
-        if (!changes) return Answer::error(551, "申請內容有誤！");
+        if (!changes) return Answer::refusal("申請內容有誤！");
         apply["applyType"] = kind;
         apply["changeFields"] = *changes;
         if (auto refused = photoGroupRefusal(*server, request.userNo, apply, "affixGroupNo")) return *refused;
         if (std::string why = entriesRefusal(*server, *employees, request.userNo, *changes); !why.empty())
-            return Answer::error(551, why);
+            return Answer::refusal(why);
         if (needsProof(kind) && ownPhotoGroup(*server, request.userNo, jsonText(apply, "affixGroupNo")).empty())
-            return Answer::error(551, kProofNeeded);
+            return Answer::refusal(kProofNeeded);
         // A mobile number changes only with the live code sent to the current or the new
         // number, and only to a number that could be one.
         if (changesMobile(*changes)) {
             const std::string to = newMobileOf(*changes);
-            if (!isMobileNumber(to)) return Answer::error(551, "請輸入正確的手機號");
+            if (!isMobileNumber(to)) return Answer::refusal("請輸入正確的手機號");
             // Refused before the code is looked at, so the refusal does not use it up.
-            if (book->hasPendingMobile(request.userNo)) return Answer::error(551, kMobilePending);
+            if (book->hasPendingMobile(request.userNo)) return Answer::refusal(kMobilePending);
             if (!server->takeCode(request.userNo, request.peer, {to, employees->text(request.userNo, "mobilePhone")},
                                   request.param("smsCode")))
-                return Answer::error(551, server->smsCodes().isLocked(request.userNo, request.peer) ? kLockedText : "驗證碼填寫有誤！");
+                return Answer::refusal(server->smsCodes().isLocked(request.userNo, request.peer) ? kLockedText : "驗證碼填寫有誤！");
         }
         return book->save(*employees, request.userNo, apply);
     });

@@ -69,7 +69,7 @@ public:
     Answer report(const Request& r) {
         auto startYear = r.yearParam("startYear"), endYear = r.yearParam("endYear");
         auto startMonth = r.monthParam("startMonth"), endMonth = r.monthParam("endMonth");
-        if (!startYear || !endYear || !startMonth || !endMonth) return Answer::error(551, "查詢年月有誤！");
+        if (!startYear || !endYear || !startMonth || !endMonth) return Answer::refusal("查詢年月有誤！");
         const int from = std::max(PayMonth::of(*startYear, *startMonth).index, payroll_->first().index);
         const int to = std::min(PayMonth::of(*endYear, *endMonth).index, payroll_->latest().index);
         Json list = Json::array();
@@ -115,11 +115,11 @@ public:
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (jsonAsText((*it)["debitCardApplyHId"]) != id) continue;
             std::string status = jsonText(*it, "debitCardApplyStatus");
-            if (status != "0" && status != "X") return Answer::error(551, "該申請單已提交，不能刪除");
+            if (status != "0" && status != "X") return Answer::refusal("該申請單已提交，不能刪除");
             list.erase(it);
             return Answer::json(Json{{"success", true}});
         }
-        return Answer::error(551, "申請單不存在");
+        return Answer::refusal("申請單不存在");
     }
 
     // A new application: of what the client sent, the new card and the photos, each
@@ -141,19 +141,19 @@ public:
     Answer insertDebitCard(const Request& r) {
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
-        if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
+        if (!given || !given->is_object()) return Answer::refusal("申請單內容缺失");
         // A group named is the filer's own, as on every filing route.
         if (auto refusal = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refusal;
         std::lock_guard lock(mutex_);
         for (const auto& other : appliesOf(r.userNo)) {
             const std::string status = jsonText(other, "debitCardApplyStatus");
             if (status != "0" && status != "X" && status != "4")
-                return Answer::error(551, "有正在審核的銀行卡變更申請單，暫不能申請！");
+                return Answer::refusal("有正在審核的銀行卡變更申請單，暫不能申請！");
         }
         Json apply = Json::object();
-        if (std::string why = fillNewCard(r.userNo, *given, apply, nullptr); !why.empty()) return Answer::error(551, why);
+        if (std::string why = fillNewCard(r.userNo, *given, apply, nullptr); !why.empty()) return Answer::refusal(why);
         if (auto full = server_->ledger().refusalPast(kCardDraftsKind, draftsLocked(r.userNo)))
-            return Answer::error(551, *full);
+            return Answer::refusal(*full);
         // Numbered only once every check passed: a refused insert uses up no form number.
         long long id = nextId_++;
         apply["debitCardApplyHId"] = id;
@@ -179,17 +179,17 @@ public:
     Answer updateDebitCard(const Request& r) {
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
-        if (!given || !given->is_object()) return Answer::error(551, "申請單內容缺失");
+        if (!given || !given->is_object()) return Answer::refusal("申請單內容缺失");
         // A group named is the filer's own, as on every filing route.
         if (auto refusal = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refusal;
         std::lock_guard lock(mutex_);
         const Json* headId = jsonFind(*given, "debitCardApplyHId");
         Json* stored = headId ? applyOf(r.userNo, jsonAsText(*headId)) : nullptr;
-        if (!stored) return Answer::error(551, "申請單不存在");
+        if (!stored) return Answer::refusal("申請單不存在");
         std::string status = jsonText(*stored, "debitCardApplyStatus");
-        if (status != "0" && status != "X") return Answer::error(551, "該申請單已提交，不能修改");
+        if (status != "0" && status != "X") return Answer::refusal("該申請單已提交，不能修改");
         Json apply = *stored;
-        if (std::string why = fillNewCard(r.userNo, *given, apply, stored); !why.empty()) return Answer::error(551, why);
+        if (std::string why = fillNewCard(r.userNo, *given, apply, stored); !why.empty()) return Answer::refusal(why);
         apply["debitCardApplyStatus"] = "0";
         *stored = std::move(apply);
         return Answer::json(Json{{"debitB", *stored}});
@@ -199,10 +199,10 @@ public:
     Answer updateDebitCardState(const Request& r) {
         std::lock_guard lock(mutex_);
         Json* stored = applyOf(r.userNo, r.param("debitCardApplyHId"));
-        if (!stored) return Answer::error(551, "申請單不存在");
+        if (!stored) return Answer::refusal("申請單不存在");
         std::string status = jsonText(*stored, "debitCardApplyStatus");
-        if (status != "0" && status != "X") return Answer::error(551, "該申請單已提交");
-        if (r.param("state") != "1") return Answer::error(551, "狀態不正確");
+        if (status != "0" && status != "X") return Answer::refusal("該申請單已提交");
+        if (r.param("state") != "1") return Answer::refusal("狀態不正確");
         (*stored)["debitCardApplyStatus"] = "1";
         (*stored)["applyDate"] = server_->clock().text();
         return Answer::json(Json{{"success", true}});

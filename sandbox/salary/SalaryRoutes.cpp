@@ -172,7 +172,7 @@ public:
         const long long id = r.intParam("salaryId");
         // Only the employee's own payslip of that month can be signed.
         if (!asked || id != payslipId(r.userNo, *asked) || !payroll_->holds(r.userNo, *asked))
-            return Answer::error(551, kNoPayslip);
+            return Answer::refusal(kNoPayslip);
         const PayMonth m = *asked;
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
@@ -279,14 +279,14 @@ public:
         Json& record = built.record;
         if (jsonText(record, "complainContent").empty()) return Answer::error(552, "反饋內容不完整");
         if (auto month = PayMonth::read(jsonText(record, "target")); !month || !holds(*month))
-            return Answer::error(551, kNoPayslip);
+            return Answer::refusal(kNoPayslip);
         if (!complaintScopeOfKind(sandbox, r, "F", jsonText(record, "targetScope")))
             return Answer::error(552, "請選擇薪資項目");
         std::lock_guard lock(book_.mutex);
         seedEmployee(r.userNo);
         auto& list = book_.complaints[r.userNo];
         if (auto full = sandbox.ledger().refusalPast(kPayFeedbackKind, waitingFeedback(list)))
-            return Answer::error(551, *full);
+            return Answer::refusal(*full);
         record.update(Json{{"isRealName", "N"}, {"targetType", "F"}, {"status", "1"}});
         record["complaintRecId"] = std::to_string(book_.nextComplaintId++);
         record["createDate"] = clock_->text();

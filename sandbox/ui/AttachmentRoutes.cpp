@@ -314,9 +314,9 @@ double decodingCostOf(const std::string& bytes) {
 // for any other.
 std::optional<Answer> decoderRefusal(const JpegWork& work) {
     if (work.stop == JpegWork::Stop::tooManyScans)
-        return Answer::error(551, "圖片的掃描層數超過" + std::to_string(JpegDecoder::kMostScans) + "層，無法處理！");
+        return Answer::refusal("圖片的掃描層數超過" + std::to_string(JpegDecoder::kMostScans) + "層，無法處理！");
     if (work.stop == JpegWork::Stop::overBudget)
-        return Answer::error(551, "圖片解碼超過" + std::to_string(int(JpegDecoder::kBudgetSeconds)) + "秒，無法處理！");
+        return Answer::refusal("圖片解碼超過" + std::to_string(int(JpegDecoder::kBudgetSeconds)) + "秒，無法處理！");
     return std::nullopt;
 }
 
@@ -429,7 +429,7 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
                                         const char* key) {
     const std::string group = jsonText(record, key);
     if (ownPhotoGroup(sandbox, userNo, group) == group) return std::nullopt;
-    return Answer::error(551, "附件不存在或不是您的附件！");
+    return Answer::refusal("附件不存在或不是您的附件！");
 }
 
 NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
@@ -487,24 +487,24 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         if (noLogin) {
             store->forgetOld(now);
             if (files > NoLoginBounds::kGroupFiles || bytes > NoLoginBounds::kBytesPerPeer)
-                return Answer::error(551, kNoLoginTooMuch);
-            if (store->noLoginBytesHeld() + bytes > sandbox.noLoginUploadBytes()) return Answer::error(551, kNoLoginFull);
+                return Answer::refusal(kNoLoginTooMuch);
+            if (store->noLoginBytesHeld() + bytes > sandbox.noLoginUploadBytes()) return Answer::refusal(kNoLoginFull);
         } else if (store->bytesOf(r.userNo) + bytes > kBytesPerEmployee) {
-            return Answer::error(551, kEmployeeFull);
+            return Answer::refusal(kEmployeeFull);
         }
         // A new group holds nothing yet.
         static const Group kNew;
         const Group* group = number.empty() ? &kNew : store->reachable(number, callerOf(r, noLogin));
-        if (!group) return Answer::error(551, "附件組號無效");
-        if (group->frozen) return Answer::error(551, kFrozen);
-        if (noLogin && group->files.size() + files > NoLoginBounds::kGroupFiles) return Answer::error(551, kNoLoginTooMuch);
+        if (!group) return Answer::refusal("附件組號無效");
+        if (group->frozen) return Answer::refusal(kFrozen);
+        if (noLogin && group->files.size() + files > NoLoginBounds::kGroupFiles) return Answer::refusal(kNoLoginTooMuch);
         if (dating || group->dating) {
             // Whichever route adds to it.
             const bool cover = r.param("isCoverImg") == "Y";
             const auto lives = static_cast<std::size_t>(std::count_if(
                 group->files.begin(), group->files.end(), [](const StoredFile& f) { return !f.cover; }));
-            if (cover && files != 1) return Answer::error(551, "封面只能上傳一張");
-            if (!cover && lives + files > kLifePhotos) return Answer::error(551, "生活照最多12張");
+            if (cover && files != 1) return Answer::refusal("封面只能上傳一張");
+            if (!cover && lives + files > kLifePhotos) return Answer::refusal("生活照最多12張");
         }
         return std::nullopt;
     };
@@ -516,20 +516,20 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
             double cost = 0;
             for (const auto& part : r.files) cost += decodingCostOf(part.content);
             if (auto refused = sandbox.ledger().spend(r.userNo, kDecodingKind, cost, sandbox.clock().seconds()))
-                return Answer::error(551, *refused);
+                return Answer::refusal(*refused);
         }
         // Only then are the pictures looked at: their headers, then their pixels.
         std::vector<std::string> types;
         for (const auto& part : r.files) {
             const bool named = isPictureNamed(part);
-            if ((noLogin || named) && largerThanSent(part.content)) return Answer::error(551, kPictureTooLarge);
+            if ((noLogin || named) && largerThanSent(part.content)) return Answer::refusal(kPictureTooLarge);
             // The uploads without a login take their turns as one caller.
             PictureReading reading = pictureTypeOf(*store, part.content, noLogin ? kNoLoginOwner : r.userNo);
             if ((noLogin || named) && reading.type.empty())
                 if (auto refused = decoderRefusal(reading.work)) return *refused;
             types.push_back(std::move(reading.type));
-            if (named && types.back().empty()) return Answer::error(551, "圖片格式有誤！");
-            if (noLogin && types.back().empty()) return Answer::error(551, kNoLoginPicturesOnly);
+            if (named && types.back().empty()) return Answer::refusal("圖片格式有誤！");
+            if (noLogin && types.back().empty()) return Answer::refusal(kNoLoginPicturesOnly);
         }
         // What anyone may send is held on disk, written before the store is locked
         // (and gone again should the caps refuse it there).
@@ -547,12 +547,12 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         const Group* before = number.empty() ? nullptr : store->reachable(number, callerOf(r, noLogin));
         if ((dating || (before && before->dating)) &&
             std::any_of(types.begin(), types.end(), [](const std::string& type) { return type.empty(); }))
-            return Answer::error(551, kPicturesOnly);
+            return Answer::refusal(kPicturesOnly);
         Group* group = nullptr;
         if (number.empty()) {
             if (!noLogin)
                 if (auto full = sandbox.ledger().refusalPast(kAttachmentGroupsKind, store->groupsOf(r.userNo)))
-                    return Answer::error(551, *full);
+                    return Answer::refusal(*full);
             number = store->newGroupNumber();
             group = &store->groups[number];
             group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
@@ -583,13 +583,13 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     };
     auto upload = [&sandbox, store, refusal, keep](bool noLogin, bool dating = false) {
         return [&sandbox, store, refusal, keep, noLogin, dating](const Request& r) {
-            if (r.files.empty()) return Answer::error(551, kNoFileSent);
+            if (r.files.empty()) return Answer::refusal(kNoFileSent);
             if (!noLogin && r.files.size() > kFilesPerUpload)
-                return Answer::error(551, "一次最多上傳" + std::to_string(kFilesPerUpload) + "個附件！");
+                return Answer::refusal("一次最多上傳" + std::to_string(kFilesPerUpload) + "個附件！");
             std::size_t bytes = 0;
             for (const auto& part : r.files) {
-                if (!isAcceptedKind(part.fileName)) return Answer::error(551, "不支持的附件類型！");
-                if (noLogin && part.content.size() > NoLoginBounds::kFileBytes) return Answer::error(551, kNoLoginPicturesOnly);
+                if (!isAcceptedKind(part.fileName)) return Answer::refusal("不支持的附件類型！");
+                if (noLogin && part.content.size() > NoLoginBounds::kFileBytes) return Answer::refusal(kNoLoginPicturesOnly);
                 bytes += part.content.size();
             }
             const std::size_t newGroups = r.param("affixGroupNo").empty() ? 1 : 0;
@@ -604,7 +604,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
                                                             {{NoLoginBounds::kBytesKind, NoLoginBounds::kBytes, bytes},
                                                              {NoLoginBounds::kFilesKind, NoLoginBounds::kFiles, r.files.size()},
                                                              {NoLoginBounds::kGroupsKind, NoLoginBounds::kGroups, newGroups}}))
-                    return Answer::error(551, kNoLoginTooMuch);
+                    return Answer::refusal(kNoLoginTooMuch);
             }
             Answer answer = keep(r, noLogin, dating, bytes);
             // A group the upload did not make costs nothing of the day's; its bytes and
@@ -634,12 +634,12 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
             if ((!number.empty() && name != number) || group.owner != caller) continue;
             for (auto f = group.files.begin(); f != group.files.end(); ++f)
                 if (std::to_string(f->affixId) == id) {
-                    if (group.frozen) return Answer::error(551, kFrozen);
+                    if (group.frozen) return Answer::refusal(kFrozen);
                     group.files.erase(f);
                     return std::nullopt;
                 }
         }
-        return Answer::error(551, "附件不存在");
+        return Answer::refusal("附件不存在");
     };
     auto deleteById = [removeOne, callerOf](bool noLogin) {
         return [removeOne, callerOf, noLogin](const Request& r) {
@@ -655,7 +655,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     auto deleteGroup = [store](const Request& r) {
         std::string number = r.param("affixGroupNo");
         std::lock_guard lock(store->mutex);
-        if (!store->reachable(number, r.userNo)) return Answer::error(551, "附件不存在");
+        if (!store->reachable(number, r.userNo)) return Answer::refusal("附件不存在");
         store->groups.erase(number);
         return Answer::json(Json{{"success", true}});
     };

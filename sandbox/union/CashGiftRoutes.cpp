@@ -304,13 +304,13 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     sandbox.handle("vlhb/hr/cashgiftApply_queryCashByLongevity.action", Sandbox::Reads, [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         Json cash = book->amount(request.userNo, request.param("cashType"));
-        if (cash.is_null()) return Answer::error(551, "查無此資位的禮金標準！");
+        if (cash.is_null()) return Answer::refusal("查無此資位的禮金標準！");
         return Answer::json(Json{{"cash", cash}});
     });
     sandbox.handle("vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", Sandbox::Writes, [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         if (std::string why = book->remove(request.userNo, request.intParam("cashgiftApplyBId", -1)); !why.empty())
-            return Answer::error(551, why);
+            return Answer::refusal(why);
         return Answer::json(Json{{"success", true}});
     });
     for (bool insert : {true, false}) {
@@ -320,14 +320,14 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
             if (!member(request)) return Answer::error(550, expired);
             Json body = request.json();
             const Json* gift = body.is_object() ? jsonFind(body, "cashgiftB") : nullptr;
-            if (!gift || !gift->is_object()) return Answer::error(551, "缺少申請記錄！");
+            if (!gift || !gift->is_object()) return Answer::refusal("缺少申請記錄！");
             if (auto refused = photoGroupRefusal(*server, request.userNo, *gift, "appendix")) return *refused;
             if (ownPhotoGroup(*server, request.userNo, jsonText(*gift, "appendix")).empty())
-                return Answer::error(551, "請先上傳所需照片!");
+                return Answer::refusal("請先上傳所需照片!");
             auto built = StoredRecordBuilder::build(*gift, giftColumns(*server, request.userNo));
-            if (!built) return Answer::error(551, *built.refused);
+            if (!built) return Answer::refusal(*built.refused);
             auto [saved, why] = book->save(server->ledger(), request.userNo, std::move(built.record), insert);
-            if (!why.empty()) return Answer::error(551, why);
+            if (!why.empty()) return Answer::refusal(why);
             return Answer::json(Json{{"cashgiftB", saved}});
         });
     }
@@ -335,7 +335,7 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
         if (!member(request)) return Answer::error(550, expired);
         std::string why = applications->reopen(request.userNo, kCashGifts, request.intParam("cashgiftApplyHId", -1),
                                                request.param("state"));
-        if (!why.empty()) return Answer::error(551, why);
+        if (!why.empty()) return Answer::refusal(why);
         return Answer::json(Json{{"success", true}});
     });
 }

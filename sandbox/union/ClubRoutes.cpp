@@ -61,7 +61,7 @@ public:
         std::lock_guard lock(mutex_);
         auto id = r.intParamIn("unionInfoId", 1, 1LL << 40);
         const Json* club = id ? clubOf(*id) : nullptr;
-        if (!club) return Answer::error(551, "社團不存在！");
+        if (!club) return Answer::refusal("社團不存在！");
         return Answer::json(Json{{"unionInfo", withApplication(*club, applicationOf(r.userNo, *id))}});
     }
 
@@ -77,14 +77,14 @@ public:
         const long long clubId = kept["unionInfoId"].get<long long>();
         std::lock_guard lock(mutex_);
         const Json* club = clubOf(clubId);
-        if (!club) return Answer::error(551, "社團不存在！");
+        if (!club) return Answer::refusal("社團不存在！");
         Json& application = applicationOf(r.userNo, clubId);
         const std::string status = jsonText(application, "status");
-        if (status == "S" || status == "2") return Answer::error(551, "申請已在審核中或已核准");
+        if (status == "S" || status == "2") return Answer::refusal("申請已在審核中或已核准");
         // A renewal names the employee's own application of this club, nothing else.
         const std::string enterId = jsonText(kept, "unionEnterId");
         if (!enterId.empty() && enterId != jsonText(application, "unionEnterId"))
-            return Answer::error(551, "不能修改他人的申請！");
+            return Answer::refusal("不能修改他人的申請！");
         if (jsonText(application, "unionEnterId").empty()) {
             application["unionEnterId"] = std::to_string(++nextId_);
             char formNo[32];
@@ -217,7 +217,7 @@ void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicatio
     // club's manager. One started in this run is the sign-off service's own.
     auto history = sandbox.handlerOf(kHistoryPath);
     sandbox.handle(kHistoryPath, Sandbox::Reads, [&sandbox, book, history](const Request& r) {
-        Answer answer = history ? history(r) : Answer::error(551, "簽核單不存在！");
+        Answer answer = history ? history(r) : Answer::refusal("簽核單不存在！");
         if (answer.status == 200) return answer;
         auto own = book->ownApplication(r.userNo, r.intParam("userOrderId", -1));
         if (!own) return answer;
@@ -237,7 +237,7 @@ void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicatio
         const Json& doc = book->announcement();
         if (!doc.empty() && r.param("id") == jsonAsText(doc.value("htmlDocId", Json("")))) 
             return Answer::json(Json{{"announcement", doc}});
-        return announcement ? announcement(r) : Answer::error(551, "公告不存在！");
+        return announcement ? announcement(r) : Answer::refusal("公告不存在！");
     });
     if (!filesDir.empty()) serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }

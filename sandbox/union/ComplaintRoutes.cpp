@@ -56,9 +56,9 @@ public:
         // group, or none that exists, is refused rather than filed without its photos.
         const std::string group = jsonText(record, "affixGroupNo");
         if (!group.empty() && !isOwnPhotoGroupNumber(sandbox, r.userNo, group))
-            return Answer::error(551, "附件不存在或不是您的附件！");
+            return Answer::refusal("附件不存在或不是您的附件！");
         if (record.contains("affixGroupNo")) record["affixGroupNo"] = ownPhotoGroup(sandbox, r.userNo, group);
-        if (auto full = book.file(r, std::move(record))) return Answer::error(551, *full);
+        if (auto full = book.file(r, std::move(record))) return Answer::refusal(*full);
         return Answer::json(Json{{"success", true}});
     }
 

@@ -291,7 +291,7 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
     });
     route("womanZone_deleteRoomApplyInfoById.action", Sandbox::Writes, [book](const Request& request) {
         if (std::string why = book->remove(request.userNo, request.intParam("roomApplyInfoId", -1)); !why.empty())
-            return Answer::error(551, why);
+            return Answer::refusal(why);
         return Answer::json(Json{{"success", true}});
     });
     route("womanZone_queryAvailableRoomByAreaType.action", Sandbox::Reads, [book](const Request& request) {
@@ -303,13 +303,13 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
     route("womanZone_saveBedApply.action", Sandbox::Writes, [server, book](const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;
-        if (!apply || !apply->is_object()) return Answer::error(551, "缺少申請記錄！");
+        if (!apply || !apply->is_object()) return Answer::refusal("缺少申請記錄！");
         if (auto refused = photoGroupRefusal(*server, request.userNo, *apply, "applyFile")) return *refused;
         const auto built = StoredRecordBuilder::build(*apply, bedApplicationColumns());
-        if (!built) return Answer::error(551, *built.refused);
+        if (!built) return Answer::refusal(*built.refused);
         auto [saved, why] =
             book->save(server->ledger(), request.userNo, built.record, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
-        if (!why.empty()) return Answer::error(551, why);
+        if (!why.empty()) return Answer::refusal(why);
         return Answer::json(Json{{"apply", saved}});
     });
 }

@@ -361,13 +361,13 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
             if (!member(request)) return Answer::error(550, expired);
             Json body = request.json();
             const Json* filing = body.is_object() ? jsonFind(body, "womanB") : nullptr;
-            if (!filing || !filing->is_object()) return Answer::error(551, "缺少備案記錄！");
+            if (!filing || !filing->is_object()) return Answer::refusal("缺少備案記錄！");
             if (auto refused = photoGroupRefusal(*server, request.userNo, *filing, "affixGroupNo")) return *refused;
             const std::string photos = ownPhotoGroup(*server, request.userNo, jsonText(*filing, "affixGroupNo"));
             const auto built = StoredRecordBuilder::build(*filing, filingColumns());
-            if (!built) return Answer::error(551, *built.refused);
+            if (!built) return Answer::refusal(*built.refused);
             auto [saved, why] = book->save(server->ledger(), request.userNo, built.record, photos, insert);
-            if (!why.empty()) return Answer::error(551, why);
+            if (!why.empty()) return Answer::refusal(why);
             return Answer::json(Json{{"womanB", saved}});
         });
     }
@@ -388,8 +388,8 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                        if (!member(request)) return Answer::error(550, expired);
                        const long long id = request.intParam("sepecialWomanApplyBId", -1);
                        auto stored = applications->find(request.userNo, kWomenCareFilings, id);
-                       if (!stored) return Answer::error(551, kNotHers);
-                       if (!openOrRejectedFiling(*stored)) return Answer::error(551, "表單已提交簽核，不能刪除！");
+                       if (!stored) return Answer::refusal(kNotHers);
+                       if (!openOrRejectedFiling(*stored)) return Answer::refusal("表單已提交簽核，不能刪除！");
                        applications->remove(request.userNo, kWomenCareFilings, id);
                        return Answer::json(Json{{"success", true}});
                    });
@@ -399,7 +399,7 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                        std::string why = applications->reopen(request.userNo, kWomenCareFilings,
                                                               request.intParam("sepecialWomanApplyHId", -1),
                                                               request.param("state"));
-                       if (!why.empty()) return Answer::error(551, why);
+                       if (!why.empty()) return Answer::refusal(why);
                        return Answer::json(Json{{"success", true}});
                    });
 }

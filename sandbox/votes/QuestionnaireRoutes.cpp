@@ -101,7 +101,7 @@ public:
     Answer questions(const std::string& paperNo) {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
-        if (!paper) return Answer::error(551, "問卷不存在！");
+        if (!paper) return Answer::refusal("問卷不存在！");
         return Answer::json(Json{{"paperHead", headLocked(*paper, nullptr)}});
     }
 
@@ -111,7 +111,7 @@ public:
                    bool realName) {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
-        if (!paper || (jsonText(*paper, "isRealName") == "Y") != realName) return Answer::error(551, "問卷不存在！");
+        if (!paper || (jsonText(*paper, "isRealName") == "Y") != realName) return Answer::refusal("問卷不存在！");
         std::string who = respondent(*paper, userNo, terminalNo);
         const Json* sheet = sheetLocked(paperNo, who);
         Json head = headLocked(*paper, sheet);
@@ -122,7 +122,7 @@ public:
     Answer report(const std::string& paperNo) {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
-        if (!paper) return Answer::error(551, "問卷不存在！");
+        if (!paper) return Answer::refusal("問卷不存在！");
         Json rows = Json::array();
         long long number = 0;
         for (const Json& question : listOf(*paper, "questions")) {
@@ -149,8 +149,8 @@ public:
     // sheets of the address and of all addresses must leave room.
     Answer saveAnonymous(const std::string& address, const Json& body) {
         const std::string terminal = jsonText(body, "terminalNo");
-        if (terminal.empty()) return Answer::error(551, "缺少答卷人！");
-        if (!isTerminalNumber(terminal)) return Answer::error(551, "終端號有誤！");
+        if (terminal.empty()) return Answer::refusal("缺少答卷人！");
+        if (!isTerminalNumber(terminal)) return Answer::refusal("終端號有誤！");
         return save("terminal:" + terminal, body, false, address);
     }
 
@@ -158,30 +158,30 @@ public:
         std::string paperNo = jsonText(body, "paperNo");
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
-        if (!paper || (jsonText(*paper, "isRealName") == "Y") != realName) return Answer::error(551, "問卷不存在！");
-        if (who.empty()) return Answer::error(551, "缺少答卷人！");
-        if (!runningLocked(*paper)) return Answer::error(551, "問卷未在進行中！");
-        if (answeredLocked(*paper, who)) return Answer::error(551, "您已參與過此問卷！");
+        if (!paper || (jsonText(*paper, "isRealName") == "Y") != realName) return Answer::refusal("問卷不存在！");
+        if (who.empty()) return Answer::refusal("缺少答卷人！");
+        if (!runningLocked(*paper)) return Answer::refusal("問卷未在進行中！");
+        if (answeredLocked(*paper, who)) return Answer::refusal("您已參與過此問卷！");
         Json sheet{{"respondent", who}, {"paperNo", paperNo}, {"ansEmpInfos", Json::array()},
                    {"paperAnsBodies", Json::array()}};
         // Who answers is settled before what is answered.
         const auto identity = StoredRecordBuilder::build(body, identityColumns(*paper));
-        if (!identity) return Answer::error(551, *identity.refused);
-        if (auto refused = checkIdentity(*paper, identity.record, sheet)) return Answer::error(551, *refused);
+        if (!identity) return Answer::refusal(*identity.refused);
+        if (auto refused = checkIdentity(*paper, identity.record, sheet)) return Answer::refusal(*refused);
         const auto answers = StoredRecordBuilder::build(body, answerColumns(*paper));
-        if (!answers) return Answer::error(551, *answers.refused);
-        if (auto refused = checkAnswers(*paper, answers.record, sheet)) return Answer::error(551, *refused);
+        if (!answers) return Answer::refusal(*answers.refused);
+        if (auto refused = checkAnswers(*paper, answers.record, sheet)) return Answer::refusal(*refused);
         if (!realName) {
             const std::string today = clock_->day(0);
             if (tally_.day != today) tally_ = {today, 0};
-            if (tally_.all >= kSheetsADay) return Answer::error(551, kTooManySheets);
+            if (tally_.all >= kSheetsADay) return Answer::refusal(kTooManySheets);
             // The address's and the network's share of the day's sheets, and of the paper's.
             const std::time_t now = clock_->seconds();
             const std::string ofDay = "anonymous sheets " + today, ofPaper = ofDay + " of " + paperNo;
             const PeerVerdict verdict =
                 spending_.take(address, now, {{ofDay, kSheetsOfANetworkADay}, {ofPaper, kSheetsOfANetworkForAPaper}});
-            if (verdict.refused == PeerVerdict::Refused::Address) return Answer::error(551, kTooManySheets);
-            if (!verdict) return Answer::error(551, verdict.charge == 0 ? kNetworkSheetsFull : kNetworkPaperFull);
+            if (verdict.refused == PeerVerdict::Refused::Address) return Answer::refusal(kTooManySheets);
+            if (!verdict) return Answer::refusal(verdict.charge == 0 ? kNetworkSheetsFull : kNetworkPaperFull);
             ++tally_.all;
         }
         sheets_[paperNo][who] = std::move(sheet);
@@ -384,12 +384,12 @@ void addQuestionnaireRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
                    [book](const Request& r) { return book->answers(r.param("paperNo"), r.userNo, "", true); });
     sandbox.handle(q + "saveAnswersByUserNo.action", Sandbox::Writes, [book](const Request& r) {
         Json body = r.json();
-        if (!body.is_object()) return Answer::error(551, "缺少問卷內容！");
+        if (!body.is_object()) return Answer::refusal("缺少問卷內容！");
         return book->save(r.userNo, body, true);
     });
     sandbox.handle(nq + "saveAnswersByTerminalNo.action", Sandbox::Writes, [book](const Request& r) {
         Json body = r.json();
-        if (!body.is_object()) return Answer::error(551, "缺少問卷內容！");
+        if (!body.is_object()) return Answer::refusal("缺少問卷內容！");
         return book->saveAnonymous(r.peer, body);
     }, false);
 }

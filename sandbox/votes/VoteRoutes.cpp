@@ -79,14 +79,14 @@ public:
     Answer questions(const std::string& voter, const std::string& paperNo) {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
-        if (!paper) return Answer::error(551, "投票不存在！");
+        if (!paper) return Answer::refusal("投票不存在！");
         return Answer::json(Json{{"paperHead", headLocked(*paper, voter, true)}});
     }
 
     Answer report(const std::string& paperNo) {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
-        if (!paper) return Answer::error(551, "投票不存在！");
+        if (!paper) return Answer::refusal("投票不存在！");
         std::map<long long, long long> counts;
         for (const auto& [voter, items] : ballots_[paperNo])
             for (long long id : items) ++counts[id];
@@ -109,11 +109,11 @@ public:
         std::string paperNo = jsonText(body, "paperNo");
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
-        if (!paper) return Answer::error(551, "投票不存在！");
-        if (!runningLocked(*paper)) return Answer::error(551, "投票未在進行中！");
-        if (votedLocked(paperNo, voter)) return Answer::error(551, "您已參與過此投票！");
+        if (!paper) return Answer::refusal("投票不存在！");
+        if (!runningLocked(*paper)) return Answer::refusal("投票未在進行中！");
+        if (votedLocked(paperNo, voter)) return Answer::refusal("您已參與過此投票！");
         const auto built = StoredRecordBuilder::build(body, ballotColumns(*paper));
-        if (!built) return Answer::error(551, *built.refused);
+        if (!built) return Answer::refusal(*built.refused);
         std::vector<long long> chosen;
         if (const Json* answers = jsonFind(built.record, "paperAnsBodies"))
             for (const Json& answer : *answers) {
@@ -121,9 +121,9 @@ public:
                 const long long id = jsonInt(answer, "paperBodyId");
                 if (std::find(chosen.begin(), chosen.end(), id) == chosen.end()) chosen.push_back(id);
             }
-        if (chosen.empty()) return Answer::error(551, "請選擇投票項目！");
+        if (chosen.empty()) return Answer::refusal("請選擇投票項目！");
         long long limit = jsonInt(*paper, "maxVoteNum");
-        if ((long long)chosen.size() > limit) return Answer::error(551, "最多只能投" + std::to_string(limit) + "票！");
+        if ((long long)chosen.size() > limit) return Answer::refusal("最多只能投" + std::to_string(limit) + "票！");
         ballots_[paperNo][voter] = std::move(chosen);
         return Answer::json(Json{{"success", true}});
     }
@@ -221,7 +221,7 @@ void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
     sandbox.handle("vlhb/au/vote_queryReport.action", Sandbox::Reads, [book](const Request& r) { return book->report(r.param("paperNo")); });
     sandbox.handle("vlhb/au/vote_saveAnswersByUserNo.action", Sandbox::Writes, [book](const Request& r) {
         Json body = r.json();
-        if (!body.is_object()) return Answer::error(551, "缺少投票內容！");
+        if (!body.is_object()) return Answer::refusal("缺少投票內容！");
         return book->vote(r.userNo, body);
     });
     sandbox.handle("vlhb/party/activity_queryPaperHeadByDeptNo.action", Sandbox::Reads, [book, employees](const Request& r) {

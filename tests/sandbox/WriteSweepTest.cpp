@@ -286,6 +286,13 @@ protected:
 // A refusal is any answer but a server fault: the sandbox refuses with 4xx and its own 55x.
 bool storedOrRefused(int status) { return status == 200 || (status >= 400 && status < 500) || (status >= 550 && status < 560); }
 
+// Whether the app shows an answer to a person in words: its failure handler reads the
+// text of 550, 551 and 552 and shows any other status as an unknown fault.
+bool shownInWords(int status, const std::string& body) {
+    if (status != 550 && status != 551 && status != 552) return false;
+    return !jsonText(parseJson(body).value_or(Json()), "errormessage").empty();
+}
+
 // The first `most` bytes of `text` or fewer, cut between characters.
 std::string excerpt(const std::string& text, std::size_t most = 200) {
     if (text.size() <= most) return text;
@@ -701,8 +708,9 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
         for (std::size_t i = 0; i < kPast; ++i) {
             auto [status, answer] = send(n++);
             refused = refused && status != 200 && answer.find(refusal) != std::string::npos;
-            EXPECT_NE(status, 200) << route << ": " << added << " past its bound of " << most << ": "
-                                   << excerpt(answer);
+            EXPECT_TRUE(shownInWords(status, answer)) << route << ": " << added << " past its bound of " << most
+                                                      << " reaches the app as no words: " << status << " "
+                                                      << excerpt(answer);
             EXPECT_NE(answer.find(refusal), std::string::npos)
                 << route << ": " << added << " past its bound of " << most << " is refused for another reason: "
                 << excerpt(answer);
@@ -715,6 +723,33 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
     for (const std::string& kind : sandbox->ledger().kinds())
         EXPECT_TRUE(pushed.count(kind)) << kind << ": declared by the ledger, yet no write route of the table was "
                                         << "replayed past its bound of " << sandbox->ledger().most(kind).value_or(0);
+}
+
+// What a person meets through the screens is refused in words: each write the
+// walk-throughs send, as the app sent it, once more right after (a second tap, a second
+// device), and as sent a day after its days were picked (a form filled before midnight
+// and sent after), is kept or refused with a text the app shows.
+TEST_F(WriteSweepTest, EveryRefusalOfWhatTheScreensSendIsInWords) {
+    std::set<std::string> seen;
+    std::size_t refusals = 0;
+    for (const RecordedRequest& write : recorded) {
+        if (!sandbox->isWriteRoute(write.path) || write.files || write.userNo.empty() ||
+            write.path.find("/resources/") != std::string::npos || !seen.insert(write.path).second)
+            continue;
+        SCOPED_TRACE(write.path);
+        sessions.clear();
+        Json late = write.body.is_null() ? write.form : write.body;
+        if (isDayText(write.day)) moveDays(late, today - 1 - dayNumber(write.day));
+        for (const auto& [what, body] : {std::pair<const char*, Json>{"as sent", bodyOf(write)},
+                                         {"once more", bodyOf(write)},
+                                         {"a day late", late}}) {
+            auto [status, answer] = dispatch(write, body);
+            if (status == 200) continue;
+            ++refusals;
+            EXPECT_TRUE(shownInWords(status, answer)) << what << ": " << status << " " << excerpt(answer);
+        }
+    }
+    EXPECT_GT(refusals, 0u);
 }
 
 // A route declared as reading adds no record: each is replayed for its employee, and no

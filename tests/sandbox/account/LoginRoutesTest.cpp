@@ -153,7 +153,7 @@ TEST_F(LoginRoutesTest, TheFormsLookUpsShowTheNumberMaskedOnly) {
 // The code goes to the phone only: neither the answer nor the log carries it or its
 // digest (four digits are ten thousand digests away).
 TEST_F(LoginRoutesTest, ServerRouteCodeIsTextedAndNeverHandedOut) {
-    post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13900000000"}}, 400);
+    post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13900000000"}}, 551);
     auto answer = post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}});
     std::string code = codeTextedTo("13812345678");
     // The code has the four digits the registration and reset forms accept.

@@ -39,16 +39,16 @@ TEST_F(MovieRoutesTest, ASignUpIsFiledForTheTokensEmployeeWithinTheOffersRules) 
     const Case cases[] = {
         {signUp(501, 2, day(1)), 200},
         {signUp(502, 1), 200},          // whole period: no day
-        {signUp(502, 1, "2026-02-30"), 400},  // nor a day that does not exist
+        {signUp(502, 1, "2026-02-30"), 551},  // nor a day that does not exist
         {signUp(503, 1, day(0)), 200},  // closing today
-        {signUp(504, 1, day(0)), 400},  // closed
-        {signUp(999, 1, day(1)), 400},  // no such offer
-        {signUp(501, 0, day(1)), 400},
-        {signUp(501, 100, day(1)), 400},
-        {signUp(501, 1, day(-1)), 400},  // a day gone
-        {signUp(501, 1, day(11)), 400},  // after the last showing day
-        {signUp(501, 1), 400},           // a one-day ticket needs its day
-        {signUp(501, 1, "2026-02-30"), 400},
+        {signUp(504, 1, day(0)), 551},  // closed
+        {signUp(999, 1, day(1)), 551},  // no such offer
+        {signUp(501, 0, day(1)), 551},
+        {signUp(501, 100, day(1)), 551},
+        {signUp(501, 1, day(-1)), 551},  // a day gone
+        {signUp(501, 1, day(11)), 551},  // after the last showing day
+        {signUp(501, 1), 551},           // a one-day ticket needs its day
+        {signUp(501, 1, "2026-02-30"), 551},
     };
     for (const Case& c : cases) EXPECT_EQ(call("hr_nau/MoviesApply_insertUserMovieInfo.action", token, c.body).status, c.status) << c.body.dump();
     // Without a session nothing is filed, although the path is outside the login groups.
@@ -75,8 +75,8 @@ TEST_F(MovieRoutesTest, RecordsPageForTheirEmployeeAndOnlyUnpaidOnesGo) {
         Answer answer = call("hr/MoviesApply_deleteMovieRecordById.action", token, {{"userMovieId", id}});
         return answer.status;
     };
-    EXPECT_EQ(remove(b, byState["1"]), 400);  // another's
-    for (const char* paid : {"2", "3", "4"}) EXPECT_EQ(remove(a, byState[paid]), 400) << paid;
+    EXPECT_EQ(remove(b, byState["1"]), 551);  // another's
+    for (const char* paid : {"2", "3", "4"}) EXPECT_EQ(remove(a, byState[paid]), 551) << paid;
     EXPECT_EQ(remove(a, byState["1"]), 200);
     EXPECT_EQ(remove(a, byState["5"]), 200);
     EXPECT_EQ(records(a)["total"], 21);

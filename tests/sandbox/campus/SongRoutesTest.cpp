@@ -147,16 +147,16 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
         {"a written wish", Json::object(), 200},
         {"a department", {{"targetType", "2"}, {"targetList", {{{"targetNo", "D300"}}}}}, 200},
         {"my voice", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "2.000000"}}, 200},
-        {"another's voice", {{"wishType", "B"}, {"wishes", theirs}, {"wishLength", "2.000000"}}, 400},
-        {"my voice once more", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "2.000000"}}, 400},
-        {"tomorrow", {{"playDate", CampusClock().day(1).substr(0, 10) + "T00:00:00"}}, 400},
-        {"no target", {{"targetList", Json::array()}}, 400},
-        {"six targets", {{"targetList", six}}, 400},
-        {"an unknown person", {{"targetList", {{{"targetNo", "Z9999"}}}}}, 400},
-        {"a person as a department", {{"targetType", "2"}}, 400},
-        {"twice the same", {{"targetList", {{{"targetNo", "C0101"}}, {{"targetNo", "C0101"}}}}}, 400},
-        {"no singer", {{"singer", ""}}, 400},
-        {"no wish", {{"wishes", ""}}, 400},
+        {"another's voice", {{"wishType", "B"}, {"wishes", theirs}, {"wishLength", "2.000000"}}, 551},
+        {"my voice once more", {{"wishType", "B"}, {"wishes", mine}, {"wishLength", "2.000000"}}, 551},
+        {"tomorrow", {{"playDate", CampusClock().day(1).substr(0, 10) + "T00:00:00"}}, 551},
+        {"no target", {{"targetList", Json::array()}}, 551},
+        {"six targets", {{"targetList", six}}, 551},
+        {"an unknown person", {{"targetList", {{{"targetNo", "Z9999"}}}}}, 551},
+        {"a person as a department", {{"targetType", "2"}}, 551},
+        {"twice the same", {{"targetList", {{{"targetNo", "C0101"}}, {{"targetNo", "C0101"}}}}}, 551},
+        {"no singer", {{"singer", ""}}, 551},
+        {"no wish", {{"wishes", ""}}, 551},
     };
     for (const Case& c : cases)
         EXPECT_EQ(call("hr_nau/RequestSong_submitRequestSong.action", a0001, request(c.changes)).status, c.status) << c.what;
@@ -189,7 +189,7 @@ TEST_F(SongRoutesTest, TwentyRequestsUnderReviewAtMostAnEmployee) {
     EXPECT_EQ(sandbox.ledger().count("A0001", "song requests under review"), 19u);
     EXPECT_EQ(file(a0001, Json::object()).status, 200) << "the twentieth";
     const Answer refused = file(a0001, Json::object());
-    EXPECT_EQ(refused.status, 400);
+    EXPECT_EQ(refused.status, 551);
     EXPECT_EQ(jsonText(*parseJson(refused.body), "errormessage"), "審核中的點歌已達20筆，請待審核後再點歌！");
     EXPECT_EQ(sandbox.ledger().count("A0001", "song requests under review"), 20u);
     EXPECT_EQ(file(a0002, Json::object()).status, 200) << "another employee";
@@ -225,12 +225,12 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
         const char* claimed;
         int status;
         double filed;
-    } cases[] = {{"0.9 s", mp3(0.9), "30.000000", 400, 0},
+    } cases[] = {{"0.9 s", mp3(0.9), "30.000000", 551, 0},
                  {"1 s", mp3(1.0), "30.000000", 200, 1},
                  {"5.05 s, just above a whole second", mp3(5.05), "6.000000", 200, 6},
                  {"12.3 s", mp3(12.3), "2.000000", 200, 13},
                  {"30 s", mp3(30.0), "1.000000", 200, 30},
-                 {"30.5 s", mp3(30.5), "30.000000", 400, 0},
+                 {"30.5 s", mp3(30.5), "30.000000", 551, 0},
                  {"4.5 s without gapless information", test::bareVoiceMp3(4.5), "5.000000", 200, 5},
                  {"20 s under a summary frame claiming 138 frames", test::withSummaryClaiming(mp3(20), 138),
                   "5.000000", 400, 0},
@@ -238,7 +238,7 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
                  {"5 s, a gap, then 183 s more", mp3(5) + std::string(4096, '\0') + test::bareVoiceMp3(183),
                   "5.000000", 400, 0},
                  {"5 s and 183 s of frames back to back", test::bareVoiceMp3(5) + test::bareVoiceMp3(183),
-                  "5.000000", 400, 0},
+                  "5.000000", 551, 0},
                  // A phone plays these; the server keeps only frames, under an ID3 tag at most.
                  {"5 s closed by an ID3v1 tag", mp3(5) + test::id3v1Tag(), "5.000000", 200, 5},
                  {"5 s closed by an APEv2 tag", mp3(5) + test::apeTag(), "5.000000", 400, 0},
@@ -272,7 +272,7 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
     std::vector<std::string> unsent;
     for (int i = 0; i < 5; ++i) unsent.push_back(pathOf(upload(a0002, mp3(2))));
     const auto sixthRefused = upload(a0002, mp3(2));
-    EXPECT_EQ(sixthRefused.status, 400);
+    EXPECT_EQ(sixthRefused.status, 551);
     EXPECT_NE(sixthRefused.body.find("未發送的語音已達5筆"), std::string::npos) << sixthRefused.body;
     EXPECT_EQ(upload(a0001, mp3(2)).status, 200);
     ASSERT_EQ(file(a0002, unsent[0], "2.000000"), 200);
@@ -283,7 +283,7 @@ TEST_F(SongRoutesTest, AVoiceWishKeepsTheLengthOfItsMp3) {
     sandbox.operate("clock", {"advance", "3601"});
     EXPECT_EQ(upload(a0002, mp3(2)).status, 200);
     EXPECT_EQ(call("resources/download/" + unsent[1], "").status, 404);
-    EXPECT_EQ(file(a0002, unsent[1], "2.000000"), 400);
+    EXPECT_EQ(file(a0002, unsent[1], "2.000000"), 551);
     EXPECT_EQ(call("resources/download/" + unsent[0], "").status, 200);
 }
 
