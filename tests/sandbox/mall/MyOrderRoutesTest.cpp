@@ -444,3 +444,30 @@ TEST_F(MyOrderRoutesTest, ACommentShowsOnlyItsGroupsPicturesAndAtMostFour) {
 }
 
 }  // namespace
+
+// Wares and group goods are bounded apart, so the refusal says which of the two is full:
+// the 待付款 list shows both together, and a person counts the kind the words name.
+TEST_F(MyOrderRoutesTest, TheUnpaidOrdersRefusalNamesTheGoodsWhoseOrdersAreFull) {
+    const auto place = [&](bool ware) {
+        return ware ? post("grouponAu/Shop_insertNewOrder.action",
+                           Json{{"orderInfo", {{"sourceId", "3001"}, {"quantity", "1"}, {"userCouponId", -1},
+                                               {"consigneeAddress", "王小明/13800000001/廣東省深圳市龍華區宿舍C棟"}}}},
+                           a0001)
+                    : post("grouponAu/Group_insertNewOrder.action",
+                           Json{{"orderInfo", {{"sourceId", 534}, {"quantity", "1"}, {"groupOrderAttr", Json::array()}}}},
+                           a0001);
+    };
+    const struct {
+        bool ware;
+        const char* kind;
+        const char* refusal;
+    } cases[] = {{true, "unpaid ware orders", "待付款的商家商品訂單已達20筆，請先付款或待其失效後再下單！"},
+                 {false, "unpaid group orders", "待付款的團購商品訂單已達20筆，請先付款或待其失效後再下單！"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        while (sandbox->ledger().count("A0001", c.kind) < 20) ASSERT_EQ(place(c.ware).first, 200);
+        const auto [status, answer] = place(c.ware);
+        EXPECT_EQ(status, 551);
+        EXPECT_EQ(jsonText(answer, "errormessage"), c.refusal);
+    }
+}
