@@ -379,9 +379,16 @@ public:
         const Json* in = jsonFind(body, "datingMember");
         if (!in || !in->is_object() || viewer.empty()) return Answer::refusal("資料不完整！");
         const std::string group = jsonText(*in, "imgGroupNo");
+        // The portrait the profile shows stands as its cover, as the editor lets it: such
+        // a profile may keep no photo of its own.
+        const bool portraitIsCover = [&] {
+            std::lock_guard lock(mutex_);
+            const Json* own = byEmpNoLocked(viewer);
+            return own && !jsonText(*own, "userImgPath").empty();
+        }();
         // Counted and held to a profile's limits in one step: an upload that lands after
         // the count meets the limits.
-        if (auto refused = takeAsDatingGroup(sandbox, viewer, group)) return Answer::refusal(*refused);
+        if (auto refused = takeAsDatingGroup(sandbox, viewer, group, portraitIsCover)) return Answer::refusal(*refused);
         const auto built = StoredRecordBuilder::build(*in, datingMemberColumns(sandbox, viewer));
         if (!built) return Answer::refusal(*built.refused);
         const Json& kept = built.record;

@@ -135,6 +135,8 @@ constexpr const char* kPictureTooLarge = "圖片過大";
 constexpr const char* kPhotoGroupOwner = "photo-group-owner";
 constexpr const char* kDatingGroup = "dating-photo-group";
 constexpr const char* kTakeDatingGroup = "take-dating-photo-group";
+constexpr const char* kPortraitIsCover = "portrait-is-cover";
+constexpr const char* kNoDatingPhoto = "請上傳照片！";
 constexpr const char* kPicturesOnly = "圖片格式有誤！";
 // A profile's group holds one cover, which a new one replaces, and twelve life photos.
 constexpr std::size_t kLifePhotos = 12;
@@ -420,8 +422,12 @@ void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group) {
     if (!group.empty()) sandbox.operate(kDatingGroup, {group});
 }
 
-std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
-    const std::string refused = sandbox.operate(kTakeDatingGroup, {group, userNo}).value_or("請上傳照片！");
+std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
+                                             bool portraitIsCover) {
+    if (group.empty() && portraitIsCover) return std::nullopt;
+    std::vector<std::string> words{group, userNo};
+    if (portraitIsCover) words.push_back(kPortraitIsCover);
+    const std::string refused = sandbox.operate(kTakeDatingGroup, words).value_or(kNoDatingPhoto);
     return refused.empty() ? std::nullopt : std::optional<std::string>(refused);
 }
 
@@ -691,10 +697,11 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     // marked in one step under the store's lock, so that no upload lands between the two.
     // Empty once taken, else the refusal.
     sandbox.addOperation(kTakeDatingGroup, [store](const std::vector<std::string>& words) -> std::string {
-        if (words.size() != 2) return "usage: " + std::string(kTakeDatingGroup) + " GROUP EMPLOYEE";
+        if (words.size() != 2 && (words.size() != 3 || words[2] != kPortraitIsCover))
+            return "usage: " + std::string(kTakeDatingGroup) + " GROUP EMPLOYEE [" + kPortraitIsCover + "]";
         std::lock_guard lock(store->mutex);
         Group* group = words[0].empty() || words[1].empty() ? nullptr : store->reachable(words[0], words[1]);
-        if (!group || group->files.empty()) return "請上傳照片！";
+        if (!group || (group->files.empty() && words.size() == 2)) return kNoDatingPhoto;
         std::size_t covers = 0, lives = 0;
         for (const StoredFile& f : group->files) {
             if (f.pictureType.empty()) return kPicturesOnly;

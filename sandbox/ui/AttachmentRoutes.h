@@ -58,9 +58,11 @@ bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, co
 void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group);
 // Takes `userNo`'s own `group` for her saved profile: one cover at most, twelve life
 // photos at most, one photo at least, pictures only, counted and then held to those
-// limits in one step, so that no upload lands between the count and the mark. The
-// refusal when it cannot be taken.
-std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
+// limits in one step, so that no upload lands between the count and the mark. A
+// profile whose portrait stands as its cover (`portraitIsCover`) may hold no photo: an
+// empty group is taken, and no group at all. The refusal when it cannot be taken.
+std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
+                                             bool portraitIsCover = false);
 // The pictures the server has decoded since it started (not over HTTP).
 inline constexpr const char* kDecodedPicturesOperation = "decoded-pictures";
 // The refusal (551) of a record whose `key` names a photo group that ownPhotoGroup

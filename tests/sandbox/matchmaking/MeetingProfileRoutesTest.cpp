@@ -86,6 +86,38 @@ TEST_F(MeetingProfileRoutesTest, AGroupKeepsOneCoverAndAtMostTwelveLifePhotos) {
     EXPECT_EQ(saved["datingMember"]["imgList"].size(), 13u);
 }
 
+// The editor lets a portrait stand as the cover, so a profile left with its portrait only
+// saves; without a portrait a photo is still needed, and a group not one's own is never taken.
+TEST_F(MeetingProfileRoutesTest, AProfileWhosePortraitIsItsCoverSavesWithoutPhotos) {
+    const struct {
+        const char* member;
+        long long id;
+        const char* group;
+        bool emptied;  // every photo of the group deleted first
+        int status;
+    } cases[] = {{"A0006", 101, "900000000000000101", true, 200},  // a portrait
+                 {"B1007", 109, "900000000000000109", true, 551},  // none
+                 {"A0006", 101, "", false, 200},
+                 {"B1007", 109, "", false, 551},
+                 {"A0006", 101, kGroup, false, 551}};  // A0005's
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.member) + " " + c.group);
+        const std::string token = sandbox->issueSession(c.member);
+        const Json photos = c.emptied ? post("queryImgs.action", token, {{"affixGroupNo", c.group}})["fileInfoList"] : Json();
+        if (c.emptied) ASSERT_FALSE(photos.empty());
+        if (c.emptied)
+            for (const Json& photo : photos)
+                ASSERT_EQ(post("deletePermissionImg.action", token,
+                               {{"affixGroupNo", c.group}, {"affixId", photo["affixId"]}})["$status"], 200);
+        Json own = profile(c.group);
+        own["datingMemberId"] = c.id;
+        const Json saved = post("dating_updateDatingMember.action", token, {{"datingMember", own}});
+        EXPECT_EQ(saved["$status"], c.status) << saved.dump().substr(0, 200);
+        if (c.status == 200) EXPECT_TRUE(saved["datingMember"].value("imgList", Json::array()).empty());
+        else EXPECT_FALSE(jsonText(saved, "errormessage").empty());
+    }
+}
+
 // Each seeded member, with a session of their own, saves the profile as the editor loads
 // and sends it, changing nothing: the codes are their tables' and name what the profile
 // shows, and the photos are the member's own group's, listed as before.
