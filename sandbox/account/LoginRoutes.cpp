@@ -118,14 +118,20 @@ void addLoginRoutes(Sandbox& sandbox) {
         const bool needsCode = account && deviceNeedsCode(sandbox, userNo, device);
         // Said before the password is looked at, so the lock tells nothing of it.
         if (needsCode && sandbox.smsCodes().isLocked(userNo, request.peer)) return refused(kLockedText);
+        auto password = sandbox.decryptBase64(request.param("passwd"));
+        const bool passwordRight = account && password && sandbox.accounts().checkPassword(userNo, *password);
         // A new device proves itself with the code sent to the account's phone, or with
         // the registration or reset it just made from there with one. The code is tried
-        // before the password, whatever the password: a wrong code spends a try either
-        // way, so what becomes of the code tells nothing of the password.
-        const bool proven = !needsCode || sandbox.smsCodes().takeLoginGrant(userNo, request.peer) ||
-                            sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
-        auto password = sandbox.decryptBase64(request.param("passwd"));
-        if (!account || !password || !sandbox.accounts().checkPassword(userNo, *password) || !proven) {
+        // whatever the password: a wrong code spends a try either way, so what becomes
+        // of the code tells nothing of the password. The grant is no guess: only the
+        // login it lets in spends it, and a mistyped password leaves it for the next try
+        // (the failures count against the lock as any other).
+        bool proven = !needsCode;
+        if (!proven && sandbox.smsCodes().hasLoginGrant(userNo, request.peer))
+            proven = !passwordRight || sandbox.smsCodes().takeLoginGrant(userNo, request.peer);
+        else if (!proven)
+            proven = sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
+        if (!passwordRight || !proven) {
             failures.fail(budgetOf, device, now, kind);
             return refused(needsCode ? kWrongPasswordOrCode : kWrongPassword);
         }

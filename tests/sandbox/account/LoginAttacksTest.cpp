@@ -459,7 +459,8 @@ TEST_F(LoginAttacksTest, AWrongCodeSpendsItsTryWhateverThePassword) {
 }
 
 // A reset's code proved the phone it was typed on, as a registration's does: the login
-// that follows from that address asks no second code (the device check says so), once.
+// that follows from that address asks no second code (the device check says so), once,
+// and a mistyped password on the way does not spend it.
 TEST_F(LoginAttacksTest, AResetOnANewPhoneLetsItsLoginInOnce) {
     static constexpr const char* from = "127.0.0.8";
     auto deviceCheck = [](const char* device, bool valid) {
@@ -473,6 +474,10 @@ TEST_F(LoginAttacksTest, AResetOnANewPhoneLetsItsLoginInOnce) {
         {"a code for the reset", "", "nau/querySmsCode.action", askCode("A0001", "138****5678"), 200, {}, {}, from},
         {"the reset", "", "nau/updateUserPasswor.action", reset("A0001", [this] { return codeSentTo("13812345678"); }),
          200, {}, {}, from},
+        deviceCheck("NEW-PHONE", true),
+        // A mistyped password spends a try of the lock, not the grant.
+        {"a mistyped password first", "", "login/doLogin.action", login("A0001", "newpass89", "NEW-PHONE"), 200,
+         loginSays(false, kWrongPasswordOrCode), {}, from},
         deviceCheck("NEW-PHONE", true),
         {"the login that follows, with no code", "", "login/doLogin.action", login("A0001", "newpass88", "NEW-PHONE"),
          200, loginSays(true, nullptr), {}, from},
