@@ -7,6 +7,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/StoredRecordBuilder.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/union/ComplaintBook.h"
 
 namespace hv::sandbox {
@@ -68,24 +69,30 @@ Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
     const std::string content = jsonText(built.record, "complainContent");
     if (Text::trim(content).empty()) return Answer::error(552, "申訴內容不能為空");
     const std::string group = jsonText(built.record, "affixGroupNo");
-    const Json photos = group.empty() ? Json::object()
-                                      : askAs(sandbox, r, "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", group}});
-    const Json* files = jsonFind(photos, "fileInfoList");
-    if (!files || !files->is_array() || files->empty()) return Answer::error(552, "請上傳申訴照片");
+    // Once filed, the group is the complaint's and stays whole: it is frozen as its photos
+    // are counted, and thawed again only if the complaint is refused after all.
+    const std::optional<bool> frozenNow = freezeOwnPhotoGroup(sandbox, r.userNo, group);
+    if (!frozenNow) return Answer::error(552, "請上傳申訴照片");
     Json record = built.record;
     record["complainContent"] = content;
     record["affixGroupNo"] = group;
     record["isRealName"] = "N";
-    if (auto full = book.file(r, std::move(record))) return Answer::refusal(*full);
+    if (auto full = book.file(r, std::move(record))) {
+        if (*frozenNow) thawPhotoGroup(sandbox, r.userNo, group);
+        return Answer::refusal(*full);
+    }
     return Answer::json(Json{{"success", true}});
 }
 
 }  // namespace
 
 void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<ComplaintBook>(
-        seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()), "FA", 9000,
-        sandbox.sharedClock());
+    const Json seed = seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object());
+    auto book = std::make_shared<ComplaintBook>(seed, "FA", 9000, sandbox.sharedClock());
+    // The seeded complaints' photo groups are theirs as a filed one's is.
+    if (const Json* seeded = jsonFind(seed, "complaints"); seeded && seeded->is_array())
+        for (const Json& complaint : *seeded)
+            freezeOwnPhotoGroup(sandbox, jsonText(seed, "owner"), jsonText(complaint, "affixGroupNo"));
     book->nameOf = [&sandbox](const std::string& userNo) {
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();

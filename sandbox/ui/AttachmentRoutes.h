@@ -63,6 +63,13 @@ void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group);
 // empty group is taken, and no group at all. The refusal when it cannot be taken.
 std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
                                              bool portraitIsCover = false);
+// Freezes `userNo`'s own `group` for the record filed with it, when it holds a photo, in
+// one step: from then on it takes no upload and no delete, so the filed record's photos
+// stay whole. True when this froze it, false when a record of hers filed before did;
+// nothing, freezing nothing, when the group is not hers or is empty. `thawPhotoGroup`
+// undoes a freeze of this filing when its record was refused after all.
+std::optional<bool> freezeOwnPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
+void thawPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // The pictures the server has decoded since it started (not over HTTP).
 inline constexpr const char* kDecodedPicturesOperation = "decoded-pictures";
 // The refusal (551) of a record whose `key` names a photo group that ownPhotoGroup

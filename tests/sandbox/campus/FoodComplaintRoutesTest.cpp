@@ -3,6 +3,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -73,6 +74,41 @@ TEST_F(FoodComplaintRoutesTest, OnlyAKnownPlaceAndObjectATextUpToTwoHundredAndOn
     }
     EXPECT_EQ(page(a, 1)["totalCount"], 12 + filed);
     EXPECT_EQ(page(b, 1)["totalCount"], 0);
+}
+
+// A filed complaint's photo group is the complaint's: no photo of it is deleted, the group
+// is not deleted whole, and nothing is added; a refused complaint leaves its group free.
+TEST_F(FoodComplaintRoutesTest, AFiledComplaintsPhotoGroupStaysWhole) {
+    const std::string a = sandbox->issueSession("A0001");
+    const auto photos = [&](const std::string& group) {
+        return call("hr/queryAffix.action", a, {{"affixGroupNo", group}})["fileInfoList"];
+    };
+    ASSERT_EQ(call("au/complaint_submitComplaint.action", a, {{"complaint", complaint()}})["$status"], 200);
+    const Json before = photos("1001");
+    ASSERT_FALSE(before.empty());
+    // "1529" a seeded complaint's, "1001" the one just filed.
+    for (const char* group : {"1001", "1529"}) {
+        SCOPED_TRACE(group);
+        const Json held = photos(group);
+        ASSERT_FALSE(held.empty());
+        const Json one = call("hr/deletePermissionImg.action", a, {{"affixGroupNo", group}, {"affixId", held[0]["affixId"]}});
+        EXPECT_EQ(one["$status"], 551);
+        EXPECT_EQ(one["errormessage"], "申請已提交，附件不能再更改！");
+        EXPECT_EQ(call("hr/deleteImgs.action", a, {{"affixGroupNo", group}})["$status"], 551);
+        EXPECT_EQ(photos(group), held);
+    }
+    // A complaint refused past the bound of those in progress leaves its group as it was;
+    // one filed before it with the same group keeps it frozen.
+    const std::string b = sandbox->issueSession("A0002");
+    const std::string filed = test::uploadPicture(*sandbox, b), spare = test::uploadPicture(*sandbox, b);
+    ASSERT_FALSE(filed.empty() || spare.empty());
+    while (sandbox->ledger().count("A0002", "food complaints") < 20)
+        ASSERT_EQ(call("au/complaint_submitComplaint.action", b, {{"complaint", complaint({{"affixGroupNo", filed}})}})["$status"], 200);
+    for (const std::string& group : {filed, spare})
+        EXPECT_EQ(call("au/complaint_submitComplaint.action", b, {{"complaint", complaint({{"affixGroupNo", group}})}})["$status"],
+                  551);
+    EXPECT_EQ(call("hr/deleteImgs.action", b, {{"affixGroupNo", filed}})["$status"], 551);
+    EXPECT_EQ(call("hr/deleteImgs.action", b, {{"affixGroupNo", spare}})["$status"], 200);
 }
 
 }  // namespace
