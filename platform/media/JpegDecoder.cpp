@@ -25,12 +25,12 @@ double threadSeconds() {
 // state to destroy) is never a local of that function changed since: those may hold any
 // value after a jump, and an optimised build does read stale ones.
 struct DecodeGuard {
-    jpeg_decompress_struct info;
-    jpeg_error_mgr errors;
+    jpeg_error_mgr errors;  // first: the library's handlers find the guard through it
     jpeg_progress_mgr progress;
     std::jmp_buf jump;
     JpegWork::Stop stop;
     double startSeconds, budgetSeconds;
+    jpeg_decompress_struct info;
 };
 
 DecodeGuard* guardOf(j_common_ptr info) { return reinterpret_cast<DecodeGuard*>(info->err); }
