@@ -20,6 +20,7 @@
 #include <cstring>
 #include <mutex>
 #include <optional>
+#include <string_view>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -122,10 +123,16 @@ public:
         letGoOfPlace();
     }
 
-    // Counts the connection among its peer's; false when the peer holds its share already.
-    bool takePlace() { return placeTaken_ = server_.admit(peer_); }
-    // The connection no longer counts against its peer: its last answer has been sent, or
-    // it ends without one.
+    // Counts the connection among its peer's as a request on it begins; false when the peer
+    // has its share of requests being read or answered already.
+    bool takePlace() {
+        placeTaken_ = placeTaken_ || server_.admit(peer_);
+        placeRefused_ = !placeTaken_;
+        return placeTaken_;
+    }
+    bool placeRefused() const { return placeRefused_; }
+    // The connection no longer counts against its peer: the last bytes of its answer are
+    // about to go, or it ends without one.
     void letGoOfPlace() {
         if (placeTaken_) server_.release(peer_);
         placeTaken_ = false;
@@ -145,6 +152,16 @@ public:
         return hasBuffered() || server_.waitUntilReadable(sock_, milliseconds);
     }
 
+    // The peer has closed its end (or reset it) with no request begun: nothing to serve.
+    bool peerHasGone() const {
+        if (hasBuffered()) return false;
+        char byte;
+        ssize_t n;
+        do n = ::recv(sock_, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+        while (n < 0 && errno == EINTR);
+        return n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+    }
+
     // A new request starts at `start`: its head is due a few seconds later, its body as
     // it comes at the least rate.
     // `last`: the connection closes after this request's answer, whatever it asks.
@@ -155,7 +172,8 @@ public:
         requestStart_ = start;
         bodyDue_.reset();
         reading_ = inHead_ = true;
-        atLineStart_ = holdNextWrite_ = closeAsked_ = false;
+        atLineStart_ = closeAsked_ = headNext_ = holdHead_ = chunked_ = false;
+        bodyLeft_.reset();
         last_ = last;
         headBytes_ = bodyBytes_ = 0;
     }
@@ -166,16 +184,34 @@ public:
     // Whether the connection ends once the answer to its current request is sent.
     bool endsWithThisAnswer() const { return last_ || closeAsked_ || refused_ || abandoned_; }
 
-    // The answer's body is in memory: its head, the next write, waits for it.
-    void holdAnswerHead() { holdNextWrite_ = true; }
+    // The answer is about to be written, its head first: from it the stream knows which
+    // write carries the answer's last bytes, and lets the place go just before that one,
+    // so that a client that has read its answer finds its place free whatever it does next
+    // (reconnect at once, or close a connection whose thread is still busy). A body in
+    // memory goes out in one write with its head.
+    void answerStarts(bool headOnly, const httplib::Response& response) {
+        headNext_ = true;
+        if (headOnly || (response.body.empty() && !response.content_provider_)) {
+            bodyLeft_ = 0;
+        } else if (!response.content_provider_) {
+            bodyLeft_ = response.body.size();
+            holdHead_ = true;
+        } else if (response.content_length_ > 0) {
+            bodyLeft_ = response.content_length_;
+        } else {
+            // Chunked ends with its empty chunk; a body of no stated length by closing
+            // (its place goes as the answer is logged).
+            chunked_ = response.is_chunked_content_provider_;
+        }
+    }
 
-    // The answer has been sent in full (what was held goes now); when it is the
-    // connection's last, the connection's place is let go here, before anything else
-    // (the log line, a linger) can keep it.
+    // The answer has been sent in full (anything still held goes now, and the place, if
+    // the answer's end was not seen coming); nothing else (the log line, a linger) keeps
+    // the place.
     void answerSent() {
-        holdNextWrite_ = false;
+        headNext_ = false;
         sendHeld();
-        if (endsWithThisAnswer()) letGoOfPlace();
+        letGoOfPlace();
     }
 
     // Sends what is held back, if anything; false when the peer takes it no more.
@@ -280,12 +316,21 @@ public:
         // After a refusal the library's own answer goes nowhere: ours went first. Nor is an
         // abandoned head answered (the library would answer 400 and keep the connection).
         if (refused_ || abandoned_) return static_cast<ssize_t>(size);
-        if (holdNextWrite_) {
-            held_.assign(ptr, size);
-            holdNextWrite_ = false;
-            return static_cast<ssize_t>(size);
+        if (headNext_) {
+            headNext_ = false;
+            if (holdHead_) {
+                held_.assign(ptr, size);
+                return static_cast<ssize_t>(size);
+            }
+            if (bodyLeft_ == std::size_t{0}) letGoOfPlace();  // the head is the whole answer
+            return send(ptr, size);
         }
-        return held_.empty() ? send(ptr, size) : sendAfterHeld(ptr, size);
+        // A partial write is followed by one with the rest, which ends the answer again.
+        const bool ends = bodyLeft_ ? size >= *bodyLeft_ : chunked_ && std::string_view(ptr, size) == "0\r\n\r\n";
+        if (ends) letGoOfPlace();
+        const ssize_t n = held_.empty() ? send(ptr, size) : sendAfterHeld(ptr, size);
+        if (bodyLeft_ && n > 0) *bodyLeft_ -= std::min(*bodyLeft_, static_cast<std::size_t>(n));
+        return n;
     }
 
     void get_remote_ip_and_port(std::string& ip, int& port) const override {
@@ -442,7 +487,11 @@ private:
     std::chrono::steady_clock::time_point requestStart_;
     std::optional<std::chrono::steady_clock::time_point> bodyDue_;  // set once the head is in
     bool reading_ = false, inHead_ = false, atLineStart_ = false, refused_ = false, abandoned_ = false;
-    bool placeTaken_ = false, last_ = false, closeAsked_ = false, holdNextWrite_ = false;
+    bool placeTaken_ = false, placeRefused_ = false, last_ = false, closeAsked_ = false;
+    // The answer being written: its head is the next write (held for a body in memory), and
+    // its body's bytes still to go when known, or its end is the empty chunk.
+    bool headNext_ = false, holdHead_ = false, chunked_ = false;
+    std::optional<std::size_t> bodyLeft_;
     std::string held_;  // an answer's head, waiting for its body
     std::size_t headBytes_ = 0, bodyBytes_ = 0;
     std::size_t heldBytes_ = 0;  // of the body, counted against the budget
@@ -460,6 +509,10 @@ QuietHttpServer::QuietHttpServer() : stopFd_(::eventfd(0, EFD_NONBLOCK | EFD_CLO
     // The library calls its logger on every answer it writes, once it is written.
     httplib::Server::set_logger(
         [this](const httplib::Request& request, const httplib::Response& response) { answerSent(request, response); });
+    // ...and this on every answer (the handlers' and its own refusals) just before its head.
+    httplib::Server::set_post_routing_handler([](const httplib::Request& request, httplib::Response& response) {
+        if (serving_) serving_->answerStarts(request.method == "HEAD", response);
+    });
 }
 
 QuietHttpServer::~QuietHttpServer() {
@@ -477,10 +530,7 @@ void QuietHttpServer::answerAll(Handler handler) {
             request.headers.emplace("Range", std::move(range));
         }
         handler(request, response);
-        if (serving_) {
-            serving_->letGoOfBody();
-            if (!response.content_provider_) serving_->holdAnswerHead();
-        }
+        if (serving_) serving_->letGoOfBody();
     };
     Get(R"(/.*)", answer);
     Post(R"(/.*)", answer);
@@ -528,7 +578,16 @@ std::uint64_t QuietHttpServer::startWaiting(socket_t sock, bool reading, std::op
     std::lock_guard lock(peersMutex_);
     waiting_.emplace(at, Waiting{sock, reading});
     if (waiting_.size() > kWaitingForHeads) {
-        auto evicted = std::find_if(waiting_.begin(), waiting_.end(), [](const auto& w) { return !w.second.reading; });
+        // One counted idle whose request has come in since (its thread has not woken to it
+        // yet) is reading: a client that sends its request a moment after connecting is
+        // not closed for that moment. One whose peer has left is idle.
+        auto idle = [](auto& w) {
+            if (w.second.reading) return false;
+            char byte;
+            w.second.reading = ::recv(w.second.sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
+            return !w.second.reading;
+        };
+        auto evicted = std::find_if(waiting_.begin(), waiting_.end(), idle);
         if (evicted == waiting_.end()) evicted = waiting_.begin();
         // Its own thread sees the connection end and lets it go.
         ::shutdown(evicted->second.sock, SHUT_RDWR);
@@ -568,36 +627,39 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
     {
         ConnectionStream stream(*this, sock, acceptedPlace);
         const std::string& peer = stream.peer();
-        if (stream.takePlace()) {
-            const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
-            bool first = true;
-            for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
-                const auto waitMs = first ? std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                accepted + std::chrono::milliseconds(headMilliseconds_) -
-                                                std::chrono::steady_clock::now())
-                                                .count()
-                                          : keepAliveMs;
-                if (waitMs <= 0 || !stream.waitForRequest(static_cast<int>(waitMs))) break;
-                stream.startRequest(first ? accepted : std::chrono::steady_clock::now(), left == 1);
-                first = false;
-                serving_ = &stream;
-                served = process_request(stream, left == 1, stream.closeAsked(),
-                                         [&stream](httplib::Request& request) { stream.declareBody(request); });
-                serving_ = nullptr;
-                // Whatever answered it (a handler, or the library: an unknown method, a
-                // bad request), the request and its body are gone by now.
-                stream.letGoOfBody();
-                if (!served || stream.endsWithThisAnswer()) break;
-            }
-            // Let go as its last answer was sent (answerSent); here when the connection ends
-            // without one.
-            stream.sendHeld();
-            stream.letGoOfPlace();
-            refused = stream.refused();
-        } else {
+        const int keepAliveMs = static_cast<int>(keep_alive_timeout_sec_ * 1000);
+        bool first = true;
+        for (std::size_t left = keep_alive_max_count_; left > 0 && svr_sock_ != INVALID_SOCKET; --left) {
+            const auto waitMs = first ? std::chrono::duration_cast<std::chrono::milliseconds>(
+                                            accepted + std::chrono::milliseconds(headMilliseconds_) -
+                                            std::chrono::steady_clock::now())
+                                            .count()
+                                      : keepAliveMs;
+            // A place is held while a request is due or being read, until its answer's last
+            // bytes: the first request is due from the accept (so that one peer's connections
+            // that send nothing are closed beyond its share too), a later one once it begins
+            // (an idle connection, or one whose peer has left, holds none).
+            if (first && !stream.takePlace()) break;
+            if (waitMs <= 0 || !stream.waitForRequest(static_cast<int>(waitMs)) || stream.peerHasGone()) break;
+            if (!stream.takePlace()) break;
+            stream.startRequest(first ? accepted : std::chrono::steady_clock::now(), left == 1);
+            first = false;
+            serving_ = &stream;
+            served = process_request(stream, left == 1, stream.closeAsked(),
+                                     [&stream](httplib::Request& request) { stream.declareBody(request); });
+            serving_ = nullptr;
+            // Whatever answered it (a handler, or the library: an unknown method, a
+            // bad request), the request and its body are gone by now.
+            stream.letGoOfBody();
+            if (!served || stream.endsWithThisAnswer()) break;
+        }
+        if (stream.placeRefused())
             HV_LOG("sandbox: a connection from " + peer + " closed: it holds " + std::to_string(kConnectionsPerPeer) +
                    " already");
-        }
+        // Let go as each answer's last bytes went; here when a request ends without one.
+        stream.sendHeld();
+        stream.letGoOfPlace();
+        refused = stream.refused();
     }
     if (refused) lingerAfterRefusal(sock);
     ::shutdown(sock, SHUT_RDWR);

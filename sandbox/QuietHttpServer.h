@@ -25,11 +25,13 @@ namespace hv::sandbox {
 //   as its head declares it, takes at a least rate, at most a flat ceiling (a body of
 //   unstated length, chunked, has the ceiling): the deadline is fixed once the head is
 //   in, whatever the body's bytes do after, and past it the connection is closed;
-// - one peer holds at most a share of the server's threads: its connections beyond
-//   that are closed at once, so idle connections of one peer cannot stall the others;
-//   a connection's place is let go as its last answer is sent, before that answer's log
-//   line is written, so a peer asking fewer things at once than its share is never
-//   closed on;
+// - one peer holds at most a share of the server's threads: a connection holds a place
+//   only while a request on it is due or being read or answered (from its accept for its
+//   first request, from its first bytes for a later one), and one beyond the share is
+//   closed at once, so connections of one peer cannot stall the others; the place is let
+//   go just before the last bytes of the answer are written, so a peer asking fewer
+//   things at once than its share is never closed on, however soon it comes back and
+//   whatever became of its earlier connections (idle, closed, or their threads still busy);
 // - an answer whose body is in memory goes out in one write, head and body together,
 //   and no socket waits to gather small writes (no Nagle), so that a kept-alive
 //   connection's answer does not wait for the peer's delayed acknowledgement; a
@@ -37,7 +39,8 @@ namespace hv::sandbox {
 // - connections still waiting for a whole request (idle, or reading its head or body)
 //   hold at most half the threads over all peers: a newcomer closes the idle one that
 //   has waited longest, and only when none is idle the one reading the longest (a
-//   connection's first wait counts from its accept, however late a thread takes it up),
+//   connection's first wait counts from its accept, however late a thread takes it up, and
+//   one whose request has come in is reading though its thread has not woken to it yet),
 //   so slow connections from many addresses cannot stall a request, nor newcomers cut
 //   one off;
 // - a head is at most 64 KB (431) and a body at most the payload limit, however it is
@@ -64,8 +67,8 @@ public:
     // handler may take (move) the request's body and files.
     using Handler = std::function<void(httplib::Request&, httplib::Response&)>;
     void answerAll(Handler handler);
-    // Called with each request and its answer once the answer has been sent (and, when it
-    // was the connection's last, its place let go).
+    // Called with each request and its answer once the answer has been sent (and its place
+    // let go).
     void logAnswers(httplib::Logger logger) { requestLogger_ = std::move(logger); }
 
     void stopServing();
@@ -115,8 +118,8 @@ private:
     bool waitUntilReadable(socket_t sock, int timeoutMs) const;
     void lingerAfterRefusal(socket_t sock) const;
 
-    // Counts a connection of `peer`; false (counting nothing) when the peer holds its
-    // share already.
+    // Counts a connection of `peer` with a request due; false (counting nothing) when the
+    // peer holds its share already.
     bool admit(const std::string& peer);
     void release(const std::string& peer);
     // A connection starts waiting for a request (`reading` one already, or idle), at
@@ -138,7 +141,7 @@ private:
 
     int stopFd_ = -1;  // an eventfd, readable once the server is stopping
     std::mutex peersMutex_;
-    std::map<std::string, int> peers_;  // address -> connections being served
+    std::map<std::string, int> peers_;  // address -> connections with a request due or in hand
     // Connections without a complete request, oldest first: idle ones (waiting for a
     // request to begin) and those reading one.
     struct Waiting {

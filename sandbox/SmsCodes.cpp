@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/foundation/Crypto.h"
+#include "sandbox/PeerNetwork.h"
 
 namespace hv::sandbox {
 
@@ -12,15 +13,14 @@ void SmsCodes::forgetBefore(Times& times, Clock::time_point limit) {
     while (!times.empty() && times.front() <= limit) times.pop_front();
 }
 
-std::string SmsCodes::holder(const std::string& userNo, const std::string& requester) {
-    return userNo + '\n' + requester;
-}
+SmsCodes::Holder::Holder(const std::string& userNo, const std::string& requester)
+    : userNo(userNo), key(userNo + '\n' + requester), network(userNo + "\nnetwork " + networkOf(requester)) {}
 
 bool SmsCodes::lockedLocked(const std::string& key, Clock::time_point now) {
     auto it = failures_.find(key);
     if (it == failures_.end()) return false;
     forgetBefore(it->second, now - kFailureWindow);
-    return static_cast<int>(it->second.size()) >= kFailureBudget && now - it->second.back() < kLockTime;
+    return static_cast<int>(it->second.size()) >= kFailureBudget;
 }
 
 bool SmsCodes::accountLockedLocked(const std::string& userNo, Clock::time_point now) {
@@ -30,12 +30,13 @@ bool SmsCodes::accountLockedLocked(const std::string& userNo, Clock::time_point 
     return static_cast<int>(it->second.size()) >= kAccountFailureBudget;
 }
 
-void SmsCodes::failLocked(const std::string& userNo, const std::string& key, Clock::time_point now) {
-    failures_[key].push_back(now);
-    Times& account = accountFailures_[userNo];
+void SmsCodes::failLocked(const Holder& holder, Clock::time_point now) {
+    failures_[holder.key].push_back(now);
+    failures_[holder.network].push_back(now);
+    Times& account = accountFailures_[holder.userNo];
     account.push_back(now);
     if (static_cast<int>(account.size()) < kAccountFailureBudget) return;
-    const std::string prefix = userNo + '\n';
+    const std::string prefix = holder.userNo + '\n';
     std::erase_if(codes_, [&prefix](const auto& entry) { return entry.first.starts_with(prefix); });
 }
 
@@ -48,23 +49,23 @@ void SmsCodes::clearFailures(const std::string& userNo) {
 
 bool SmsCodes::isLocked(const std::string& userNo, const std::string& requester, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    return eitherLockedLocked(userNo, holder(userNo, requester), now);
+    return anyLockedLocked(Holder(userNo, requester), now);
 }
 
 void SmsCodes::grantLogin(const std::string& userNo, const std::string& requester, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    loginGrants_[holder(userNo, requester)] = now + kLifetime;
+    loginGrants_[Holder(userNo, requester).key] = now + kLifetime;
 }
 
 bool SmsCodes::takeLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     std::erase_if(loginGrants_, [now](const auto& entry) { return entry.second <= now; });
-    return loginGrants_.erase(holder(userNo, requester)) > 0;
+    return loginGrants_.erase(Holder(userNo, requester).key) > 0;
 }
 
 bool SmsCodes::hasLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    auto it = loginGrants_.find(holder(userNo, requester));
+    auto it = loginGrants_.find(Holder(userNo, requester).key);
     return it != loginGrants_.end() && it->second > now;
 }
 
@@ -79,13 +80,17 @@ SmsCodes::Issue SmsCodes::throttled(Times& sent, Clock::time_point now, int perW
 SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& requester, const std::string& number,
                                 const std::string& code, Clock::time_point now, Target target) {
     std::lock_guard lock(mutex_);
-    const std::string key = holder(userNo, requester);
-    if (eitherLockedLocked(userNo, key, now)) return Issue::Locked;
+    const Holder holder(userNo, requester);
+    const std::string& key = holder.key;
+    if (anyLockedLocked(holder, now)) return Issue::Locked;
     Times& byHolder = sent_[key];
     Times& byRequester = sent_["requester:" + requester];
     Times* byNumber = target == Target::TypedNumber ? &sent_["number:" + number] : nullptr;
     Times* byNumberDay = target == Target::TypedNumber ? &sent_["number-day:" + number] : nullptr;
     Times* byAccount = target == Target::NumberOnFile ? &accountTexts_[userNo] : nullptr;
+    // The requester's and its network's share of the texts to the number on file.
+    Times* byHolderDay = target == Target::NumberOnFile ? &accountTexts_[key] : nullptr;
+    Times* byNetworkDay = target == Target::NumberOnFile ? &accountTexts_[holder.network] : nullptr;
     if (Issue refusal = throttled(byHolder, now, kIssuesPerWindow, true); refusal != Issue::Sent) return refusal;
     if (Issue refusal = throttled(byRequester, now, kIssuesPerRequester, false); refusal != Issue::Sent) return refusal;
     if (byNumber)
@@ -94,6 +99,11 @@ SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& re
         if (Issue refusal = throttled(*byNumberDay, now, kTypedNumberTextsPerDay, false, kFailureWindow);
             refusal != Issue::Sent)
             return refusal;
+    for (Times* share : {byHolderDay, byNetworkDay})
+        if (share)
+            if (Issue refusal = throttled(*share, now, kRequesterTextsPerDay, false, kFailureWindow);
+                refusal != Issue::Sent)
+                return refusal;
     if (byAccount)
         if (Issue refusal = throttled(*byAccount, now, kAccountTextsPerDay, false, kFailureWindow);
             refusal != Issue::Sent)
@@ -102,7 +112,8 @@ SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& re
     byRequester.push_back(now);
     if (byNumber) byNumber->push_back(now);
     if (byNumberDay) byNumberDay->push_back(now);
-    if (byAccount) byAccount->push_back(now);
+    for (Times* day : {byAccount, byHolderDay, byNetworkDay})
+        if (day) day->push_back(now);
     codes_[key] = Issued{code, number, now + kLifetime, kTries};
     return Issue::Sent;
 }
@@ -110,13 +121,13 @@ SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& re
 bool SmsCodes::take(const std::string& userNo, const std::string& requester, const std::string& code,
                     Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    return takeLocked(userNo, holder(userNo, requester), nullptr, code, now);
+    return takeLocked(Holder(userNo, requester), nullptr, code, now);
 }
 
 bool SmsCodes::takeSentTo(const std::string& userNo, const std::string& requester,
                           const std::vector<std::string>& numbers, const std::string& code, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    return takeLocked(userNo, holder(userNo, requester), &numbers, code, now);
+    return takeLocked(Holder(userNo, requester), &numbers, code, now);
 }
 
 bool SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::string& requester,
@@ -124,35 +135,36 @@ bool SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::strin
                                      const std::function<bool()>& provenElsewhere,
                                      const std::function<bool()>& liveElsewhere, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    const std::string key = holder(userNo, requester);
-    if (eitherLockedLocked(userNo, key, now)) return false;
+    const Holder holder(userNo, requester);
+    if (anyLockedLocked(holder, now)) return false;
     // Asked before the code is tried there, since a right code is used up by the try.
     const bool waitingElsewhere = liveElsewhere && liveElsewhere();
     if (!code.empty() && provenElsewhere && provenElsewhere()) {
-        failures_.erase(key);
+        failures_.erase(holder.key);
         return true;
     }
-    return takeLocked(userNo, key, &numbers, code, now, waitingElsewhere);
+    return takeLocked(holder, &numbers, code, now, waitingElsewhere);
 }
 
-bool SmsCodes::takeLocked(const std::string& userNo, const std::string& key, const std::vector<std::string>* numbers,
-                          const std::string& code, Clock::time_point now, bool liveElsewhere) {
-    if (eitherLockedLocked(userNo, key, now)) return false;
+bool SmsCodes::takeLocked(const Holder& holder, const std::vector<std::string>* numbers, const std::string& code,
+                          Clock::time_point now, bool liveElsewhere) {
+    if (anyLockedLocked(holder, now)) return false;
+    const std::string& key = holder.key;
     auto it = codes_.find(key);
     if (it != codes_.end() && now >= it->second.expires) {
         codes_.erase(it);
         it = codes_.end();
     }
     if (it == codes_.end()) {
-        if (liveElsewhere) failLocked(userNo, key, now);
+        if (liveElsewhere) failLocked(holder, now);
         return false;
     }
     if (code.empty() || code != it->second.code ||
         (numbers && std::find(numbers->begin(), numbers->end(), it->second.number) == numbers->end())) {
         // The account's last try may void the code along with the account's others.
         if (--it->second.triesLeft <= 0) codes_.erase(it);
-        failLocked(userNo, key, now);
-        if (lockedLocked(key, now)) codes_.erase(key);
+        failLocked(holder, now);
+        if (anyLockedLocked(holder, now)) codes_.erase(key);
         return false;
     }
     codes_.erase(it);

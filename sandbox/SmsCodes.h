@@ -22,16 +22,21 @@ inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請�
 // wrong touches his own codes and budgets, and the account's daily ones below, only:
 // the owner, who reads the code on her phone, still asks for one and uses it, and
 // whatever many strangers spend, she logs in on her own phone, which needs no code.
-// What keeps a four-digit code from being guessed across codes:
-// - a failure budget per account and requester that a new code does not refill: past
-//   it that requester's code road (sending and checking) is locked for a short while
-//   after each further failure, until old failures age out or the owner lifts the lock
-//   by logging in;
+// What keeps a four-digit code from being guessed across codes, and one stranger from
+// spending the owner's day:
+// - each requester, and each network (its /24 or /64, see PeerNetwork), holds a share of
+//   an account's wrong tries and of the texts to its number on file, well under half of
+//   the account's day: so spending them takes several networks, and whatever one spends
+//   the owner still gets her codes from hers;
+// - a failure budget per account and requester, and per account and network, that a new
+//   code does not refill: past it that code road (sending and checking) is locked until
+//   old failures age out or the owner lifts the lock by logging in;
 // - only a try at a live code is a failure: a try when no code is live (none was
 //   asked for, or a parallel try already used it) could not have been right;
-// - sending is throttled per account and requester (one a minute, a few an hour), per
-//   requester over all accounts, and per number for numbers typed by a logged-in employee
-//   (a few an hour and a few more a day);
+// - sending is throttled per account and requester (one a minute, a few an hour, the
+//   share of the texts a day), per account and network (the share a day), per requester
+//   over all accounts, and per number for numbers typed by a logged-in employee (a few an
+//   hour and a few more a day);
 // - over all requesters, an account takes a few wrong tries a day: past them its live
 //   codes are void and none is sent or taken until the tries age out or the owner logs
 //   in on her own phone (which needs no code), and its number on file gets a few texts
@@ -89,23 +94,23 @@ public:
 
     static constexpr auto kLifetime = std::chrono::minutes(10);
     static constexpr int kTries = 5;
-    // Wrong codes a requester may send for an account in a day, whatever the number of
-    // codes sent; past them each further failure locks its code road for a quarter of
-    // an hour.
-    static constexpr int kFailureBudget = 10;
     static constexpr auto kFailureWindow = std::chrono::hours(24);
-    static constexpr auto kLockTime = std::chrono::minutes(15);
+    // One account over all requesters, in the failure window: wrong tries, and texts to
+    // the number on file.
+    static constexpr int kAccountFailureBudget = 20;
+    static constexpr int kAccountTextsPerDay = 10;
+    // One requester's share of them, and one network's: three tenths.
+    static constexpr int kShareTenths = 3;
+    // Wrong codes a requester, or a network, may send for an account in a day, whatever
+    // the number of codes sent; past them its code road is locked until they age out.
+    static constexpr int kFailureBudget = kAccountFailureBudget * kShareTenths / 10;
+    static constexpr int kRequesterTextsPerDay = kAccountTextsPerDay * kShareTenths / 10;
     // Sending: one code a minute (the app's own countdown) and five an hour.
     static constexpr auto kResendInterval = std::chrono::seconds(60);
     static constexpr int kIssuesPerWindow = 5;
     static constexpr auto kIssueWindow = std::chrono::hours(1);
     // One requester asking for many accounts' codes.
     static constexpr int kIssuesPerRequester = 20;
-    // One account over all requesters, in the failure window: wrong tries (twice a
-    // requester's, so that one requester meets its own short locks first), and texts to
-    // the number on file.
-    static constexpr int kAccountFailureBudget = 2 * kFailureBudget;
-    static constexpr int kAccountTextsPerDay = 10;
     // A number a logged-in employee typed, whoever asks: as many a day as an account's
     // number on file, besides the five an hour.
     static constexpr int kTypedNumberTextsPerDay = kAccountTextsPerDay;
@@ -119,27 +124,33 @@ private:
     };
     using Times = std::deque<Clock::time_point>;
     static void forgetBefore(Times& times, Clock::time_point limit);
-    // The key of an account's codes and failures from one requester.
-    static std::string holder(const std::string& userNo, const std::string& requester);
+    // The keys of an account's codes and failures from one requester (`holder`), and of
+    // its failures and texts from the requester's network.
+    struct Holder {
+        std::string userNo, key, network;
+        Holder(const std::string& userNo, const std::string& requester);
+    };
     bool lockedLocked(const std::string& key, Clock::time_point now);
     bool accountLockedLocked(const std::string& userNo, Clock::time_point now);
-    bool eitherLockedLocked(const std::string& userNo, const std::string& key, Clock::time_point now) {
-        return accountLockedLocked(userNo, now) || lockedLocked(key, now);
+    bool anyLockedLocked(const Holder& holder, Clock::time_point now) {
+        return accountLockedLocked(holder.userNo, now) || lockedLocked(holder.key, now) ||
+               lockedLocked(holder.network, now);
     }
-    // Counts a wrong try of the requester's and of the account's; the account's last one
-    // voids every live code of the account.
-    void failLocked(const std::string& userNo, const std::string& key, Clock::time_point now);
+    // Counts a wrong try of the requester's, its network's and the account's; the
+    // account's last one voids every live code of the account.
+    void failLocked(const Holder& holder, Clock::time_point now);
     static Issue throttled(Times& sent, Clock::time_point now, int perWindow, bool paced,
                            Clock::duration window = kIssueWindow);
-    bool takeLocked(const std::string& userNo, const std::string& key, const std::vector<std::string>* numbers,
-                    const std::string& code, Clock::time_point now, bool liveElsewhere = false);
+    bool takeLocked(const Holder& holder, const std::vector<std::string>* numbers, const std::string& code,
+                    Clock::time_point now, bool liveElsewhere = false);
 
     std::mutex mutex_;
     std::map<std::string, Issued> codes_;           // by holder
-    std::map<std::string, Times> failures_;         // by holder, within the failure window
+    std::map<std::string, Times> failures_;         // by holder and network, within the failure window
     std::map<std::string, Times> accountFailures_;  // by account, within the failure window
-    std::map<std::string, Times> sent_;  // by holder, "requester:" or "number:" key, within the issue window
-    std::map<std::string, Times> accountTexts_;     // by account, within the failure window
+    // by holder, "requester:", "number:" or "number-day:" key, within the issue window
+    std::map<std::string, Times> sent_;
+    std::map<std::string, Times> accountTexts_;  // by account, holder and network, within the failure window
     std::map<std::string, Clock::time_point> loginGrants_;  // by holder: until when
 };
 

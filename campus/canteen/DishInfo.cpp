@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "core/DownloadAddress.h"
+#include "platform/foundation/Text.h"
 
 std::string DishInfo::mealText(const std::string& dishType) {
     std::string text;
@@ -25,7 +26,7 @@ std::string DishInfo::largePictureUrl() const {
 
 std::string DishInfo::createDay() const {
     if (createDate.size() < 10) return {};
-    std::string day = createDate.substr(0, 10);
+    std::string day(hv::Text::leadingBytes(createDate, 10));
     std::replace(day.begin(), day.end(), '-', '.');
     return day;
 }

@@ -27,6 +27,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/ImageView.h"
+#include "platform/foundation/Text.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -324,7 +325,7 @@ hv::TableViewCellPtr WelcomeTableViewController::cellForRowAtIndexPath(hv::Table
     if (!cell) cell = std::make_shared<hv::TableViewCell>(hv::TableViewCell::Style::Subtitle, "AnnounceViewCell");
     if (path.row < newestArray_.size()) {
         cell->textLabel()->setText(newestArray_[path.row].htmlTitle);
-        cell->detailTextLabel()->setText(newestArray_[path.row].createDate.substr(0, 10));
+        cell->detailTextLabel()->setText(std::string(hv::Text::leadingBytes(newestArray_[path.row].createDate, 10)));
     }
     return cell;
 }

@@ -124,6 +124,14 @@ std::string Text::truncateUtf16(std::string_view text, std::size_t limit) {
     return utf8(source.tempSubString(0, cut));
 }
 
+std::string_view Text::leadingBytes(std::string_view text, std::size_t bytes) {
+    if (text.size() <= bytes) return text;
+    // A UTF-8 character's later bytes are 10xxxxxx: the cut moves back to its first.
+    std::size_t cut = bytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    return text.substr(0, cut);
+}
+
 std::string Text::substringUtf16(std::string_view text, std::size_t location, std::size_t length) {
     icu::UnicodeString source = unicode(text);
     clampRange(source.length(), location, length);

@@ -22,6 +22,9 @@ public:
     static std::vector<std::string> composedCharacters(std::string_view text);
     // The longest prefix of whole composed characters whose UTF-16 length is at most `limit`.
     static std::string truncateUtf16(std::string_view text, std::size_t limit);
+    // The longest prefix of at most `bytes` bytes that ends between characters: a field
+    // cut to a byte count (a date's first ten) never ends in part of a character.
+    static std::string_view leadingBytes(std::string_view text, std::size_t bytes);
 
     // The text in the UTF-16 range [location, location + length), clamped to the text.
     static std::string substringUtf16(std::string_view text, std::size_t location, std::size_t length);

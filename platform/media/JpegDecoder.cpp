@@ -19,14 +19,18 @@ double threadSeconds() {
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-// The error handler and the progress watch of one decode: plain data only, as it lives
-// across the jump out of the library.
+// The decoder's state, its error handler and its progress watch for one decode: plain
+// data only, as it lives across the jump out of the library. It belongs to the caller of
+// the function that sets the jump, so what is read after the jump (the scans read, the
+// state to destroy) is never a local of that function changed since: those may hold any
+// value after a jump, and an optimised build does read stale ones.
 struct DecodeGuard {
-    jpeg_error_mgr errors;
+    jpeg_error_mgr errors;  // first: the library's handlers find the guard through it
     jpeg_progress_mgr progress;
     std::jmp_buf jump;
     JpegWork::Stop stop;
     double startSeconds, budgetSeconds;
+    jpeg_decompress_struct info;
 };
 
 DecodeGuard* guardOf(j_common_ptr info) { return reinterpret_cast<DecodeGuard*>(info->err); }
@@ -109,10 +113,11 @@ unsigned char* destinationOf(const JpegDecoder::Destination& destination, int wi
     }
 }
 
-// Only plain data lives across the jump: the caller's destination holds the pixels.
+// Only plain data lives across the jump, all of it the caller's: the guard holds the
+// decoder's state, the destination the pixels.
 void decodeGuarded(const unsigned char* bytes, std::size_t size, JpegDecoder::Layout layout,
                    const JpegDecoder::Destination& destination, DecodeGuard& guard, JpegWork& work) {
-    jpeg_decompress_struct info{};
+    jpeg_decompress_struct& info = guard.info;
     info.err = jpeg_std_error(&guard.errors);
     guard.errors.error_exit = decodingFailed;
     guard.errors.emit_message = warningsFail;

@@ -60,13 +60,14 @@ struct GatedSandbox {
     }
 };
 
-// The answer to one request on a connection of its own that asks to close after it.
-std::string askOnANewConnection(int port) {
+// The answer to one request on a connection of its own that asks to close after it, or
+// (`close` false) that the client closes once it has read it, as most clients do.
+std::string askOnANewConnection(int port, bool close = true) {
     LoopbackConnection connection("127.0.0.51", port);
-    if (!connection.connected() ||
-        !connection.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n"
-                         "Connection: close\r\n\r\n"))
-        return {};
+    if (!connection.connected()) return "(the connection was refused)";
+    if (!connection.send(std::string("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n") +
+                         (close ? "Connection: close\r\n" : "") + "\r\n"))
+        return "(the request could not be sent)";
     // Read by its length: the held thread has not closed the connection yet.
     return connection.receiveAnswer(kAnswerWait);
 }
@@ -88,6 +89,28 @@ TEST(AnsweredConnections, ASequentialClientIsAnsweredWhileItsEarlierAnswersAreSt
     for (int i = 0; i < 100; ++i) {
         const std::string answer = askOnANewConnection(server.sandbox.port());
         ASSERT_TRUE(answer.starts_with("HTTP/1.1 200")) << "request " << kHeld + i << ": " << answer;
+    }
+}
+
+// A peer's share of connections, each answered and then closed by its client while the
+// thread that answered it is still held after the answer, holds no place: thirty fresh
+// requests from the same address are all answered, whether the connections asked to close
+// or were kept alive (their threads cannot come back to see the client gone).
+TEST(AnsweredConnections, ClosedConnectionsWhoseThreadsAreHeldTurnNoNewcomerAway) {
+    constexpr int kHeld = QuietHttpServer::kConnectionsPerPeer;
+    for (const bool close : {true, false}) {
+        SCOPED_TRACE(close ? "Connection: close" : "kept alive, closed by the client");
+        GatedSandbox server(kHeld);
+        ASSERT_TRUE(server.sandbox.start());
+        for (int i = 0; i < kHeld; ++i) {
+            const std::string answer = askOnANewConnection(server.sandbox.port(), close);
+            ASSERT_TRUE(answer.starts_with("HTTP/1.1 200")) << "held request " << i << ": " << answer;
+        }
+        ASSERT_TRUE(server.gate.fills());
+        for (int i = 0; i < 30; ++i) {
+            const std::string answer = askOnANewConnection(server.sandbox.port(), close);
+            EXPECT_TRUE(answer.starts_with("HTTP/1.1 200")) << "fresh request " << i << ": " << answer;
+        }
     }
 }
 

@@ -16,14 +16,21 @@ using hv::test::LoopbackConnection;
 
 namespace {
 
-// The server's answer to a request for the public key from `from`, as another peer asks.
+// The server's answer to a request for the public key from `from`, as another peer asks;
+// when none comes, which step failed: the connection refused, the request not taken, or
+// the connection closed with no answer or left open with none.
 std::string askFrom(const char* from, int port) {
     LoopbackConnection asker(from, port);
-    if (!asker.connected() ||
-        !asker.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n"
+    if (!asker.connected()) return "(the connection was refused)";
+    if (!asker.send("POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nContent-Length: 0\r\n"
                     "Connection: close\r\n\r\n"))
-        return {};
-    return asker.receive(kAnswerWait);
+        return "(the request could not be sent)";
+    const auto sent = std::chrono::steady_clock::now();
+    std::string answer = asker.receive(kAnswerWait);
+    if (!answer.empty()) return answer;
+    const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - sent);
+    return waited < kAnswerWait ? "(closed with no answer after " + std::to_string(waited.count()) + " ms)"
+                                : "(no answer within the wait, the connection still open)";
 }
 
 // The connections among `connections` the server has not closed.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "core/CampusCalendar.h"
+#include "platform/foundation/Text.h"
 
 namespace CampusDays {
 
@@ -13,7 +14,7 @@ std::optional<Day> dayOf(std::string_view text) {
     int y = 0;
     unsigned m = 0, d = 0;
     char tail = 0;
-    std::string head(text.substr(0, 10));
+    std::string head(hv::Text::leadingBytes(text, 10));
     if (head.size() != 10 || head[4] != '-' || head[7] != '-') return std::nullopt;
     if (std::sscanf(head.c_str(), "%4d-%2u-%2u%c", &y, &m, &d, &tail) != 3) return std::nullopt;
     Day day{year(y), month(m), std::chrono::day(d)};

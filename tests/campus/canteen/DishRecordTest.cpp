@@ -105,5 +105,24 @@ TEST(DishRecordTest, HeaderPictureScalesByTheWidthCentringOnlyALowPicture) {
     EXPECT_FALSE(DishHeaderGeometry::scaled(nullptr, target));
 }
 
+// The day shown is the stamp's first ten bytes with dots, cut between characters when the
+// server sends something else than a stamp.
+TEST(DishRecordTest, TheCreationDayIsCutBetweenCharacters) {
+    struct Case {
+        const char* createDate;
+        const char* shown;
+    } cases[] = {
+        {"2024-05-01T11:30:00", "2024.05.01"},
+        {"二〇二四年五月一日", "二〇二"},
+        {"2024年5月1日", "2024年5"},
+        {"2024-05", ""},
+    };
+    for (const auto& c : cases) {
+        DishInfo dish;
+        dish.createDate = c.createDate;
+        EXPECT_EQ(dish.createDay(), c.shown) << c.createDate;
+    }
+}
+
 }  // namespace
 }  // namespace hv::test

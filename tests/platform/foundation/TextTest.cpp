@@ -58,6 +58,27 @@ TEST(TextTest, TruncationNeverSplitsAComposedCharacter) {
     }
 }
 
+// A field cut to a byte count keeps whole characters: a date the server sent in Chinese
+// ("二〇二四年五月" is three bytes a character) loses the one the tenth byte falls in.
+TEST(TextTest, LeadingBytesEndBetweenCharacters) {
+    struct Case {
+        const char* text;
+        std::size_t bytes;
+        const char* expected;
+    } cases[] = {
+        {"2024-05-01T08:00:00", 10, "2024-05-01"},
+        {"二〇二四年五月", 10, "二〇二"},  // the tenth byte opens the fourth character
+        {"二〇二四年五月", 9, "二〇二"},   // a cut right after a character
+        {"二〇二四年五月", 11, "二〇二"},  // within the fourth
+        {"二〇二四年五月", 12, "二〇二四"},
+        {"2024年", 5, "2024"},
+        {"2024年", 7, "2024年"},  // the whole text
+        {"年", 2, ""},
+        {"", 10, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Text::leadingBytes(c.text, c.bytes), c.expected) << c.text << " " << c.bytes;
+}
+
 TEST(TextTest, Utf16RangesForSubstringAndReplace) {
     const std::string text = "中😀ab";  // units: 中=0, 😀=1..2, a=3, b=4
     EXPECT_EQ(Text::substringUtf16(text, 1, 2), "😀");

@@ -8,13 +8,13 @@
 namespace account_figures {
 
 inline constexpr int kTriesOfACode = 5;            // wrong tries one code takes
-inline constexpr int kWrongCodesADay = 10;         // a requester's, before each further one locks the road
+inline constexpr int kWrongCodesADay = 6;          // a requester's or a network's, before its road locks
 inline constexpr int kWrongCodesOfAnAccount = 20;  // over all requesters, in a day
 inline constexpr auto kCodeLifetime = std::chrono::minutes(10);
-inline constexpr auto kCodeLock = std::chrono::minutes(15);
 inline constexpr auto kCodeDay = std::chrono::hours(24);
 inline constexpr int kCodesOfARequester = 20;      // many accounts' codes asked by one requester
 inline constexpr int kTextsADay = 10;              // to an account's number, or to a number typed
+inline constexpr int kTextsOfARequester = 3;       // of an account's, to one requester or network
 inline constexpr int kFreeLoginFailures = 5;
 inline constexpr auto kLoginFailuresKept = std::chrono::hours(24);
 inline constexpr std::size_t kDevicesOfAnAccount = 16;

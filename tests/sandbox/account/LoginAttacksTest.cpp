@@ -28,6 +28,20 @@ namespace {
 constexpr const char* kWrongPassword = "工號或密碼錯誤！";
 constexpr const char* kWrongPasswordOrCode = "工號、密碼或驗證碼錯誤！";
 
+// Every code sent while it lives is 4821, so that guesses can be made to meet it, or to
+// miss it.
+struct FixedCode {
+    std::optional<std::string> before;
+    FixedCode() {
+        if (const char* set = std::getenv("HV_SANDBOX_SMS_CODE")) before = set;
+        setenv("HV_SANDBOX_SMS_CODE", "4821", 1);
+    }
+    ~FixedCode() {
+        if (before) setenv("HV_SANDBOX_SMS_CODE", before->c_str(), 1);
+        else unsetenv("HV_SANDBOX_SMS_CODE");
+    }
+};
+
 // A hostile client against the login, the devices and the code road, with two employees:
 // A0001 (her codes come from this server) and A0002 (a number of the SMS-verification
 // service, whose codes this server also sends when asked).
@@ -264,6 +278,57 @@ TEST_F(LoginAttacksTest, AStrangerCannotKeepTheOwnerFromHerCodesOrHerPhone) {
     EXPECT_EQ(shown, "138****5678");
 }
 
+// A stranger asks for the owner's code every minute for a day and more, from one address
+// or from the addresses of one network in turn, and sends a wrong reset each time too:
+// his network holds only its share of the account's texts and wrong tries, so the owner,
+// on another network, then gets a code and resets her password with it.
+TEST_F(LoginAttacksTest, OneNetworkCannotSpendTheOwnersDayOfCodes) {
+    struct Case {
+        const char* what;
+        bool guesses;
+        bool turns;  // a new address of the network each minute
+    } cases[] = {
+        {"one address asks every minute", false, false},
+        {"one address asks and guesses every minute", true, false},
+        {"the addresses of one network ask and guess in turn", true, true},
+    };
+    const std::string number = "13812345678";
+    FixedCode fixed;  // the guesses all miss
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualClockScope scope;
+        Sandbox fresh;
+        notices.clear();
+        const std::string password = rsaEncryptBase64("newpass88", fresh.publicKeyBase64()).value_or("");
+        auto post = [&fresh](const std::string& path, const Json& body, const std::string& from) {
+            Request r;
+            r.method = "POST";
+            r.path = "vlhb/" + path;
+            r.body = body.dump();
+            r.peer = from;
+            return fresh.dispatch(r).status;
+        };
+        int strangersTexts = 0;
+        for (int minute = 0; minute < 26 * 60; ++minute) {
+            const std::string from = c.turns ? "127.0.0." + std::to_string(minute % 250 + 1) : "127.0.0.9";
+            strangersTexts += post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "138****5678"}},
+                                   from) == 200;
+            if (c.guesses)
+                post("nau/updateUserPasswor.action",
+                     Json{{"userNo", "A0001"}, {"passwd", password}, {"smsCode", std::to_string(1000 + minute)}},
+                     from);
+            scope.clock().advance(std::chrono::minutes(1));
+        }
+        // Three a day, on the first day and again once the day has passed.
+        EXPECT_EQ(strangersTexts, 2 * account_figures::kTextsOfARequester);
+        const char* owner = "127.0.5.5";
+        EXPECT_EQ(post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "138****5678"}}, owner), 200);
+        EXPECT_EQ(post("nau/updateUserPasswor.action",
+                       Json{{"userNo", "A0001"}, {"passwd", password}, {"smsCode", codeSentTo(number)}}, owner),
+                  200);
+    }
+}
+
 // Anyone may ask the device check: it shows the number on file masked, whatever comes with
 // it, and tries no password: passwords sent along spend nothing of the login's budget.
 TEST_F(LoginAttacksTest, TheDeviceCheckShowsTheNumberMaskedAndTriesNoPassword) {
@@ -348,17 +413,7 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
     constexpr int kAddresses = 2000;
     constexpr int kGuesses = 5;
     // Every address is sent the same code, so that the sweep of guesses meets it.
-    struct FixedCode {
-        std::optional<std::string> before;
-        FixedCode() {
-            if (const char* set = std::getenv("HV_SANDBOX_SMS_CODE")) before = set;
-            setenv("HV_SANDBOX_SMS_CODE", "4821", 1);
-        }
-        ~FixedCode() {
-            if (before) setenv("HV_SANDBOX_SMS_CODE", before->c_str(), 1);
-            else unsetenv("HV_SANDBOX_SMS_CODE");
-        }
-    } fixed;
+    FixedCode fixed;
     struct Case {
         const char* what;
         const char* userNo;

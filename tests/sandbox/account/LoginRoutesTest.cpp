@@ -218,8 +218,9 @@ TEST_F(LoginRoutesTest, WrongCodesAcrossNewCodesLockTheAccountsCodeRoad) {
     EXPECT_FALSE(sandbox.smsCodes().isLocked("A0001", ""));
 }
 
-// Sending is throttled per account and requester, and per requester over all accounts:
-// what one requester asks for never holds another's codes back.
+// Sending is throttled per account and requester, per account and network, and per
+// requester over all accounts: what one requester, or one network, asks for never holds
+// another's codes back.
 TEST_F(LoginRoutesTest, SendingIsThrottledPerAccountAndRequester) {
     post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}});
     auto again = post("nau/querySmsCode.action", Json{{"userNo", "A0001"}, {"telphone", "13812345678"}}, 552);
@@ -236,15 +237,15 @@ TEST_F(LoginRoutesTest, SendingIsThrottledPerAccountAndRequester) {
     } steps[] = {
         {"A0001", "127.0.0.9", 0, SmsCodes::Issue::Sent},
         {"A0001", "127.0.0.9", 30, SmsCodes::Issue::TooSoon},  // the same requester within the minute
-        {"A0001", "127.0.0.5", 40, SmsCodes::Issue::Sent},     // another requester of the account
+        {"A0001", "127.0.1.5", 40, SmsCodes::Issue::Sent},     // another requester of the account
         {"A0001", "127.0.0.9", 60, SmsCodes::Issue::Sent},     // a minute on, the boundary
         {"A0001", "127.0.0.9", 122, SmsCodes::Issue::Sent},
-        {"A0001", "127.0.0.9", 183, SmsCodes::Issue::Sent},
-        {"A0001", "127.0.0.9", 244, SmsCodes::Issue::Sent},
-        {"A0001", "127.0.0.9", 305, SmsCodes::Issue::TooMany},  // five an hour
-        {"A0001", "127.0.0.5", 310, SmsCodes::Issue::Sent},     // not for the other requester
-        {"A0002", "127.0.0.9", 310, SmsCodes::Issue::Sent},     // nor for another account
-        {"A0001", "127.0.0.9", 3601, SmsCodes::Issue::Sent},    // the hour has passed
+        {"A0001", "127.0.0.9", 183, SmsCodes::Issue::TooMany},  // the requester's share of the day
+        {"A0001", "127.0.0.5", 190, SmsCodes::Issue::TooMany},  // its network's too
+        {"A0001", "127.0.1.5", 310, SmsCodes::Issue::Sent},     // not the other network's
+        {"A0002", "127.0.0.9", 310, SmsCodes::Issue::Sent},     // nor another account's
+        {"A0001", "127.0.0.9", 86399, SmsCodes::Issue::TooMany},
+        {"A0001", "127.0.0.9", 86400, SmsCodes::Issue::Sent},  // a day on, the first has aged out
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(std::string(step.userNo) + " from " + step.requester + " at " + std::to_string(step.atSeconds));
@@ -260,29 +261,26 @@ TEST_F(LoginRoutesTest, SendingIsThrottledPerAccountAndRequester) {
     }
 }
 
-// Past the budget each failure locks the code road for a short while; a failure while
-// the day's failures stand locks it again, and as they age out the road opens for good.
-TEST_F(LoginRoutesTest, TheLockIsShortAndEndsWhenTheFailuresAgeOut) {
+// Past its budget a requester's code road is locked, and so is its network's for another
+// address of it, until the failures age out; another network's is not.
+TEST_F(LoginRoutesTest, TheLockHoldsUntilTheFailuresAgeOut) {
     SmsCodes codes;
     const auto start = SmsCodes::Clock::now();
     auto minutes = [&](int n) { return start + std::chrono::minutes(n); };
     for (int i = 0; i < account_figures::kWrongCodesADay; ++i) {
         if (i % account_figures::kTriesOfACode == 0)
-            ASSERT_EQ(codes.issue("A0001", "", "13812345678", "4321", minutes(2 * i)), SmsCodes::Issue::Sent);
-        EXPECT_FALSE(codes.take("A0001", "", "0000", minutes(2 * i)));
+            ASSERT_EQ(codes.issue("A0001", "127.0.0.9", "13812345678", "4321", minutes(2 * i)), SmsCodes::Issue::Sent);
+        EXPECT_FALSE(codes.isLocked("A0001", "127.0.0.9", minutes(2 * i))) << i;
+        EXPECT_FALSE(codes.take("A0001", "127.0.0.9", "0000", minutes(2 * i)));
     }
-    const int last = 2 * (account_figures::kWrongCodesADay - 1);
-    EXPECT_TRUE(codes.isLocked("A0001", "", minutes(last) + account_figures::kCodeLock - std::chrono::seconds(1)));
-    EXPECT_FALSE(codes.isLocked("A0001", "", minutes(last) + account_figures::kCodeLock));
-    // One more wrong code the same day locks it again.
-    const int again = last + 20;
-    ASSERT_EQ(codes.issue("A0001", "", "13812345678", "4321", minutes(again)), SmsCodes::Issue::Sent);
-    EXPECT_FALSE(codes.take("A0001", "", "0000", minutes(again)));
-    EXPECT_TRUE(codes.isLocked("A0001", "", minutes(again + 1)));
+    const auto dayOn = start + account_figures::kCodeDay;
+    EXPECT_TRUE(codes.isLocked("A0001", "127.0.0.9", dayOn - std::chrono::seconds(1)));
+    EXPECT_TRUE(codes.isLocked("A0001", "127.0.0.10", dayOn - std::chrono::seconds(1)));
+    EXPECT_FALSE(codes.isLocked("A0001", "127.0.1.9", minutes(20)));
+    EXPECT_FALSE(codes.isLocked("A0001", "127.0.0.9", dayOn));  // the first failure aged out
     const auto later = start + account_figures::kCodeDay + std::chrono::hours(1);
-    EXPECT_FALSE(codes.isLocked("A0001", "", later));
-    ASSERT_EQ(codes.issue("A0001", "", "13812345678", "4321", later), SmsCodes::Issue::Sent);
-    EXPECT_TRUE(codes.take("A0001", "", "4321", later));
+    ASSERT_EQ(codes.issue("A0001", "127.0.0.9", "13812345678", "4321", later), SmsCodes::Issue::Sent);
+    EXPECT_TRUE(codes.take("A0001", "127.0.0.9", "4321", later));
 }
 
 // Every device an account has not logged in from proves itself with the code sent to the
@@ -293,7 +291,8 @@ TEST_F(LoginRoutesTest, TheLockIsShortAndEndsWhenTheFailuresAgeOut) {
 TEST_F(LoginRoutesTest, AnAccountsBudgetsHoldOverAllRequesters) {
     const auto start = SmsCodes::Clock::now();
     auto at = [&start](int seconds) { return start + std::chrono::seconds(seconds); };
-    auto stranger = [](int i) { return "127.0.1." + std::to_string(i + 1); };
+    // Each on a network of its own: one network holds only its share.
+    auto stranger = [](int i) { return "127.0." + std::to_string(i + 1) + ".9"; };
     const std::string number = "13812345678";
     struct Case {
         const char* what;
