@@ -45,10 +45,14 @@ TEST_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=supp
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 # Each test that reads the machine's calendar time or zone is named in CLOCK_READERS.
 CLOCK_READERS = $(abspath $(TEST_BUILD))/clock-readers.txt
+# Each test's milliseconds, one file a program, by which the runs at the instants cut
+# their shares (tests/support/record_test_costs.sh keeps them with the sources).
+TEST_COSTS = $(abspath $(TEST_BUILD))/test-costs
 test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	: > $(CLOCK_READERS)
-	cd $(TEST_BUILD) && $(TEST_ENV) HV_CLOCK_READERS=$(CLOCK_READERS) ctest --output-on-failure -j $(TEST_JOBS)
+	rm -rf $(TEST_COSTS) && mkdir -p $(TEST_COSTS)
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_CLOCK_READERS=$(CLOCK_READERS) HV_TEST_COSTS=$(TEST_COSTS) ctest --output-on-failure -j $(TEST_JOBS)
 
 # The suite passes on any day in any zone. The walk-throughs that do not pin their instant,
 # the app's tests and the stand-in server's run again at a campus month's first hours on

@@ -24,6 +24,7 @@
 #include <utility>
 
 #include "platform/core/Log.h"
+#include "sandbox/GrowingThreadPool.h"
 #include "sandbox/PeerNetwork.h"
 
 namespace hv::sandbox {
@@ -36,7 +37,7 @@ int milliseconds(time_t sec, time_t usec) { return static_cast<int>(sec * 1000 +
 // listening thread accepted it.
 thread_local std::uint64_t acceptedPlace = 0;
 
-// The library's pool, whose jobs are the accepted connections: each takes its place in
+// The pool, whose jobs are the accepted connections: each takes its place in
 // the order of waits as it is accepted, so that a busy machine taking connections up out
 // of order does not make a newcomer look as if it had waited longest.
 class AcceptOrderQueue : public httplib::TaskQueue {
@@ -53,7 +54,7 @@ public:
     void on_idle() override { pool_.on_idle(); }
 
 private:
-    httplib::ThreadPool pool_;
+    GrowingThreadPool pool_;
     std::atomic<std::uint64_t>& nextPlace_;
 };
 

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -53,6 +54,24 @@ private:
     bool suiteRead_ = false, started_ = false;
 };
 
+// One line a test, "Suite.Name 1234": the milliseconds it took.
+class TestCosts : public ::testing::EmptyTestEventListener {
+public:
+    explicit TestCosts(const std::string& path) : fd_(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {}
+    ~TestCosts() override {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    void OnTestEnd(const ::testing::TestInfo& test) override {
+        if (fd_ < 0) return;
+        const std::string line = std::string(test.test_suite_name()) + "." + test.name() + " " +
+                                 std::to_string(test.result()->elapsed_time()) + "\n";
+        [[maybe_unused]] auto written = ::write(fd_, line.data(), line.size());
+    }
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -70,5 +89,8 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (const char* readers = std::getenv("HV_CLOCK_READERS"); readers && *readers)
         ::testing::UnitTest::GetInstance()->listeners().Append(new ClockReaders(readers));
+    if (const char* costs = std::getenv("HV_TEST_COSTS"); costs && *costs && argc > 0)
+        ::testing::UnitTest::GetInstance()->listeners().Append(
+            new TestCosts(std::string(costs) + "/" + std::filesystem::path(argv[0]).filename().string() + ".txt"));
     return RUN_ALL_TESTS();
 }
