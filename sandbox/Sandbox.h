@@ -9,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <tuple>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Clock.h"
@@ -111,6 +113,20 @@ public:
     // `access` says whether it writes; `needsLogin` overrides the group rule.
     void handle(const std::string& path, Access access, Handler handler,
                 std::optional<bool> needsLogin = std::nullopt);
+    // Registers a route that only reads: `read` is handed the server and each of `books`
+    // as const, so a look-up that would add to a book (a map's operator[]) does not compile,
+    // and, a plain function, it captures nothing it could write through. A book's lock is
+    // mutable, as a lock that guards reads is.
+    template <class... Books>
+    void handleRead(const std::string& path, std::optional<bool> needsLogin,
+                    std::type_identity_t<Answer (*)(const Sandbox&, const Request&, const Books&...)> read,
+                    std::shared_ptr<Books>... books) {
+        handle(path, Reads,
+               [this, read, held = std::make_tuple(std::shared_ptr<const Books>(std::move(books))...)](const Request& r) {
+                   return std::apply([&](const auto&... book) { return read(*this, r, *book...); }, held);
+               },
+               needsLogin);
+    }
     // Registers the answer of every path under `folder` (such as
     // "vlhb/resources/download/affix/") that has no route of its own, the route of the
     // longest such folder answering: one route that looks up the files its paths name,

@@ -78,6 +78,23 @@ void markOpened(CoursewarePages& pages, const std::string& employee, long long f
     if (!employee.empty()) pages.openedAt.try_emplace({employee, fileId}, secondsNow());
 }
 
+// The longest courseware number: a longer one names no courseware, and a read answers it
+// as one without ratings before looking.
+constexpr std::size_t kLongestCoursewareNo = 50;
+
+// `count` ratings of the courseware asked for from the `first`, newest first, and their
+// number: none for a courseware nobody rated.
+Answer gradesPage(const CoursewarePages& pages, const Request& r, long long first, long long count) {
+    static const std::vector<Json> none;
+    std::lock_guard lock(pages.mutex);
+    const std::string no = r.param("coursewareNo");
+    const auto found = no.size() > kLongestCoursewareNo ? pages.comments.end() : pages.comments.find(no);
+    const std::vector<Json>& all = found == pages.comments.end() ? none : found->second;
+    Json rows = Json::array();
+    for (long long i = first; i >= 0 && i < (long long)all.size() && i < first + count; ++i) rows.push_back(all[i]);
+    return Answer::json(Json{{"total", all.size()}, {"coursewareGradeLogs", rows}});
+}
+
 // Half steps from 0 to 5.
 bool validScore(const std::string& text) {
     double score = 0;
@@ -90,7 +107,7 @@ bool validScore(const std::string& text) {
 const RecordColumns& studyReportColumns() {
     static const RecordColumns columns = [] {
         RecordColumns report("學習記錄有誤！");
-        report.text("coursewareNo").needed().upTo(50).orNumber().refusedWith("章節不存在！");
+        report.text("coursewareNo").needed().upTo(kLongestCoursewareNo).orNumber().refusedWith("章節不存在！");
         report.wholeNumber("coursewareListId").needed().refusedWith("章節不存在！");
         report.wholeNumber("studyTime");
         report.wholeNumber("studyRate");
@@ -169,18 +186,23 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         sandbox.handle(std::string(kDetailActions) + operation, access, std::move(handler), login);
     };
 
-    action("queryIosDetail.action", Sandbox::Reads, [pages](const Request& r) {
-        std::lock_guard lock(pages->mutex);
-        const std::string no = r.param("coursewareNo");
-        auto found = pages->courseware.find(no);
-        if (found == pages->courseware.end()) return Answer::error(552, "課件不存在！");
-        Json record = found->second;
-        record["totalClickNum"] = jsonInt(record, "totalClickNum") + pages->clicks[no];
-        const Json detail = pages->details.contains(no) ? pages->details[no] : Json::object();
-        return Answer::json(Json{{"courseware", record},
-                                 {"courseList", pages->chaptersFor(detail.value("chapters", Json::array()), r.userNo)},
-                                 {"appendixList", detail.value("appendices", Json::array())}});
-    });
+    sandbox.handleRead(std::string(kDetailActions) + "queryIosDetail.action", false,
+                       [](const Sandbox&, const Request& r, const CoursewarePages& pages) {
+                           std::lock_guard lock(pages.mutex);
+                           const std::string no = r.param("coursewareNo");
+                           auto found = pages.courseware.find(no);
+                           if (found == pages.courseware.end()) return Answer::error(552, "課件不存在！");
+                           Json record = found->second;
+                           const auto clicks = pages.clicks.find(no);
+                           record["totalClickNum"] = jsonInt(record, "totalClickNum") +
+                                                     (clicks == pages.clicks.end() ? 0 : clicks->second);
+                           const Json* detail = jsonFind(pages.details, no);
+                           const Json chapters = detail ? detail->value("chapters", Json::array()) : Json::array();
+                           return Answer::json(
+                               Json{{"courseware", record},
+                                    {"courseList", pages.chaptersFor(chapters, r.userNo)},
+                                    {"appendixList", detail ? detail->value("appendices", Json::array()) : Json::array()}});
+                       }, pages);
     // A report concerns a chapter of the courseware named, for the token's employee only:
     // the rate never falls, the time never passes the chapter's length and grows by no
     // more than the time that passed since the chapter was opened, and the rate rises no
@@ -210,7 +232,7 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
             study["studyRate"] = std::max(jsonInt(seeded, "studyRate"), rate);
             // Time newly studied counts towards the rankings of today.
             const std::string now = clock->text();
-            if (credited > before) pages->studyLog.push_back({r.userNo, credited - before, now});
+            if (credited > before) pages->studyTotals.add(now, r.userNo, id, credited - before);
             pages->lastStudied[{r.userNo, no}] = now;
             if (!study.contains("userStuLogId")) {
                 study["userStuLogId"] = ++pages->nextLogId;
@@ -221,8 +243,9 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
         }
         return Answer::error(552, "章節不存在！");
     }, true);
-    // One chapter with the token's employee's study of it, by its file identity.
-    action("queryIosStudyDetail.action", Sandbox::Reads, [pages](const Request& r) {
+    // One chapter with the token's employee's study of it, by its file identity. Asking opens
+    // the chapter for her (its study is creditable from then on): a write.
+    action("queryIosStudyDetail.action", Sandbox::Writes, [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         const long long id = r.intParam("cid", -1);
         for (const auto& [no, detail] : pages->details.items())
@@ -245,21 +268,16 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
             ++pages->clicks[no];
         return Answer::json(Json::object());
     });
-    auto page = [pages](const Request& r, long long first, long long count) {
-        std::lock_guard lock(pages->mutex);
-        const auto& all = pages->comments[r.param("coursewareNo")];
-        Json rows = Json::array();
-        for (long long i = first; i >= 0 && i < (long long)all.size() && i < first + count; ++i) rows.push_back(all[i]);
-        return Answer::json(Json{{"total", all.size()}, {"coursewareGradeLogs", rows}});
-    };
-    action("queryCoursewareUserGrades.action", Sandbox::Reads, [page](const Request& r) {
-        return page(r, 0, std::clamp(r.intParam("showCount", 1), 1LL, 10LL));
-    });
-    action("queryCoursewareUserGradesByPage.action", Sandbox::Reads, [page](const Request& r) {
-        const long long limit = std::clamp(r.intParam("limit", 10), 1LL, 100LL);
-        const long long number = std::clamp(r.intParam("page", 1), 1LL, 100000LL);
-        return page(r, (number - 1) * limit, limit);
-    });
+    sandbox.handleRead(std::string(kDetailActions) + "queryCoursewareUserGrades.action", false,
+                       [](const Sandbox&, const Request& r, const CoursewarePages& pages) {
+                           return gradesPage(pages, r, 0, std::clamp(r.intParam("showCount", 1), 1LL, 10LL));
+                       }, pages);
+    sandbox.handleRead(std::string(kDetailActions) + "queryCoursewareUserGradesByPage.action", false,
+                       [](const Sandbox&, const Request& r, const CoursewarePages& pages) {
+                           const long long limit = std::clamp(r.intParam("limit", 10), 1LL, 100LL);
+                           const long long number = std::clamp(r.intParam("page", 1), 1LL, 100000LL);
+                           return gradesPage(pages, r, (number - 1) * limit, limit);
+                       }, pages);
     action("addFav.action", Sandbox::Writes, [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         if (!pages->courseware.count(r.param("coursewareNo"))) return Answer::error(552, "課件不存在！");

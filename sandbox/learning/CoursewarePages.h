@@ -7,12 +7,13 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "sandbox/learning/StudyTotals.h"
 
 namespace hv::sandbox {
 
 // What the sandbox keeps of the courseware pages and their learners while it runs.
 struct CoursewarePages {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::map<std::string, Json> courseware;  // coursewareNo -> record
     Json details = Json::object();           // coursewareNo -> chapters, appendices, comments
     std::map<std::string, std::vector<Json>> comments;  // newest first
@@ -28,12 +29,7 @@ struct CoursewarePages {
     std::map<std::string, double> lastReportAt;                      // employee
 
     // Time studied, whenever it was: the rankings add it up per period.
-    struct Studied {
-        std::string userNo;
-        long long milliseconds = 0;
-        std::string at;  // "yyyy-MM-ddTHH:mm:ss", local time
-    };
-    std::vector<Studied> studyLog;
+    StudyTotals studyTotals;
     // (employee, coursewareNo) -> when the employee last studied it: the record's time.
     std::map<std::pair<std::string, std::string>, std::string> lastStudied;
 

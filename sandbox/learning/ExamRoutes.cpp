@@ -60,7 +60,7 @@ struct EmployeeExam {
 };
 
 struct ExamBook {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::vector<Json> papers;
     std::map<std::string, std::map<std::string, EmployeeExam>> employees;
     long long nextId = 1000;
@@ -69,6 +69,12 @@ struct ExamBook {
         for (const auto& p : papers)
             if (jsonText(p, "coursewareNo") == coursewareNo) return &p;
         return nullptr;
+    }
+    // The employee's exams by courseware: none for one who never took any.
+    const std::map<std::string, EmployeeExam>& of(const std::string& userNo) const {
+        static const std::map<std::string, EmployeeExam> none;
+        auto it = employees.find(userNo);
+        return it == employees.end() ? none : it->second;
     }
 };
 
@@ -281,6 +287,14 @@ const RecordColumns& examReportChangeColumns() {
     return columns;
 }
 
+// The page of `rows` a "page" and "limit" ask for, under `key`, with their number.
+Answer examPage(const Request& r, const std::vector<Json>& rows, const char* key) {
+    long long limit = r.intParam("limit", 10);
+    if (limit < 1 || limit > 100) limit = 10;
+    auto [first, end] = Request::slice(rows.size(), std::max(r.intParam("page", 1), 1LL), limit);
+    return Answer::json(Json{{"total", rows.size()}, {key, Json(std::vector<Json>(rows.begin() + long(first), rows.begin() + long(end)))}});
+}
+
 Answer examRefused(const std::string& message) { return Answer::refusal(message); }
 
 // The attempt whose time is over ends as it stands: what it saved in time is graded, an
@@ -318,29 +332,31 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
             return handler(r, book->employees[r.userNo]);
         });
     };
-    auto page = [](const Request& r, const std::vector<Json>& rows, const char* key) {
-        long long limit = r.intParam("limit", 10);
-        if (limit < 1 || limit > 100) limit = 10;
-        auto [first, end] = Request::slice(rows.size(), std::max(r.intParam("page", 1), 1LL), limit);
-        return Answer::json(Json{{"total", rows.size()}, {key, Json(std::vector<Json>(rows.begin() + long(first), rows.begin() + long(end)))}});
-    };
-
-    action("courseTest_queryTestCourse.action", Sandbox::Reads, [book, page](const Request& r, auto& mine) {
+    // The look-ups see the book read-only.
+    sandbox.handleRead(std::string(kExamActions) + "courseTest_queryTestCourse.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const ExamBook& exams) {
+        std::lock_guard lock(exams.mutex);
+        static const EmployeeExam untaken;
+        const auto& mine = exams.of(r.userNo);
         std::vector<Json> rows;
-        for (const auto& paper : book->papers) {
+        for (const auto& paper : exams.papers) {
             const std::string no = jsonText(paper, "coursewareNo");
-            const EmployeeExam& e = mine[no];
+            const auto taken = mine.find(no);
+            const EmployeeExam& e = taken == mine.end() ? untaken : taken->second;
             if (!e.issued && !examMayStart(paper, e)) continue;
             rows.push_back({{"coursewareNo", no}, {"coursewareName", paper["coursewareName"]},
                             {"stuTime", jsonFind(paper, "stuTime") ? paper["stuTime"] : Json(nullptr)},
                             {"testType", paper["testType"]}, {"isSubmit", e.saved ? "N" : "Y"},
                             {"testTime", attemptsJson(e)}, {"stuScore", jsonText(paper, "stuScore")}});
         }
-        return page(r, rows, "course");
-    });
-    action("courseTest_queryTestScore.action", Sandbox::Reads, [book, page](const Request& r, auto& mine) {
+        return examPage(r, rows, "course");
+    }, book);
+    sandbox.handleRead(std::string(kExamActions) + "courseTest_queryTestScore.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const ExamBook& exams) {
+        std::lock_guard lock(exams.mutex);
+        const auto& mine = exams.of(r.userNo);
         std::vector<Json> rows;
-        for (const auto& paper : book->papers) {
+        for (const auto& paper : exams.papers) {
             const std::string no = jsonText(paper, "coursewareNo");
             auto it = mine.find(no);
             // An attempt still under way has no result yet.
@@ -355,13 +371,14 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
                             {"createDate", e.createDate.empty() ? Json(nullptr) : Json(e.createDate)},
                             {"stuScore", jsonText(paper, "stuScore")}, {"totalScore", paper["totalScore"]}});
         }
-        return page(r, rows, "score");
-    });
+        return examPage(r, rows, "score");
+    }, book);
     // A look at the paper (the start page) counts nothing and starts no clock; it carries
     // the head of an attempt already under way, with the time it has left. The exam page
     // takes the attempt up ("start" "Y"): that counts it and starts its clock, and taking
-    // it up again while it runs is the same attempt on the same clock.
-    action("courseTest_queryTestPaper.action", Sandbox::Reads, [book](const Request& r, auto& mine) {
+    // it up again while it runs is the same attempt on the same clock. So it writes, as
+    // does a look that finds an attempt's time run out and ends it.
+    action("courseTest_queryTestPaper.action", Sandbox::Writes, [book](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         const Json* paper = book->paper(no);
         if (!paper) return examRefused("沒有此課件的考試");
@@ -394,8 +411,8 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         return Answer::json(Json{{"testPaper", examPaperJson(*paper)}, {"qsbs", examQuestions(*paper)}, {"testHeads", heads}});
     });
     // The saved attempt: looked at, or taken up again ("start" "Y"), which starts its
-    // clock from the time kept.
-    action("courseTest_queryTest.action", Sandbox::Reads, [book](const Request& r, auto& mine) {
+    // clock from the time kept: a write.
+    action("courseTest_queryTest.action", Sandbox::Writes, [book](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         const Json* paper = book->paper(no);
         if (!paper) return examRefused("沒有此課件的考試");
@@ -477,7 +494,10 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
         return Answer::json(Json{{"success", true}});
     });
 
-    action("courseTest_queryReportContent.action", Sandbox::Reads, [book](const Request& r, auto& mine) {
+    sandbox.handleRead(std::string(kExamActions) + "courseTest_queryReportContent.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const ExamBook& exams) {
+        std::lock_guard lock(exams.mutex);
+        const auto& mine = exams.of(r.userNo);
         const std::string no = r.param("coursewareNo");
         auto it = mine.find(no);
         if (it == mine.end() || !it->second.saved || !it->second.reportId) return Answer::json(Json{{"report", nullptr}});
@@ -486,7 +506,7 @@ void addExamRoutes(Sandbox& sandbox, const std::filesystem::path& examsFile) {
                                   {{"userReportId", e.reportId}, {"paperNo", "P-" + no}, {"userNo", r.userNo},
                                    {"reportCont", e.reportCont.empty() ? Json(nullptr) : Json(e.reportCont)},
                                    {"reportTime", e.attempts}, {"testScore", nullptr}, {"coursewareNo", no}}}});
-    });
+    }, book);
     action("courseTest_insertReportContent.action", Sandbox::Writes, [book](const Request& r, auto& mine) {
         const std::string no = r.param("coursewareNo");
         const Json* paper = book->paper(no);

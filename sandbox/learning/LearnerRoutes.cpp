@@ -141,8 +141,8 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         for (const auto& entry : log) {
             const std::string userNo = jsonText(entry, "userNo");
             const long long milliseconds = jsonInt(entry, "minutes") * 60000;
-            pages->studyLog.push_back(
-                {userNo, milliseconds, seededStudyEnd(sandbox.clock(), entry, milliseconds, today[userNo])});
+            pages->studyTotals.add(seededStudyEnd(sandbox.clock(), entry, milliseconds, today[userNo]), userNo, 0,
+                                   milliseconds);
         }
         // The study behind the seeded records is in the log too, so that the records,
         // their total and the rankings read the same study.
@@ -153,7 +153,7 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
                 const long long milliseconds = study ? study->first : jsonInt(row, "totalStudyLength");
                 const std::string end = seededStudyEnd(sandbox.clock(), row, milliseconds, today[userNo]);
                 wired[userNo].push_back(wireRecord(row, userNo, end));
-                pages->studyLog.push_back({userNo, milliseconds, end});
+                pages->studyTotals.add(end, userNo, 0, milliseconds);
             }
         const Json favourites = seed.value("favourites", Json::object());
         for (const auto& [userNo, numbers] : favourites.items())
@@ -165,49 +165,52 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         sandbox.handle(std::string(kLearnerActions) + operation, access, std::move(handler), login);
     };
 
-    action("queryMyFavorites.action", Sandbox::Reads, [pages](const Request& r) {
-        std::lock_guard lock(pages->mutex);
-        std::vector<Json> own;
-        for (const auto& [userNo, number] : pages->favourites)
-            if (userNo == r.userNo && pages->courseware.count(number)) own.push_back(pages->courseware[number]);
-        return Answer::json(Json{{"coursewareList", slicePage(r, own)}, {"total", own.size()}});
-    });
+    sandbox.handleRead(std::string(kLearnerActions) + "queryMyFavorites.action", true,
+                       [](const Sandbox&, const Request& r, const CoursewarePages& pages) {
+                           std::lock_guard lock(pages.mutex);
+                           std::vector<Json> own;
+                           for (const auto& [userNo, number] : pages.favourites)
+                               if (auto courseware = pages.courseware.find(number);
+                                   userNo == r.userNo && courseware != pages.courseware.end())
+                                   own.push_back(courseware->second);
+                           return Answer::json(Json{{"coursewareList", slicePage(r, own)}, {"total", own.size()}});
+                       }, pages);
     action("cancelMyFavorite.action", Sandbox::Writes, [pages](const Request& r) {
         std::lock_guard lock(pages->mutex);
         if (!pages->favourites.erase({r.userNo, r.param("coursewareNo")})) return Answer::error(552, "未收藏該課件！");
         return Answer::json(Json{{"msg", "取消收藏成功！"}});
     });
     // The records and their total follow the study reported, as the rankings do.
-    action("studyRecord.action", Sandbox::Writes, [pages, records](const Request& r) {
-        std::lock_guard lock(pages->mutex);
-        const std::vector<Json> own = studyRecordsOf(*pages, *records, r.userNo);
-        long long total = 0;
-        for (const auto& entry : pages->studyLog)
-            if (entry.userNo == r.userNo) total += entry.milliseconds;
-        return Answer::json(Json{{"userStuLog", slicePage(r, own)}, {"userStudyLength", total}, {"total", own.size()}});
-    });
+    sandbox.handleRead(std::string(kLearnerActions) + "studyRecord.action", true,
+                       [](const Sandbox&, const Request& r, const CoursewarePages& pages, const Json& records) {
+                           std::lock_guard lock(pages.mutex);
+                           const std::vector<Json> own = studyRecordsOf(pages, records, r.userNo);
+                           return Answer::json(Json{{"userStuLog", slicePage(r, own)},
+                                                    {"userStudyLength", pages.studyTotals.totalOf(r.userNo)},
+                                                    {"total", own.size()}});
+                       }, pages, records);
     // Anybody may look; the own place only with a session.
-    action("queryStudyRankings.action", Sandbox::Reads, [pages, learners, server](const Request& r) {
-        const std::string from = r.param("startDate"), to = r.param("endDate");
+    sandbox.handleRead(std::string(kLearnerActions) + "queryStudyRankings.action", false,
+                       [](const Sandbox& server, const Request& r, const CoursewarePages& pages, const Json& learners) {
+        // Periods are whole campus days, from the first's start to the last's end (or now).
         std::map<std::string, long long> studied;
         {
-            std::lock_guard lock(pages->mutex);
-            for (const auto& entry : pages->studyLog)
-                if (entry.at >= from && entry.at <= to) studied[entry.userNo] += entry.milliseconds;
+            std::lock_guard lock(pages.mutex);
+            studied = pages.studyTotals.byEmployeeBetween(r.param("startDate"), r.param("endDate"));
         }
         std::vector<std::pair<std::string, long long>> order(studied.begin(), studied.end());
         std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
         std::vector<Json> rows;
         Json own = Json::object();
         for (const auto& [userNo, milliseconds] : order) {
-            Json row = learnerOf(*server, *learners, userNo);
+            Json row = learnerOf(server, learners, userNo);
             row["studyLength"] = std::to_string(milliseconds);
             row["rankingNum"] = std::to_string(rows.size() + 1);
             if (!r.userNo.empty() && userNo == r.userNo) own = row;
             rows.push_back(std::move(row));
         }
         return Answer::json(Json{{"userStudyRankings", slicePage(r, rows)}, {"total", rows.size()}, {"userRank", own}});
-    }, false);
+    }, pages, learners);
     action("personImgUpload.htmx", Sandbox::Writes, [server](const Request& r) { return HeadImageUpload::take(*server, r); });
     sandbox.handle("vlhb/mobilejuri/queryUserInfo.htmx", Sandbox::Reads, [server](const Request& r) {
         Json user = server->accounts().userOf(r.userNo);

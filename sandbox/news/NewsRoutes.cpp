@@ -27,8 +27,12 @@ constexpr const char* kCommentsKind = "comments on one document";
 constexpr std::size_t kMostCommentsOnADocument = 20;
 constexpr const char* kTooManyComments = "您在此公告的留言已達20則，不能再留言！";
 
+// The longest document id a comment may name: a key past it names no document, and a
+// read answers it as one without comments before looking.
+constexpr std::size_t kLongestDocId = 20;
+
 struct CommentBook {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::map<std::string, Json> byDoc;  // doc id -> array, newest first
     std::set<std::pair<std::string, std::string>> praised;  // (comment id, employee)
     long long nextId = 9001;
@@ -48,10 +52,12 @@ struct CommentBook {
         return most;
     }
 
-    Json& of(const std::string& doc) {
+    // The comments on a document, newest first: none for a document nobody commented on.
+    const Json& on(const std::string& doc) const {
+        static const Json none = Json::array();
+        if (doc.size() > kLongestDocId) return none;
         auto it = byDoc.find(doc);
-        if (it == byDoc.end()) it = byDoc.emplace(doc, Json::array()).first;
-        return it->second;
+        return it == byDoc.end() ? none : it->second;
     }
 };
 
@@ -73,43 +79,47 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
                                  auto comments = weak.lock();
                                  return comments ? comments->mostOnOneDocument(userNo) : 0;
                              });
-    sandbox.handle("vlhb/nau/announcementMsg_queryMsgFirst3.action", Sandbox::Reads, [book](const Request& r) {
-        std::lock_guard lock(book->mutex);
-        const Json& all = book->of(r.param("keyword"));
-        Json list = Json::array();
-        for (std::size_t i = 0; i < all.size() && i < 3; ++i) list.push_back(all[i]);
-        return Answer::json(Json{{"list", list}});
-    });
-    sandbox.handle("vlhb/nau/announcementMsg_queryMessageCount.action", Sandbox::Reads, [book](const Request& r) {
-        std::lock_guard lock(book->mutex);
-        return Answer::json(Json{{"total", book->of(r.param("keyword")).size()}});
-    });
-    sandbox.handle("vlhb/nau/announcementMsg_queryMessageByDocID.action", Sandbox::Reads, [book](const Request& r) {
-        std::lock_guard lock(book->mutex);
-        const Json& all = book->of(r.param("keyword"));
-        const auto [first, end] = r.pageSlice(all.size());
-        Json list = Json::array();
-        for (std::size_t i = first; i < end; ++i) list.push_back(all[i]);
-        return Answer::json(Json{{"list", list}, {"total", all.size()}});
-    });
+    sandbox.handleRead("vlhb/nau/announcementMsg_queryMsgFirst3.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const CommentBook& comments) {
+                           std::lock_guard lock(comments.mutex);
+                           const Json& all = comments.on(r.param("keyword"));
+                           Json list = Json::array();
+                           for (std::size_t i = 0; i < all.size() && i < 3; ++i) list.push_back(all[i]);
+                           return Answer::json(Json{{"list", list}});
+                       }, book);
+    sandbox.handleRead("vlhb/nau/announcementMsg_queryMessageCount.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const CommentBook& comments) {
+                           std::lock_guard lock(comments.mutex);
+                           return Answer::json(Json{{"total", comments.on(r.param("keyword")).size()}});
+                       }, book);
+    sandbox.handleRead("vlhb/nau/announcementMsg_queryMessageByDocID.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const CommentBook& comments) {
+                           std::lock_guard lock(comments.mutex);
+                           const Json& all = comments.on(r.param("keyword"));
+                           const auto [first, end] = r.pageSlice(all.size());
+                           Json list = Json::array();
+                           for (std::size_t i = first; i < end; ++i) list.push_back(all[i]);
+                           return Answer::json(Json{{"list", list}, {"total", all.size()}});
+                       }, book);
     // The own comments are those of the token's employee, whatever "userNo" the body names.
-    sandbox.handle("vlhb/au/announcementMsg_queryMessageByUserNo.action", Sandbox::Reads, [book](const Request& r) {
-        std::lock_guard lock(book->mutex);
-        Json own = Json::array();
-        for (const auto& [doc, list] : book->byDoc)
-            for (const Json& c : list)
-                if (jsonText(c, "userNo") == r.userNo) own.push_back(c);
-        const auto [first, end] = r.pageSlice(own.size());
-        Json list = Json::array();
-        for (std::size_t i = first; i < end; ++i) list.push_back(own[i]);
-        return Answer::json(Json{{"list", list}, {"total", own.size()}});
-    });
+    sandbox.handleRead("vlhb/au/announcementMsg_queryMessageByUserNo.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const CommentBook& comments) {
+                           std::lock_guard lock(comments.mutex);
+                           Json own = Json::array();
+                           for (const auto& [doc, list] : comments.byDoc)
+                               for (const Json& c : list)
+                                   if (jsonText(c, "userNo") == r.userNo) own.push_back(c);
+                           const auto [first, end] = r.pageSlice(own.size());
+                           Json list = Json::array();
+                           for (std::size_t i = first; i < end; ++i) list.push_back(own[i]);
+                           return Answer::json(Json{{"list", list}, {"total", own.size()}});
+                       }, book);
     // What a comment reads of its body: its text and the document it is on; the rest is
     // the server's.
     static const RecordColumns replyColumns = [] {
         RecordColumns reply("留言內容不能為空！");
         reply.text("message").orNumber().upTo(kCommentLimit).refusedWith("留言不能超過200字！");
-        reply.text("keyword").orNumber().upTo(20).refusedWith("公告不存在！");
+        reply.text("keyword").orNumber().upTo(kLongestDocId).refusedWith("公告不存在！");
         return reply;
     }();
     sandbox.handle("vlhb/au/announcementMsg_saveReply.action", Sandbox::Writes, [&sandbox, book](const Request& r) {
@@ -132,7 +142,8 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
                         {"messageContent", text},
                         {"messageTime", sandbox.clock().text()},
                         {"priseNum", 0}};
-        Json& list = book->of(doc);
+        Json& list = book->byDoc[doc];
+        if (!list.is_array()) list = Json::array();
         list.insert(list.begin(), comment);
         return Answer::json(Json{{"success", true}});
     });

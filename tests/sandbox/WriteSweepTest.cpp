@@ -752,29 +752,4 @@ TEST_F(WriteSweepTest, EveryRefusalOfWhatTheScreensSendIsInWords) {
     EXPECT_GT(refusals, 0u);
 }
 
-// A route declared as reading adds no record: each is replayed for its employee, and no
-// kind of the ledger grows. A route that adds records but is declared (or named) as
-// reading is found here.
-TEST_F(WriteSweepTest, RoutesDeclaredAsReadingAddNoRecords) {
-    std::map<std::string, RecordedRequest> reads;
-    for (const RecordedRequest& r : recorded)
-        if (!sandbox->isWriteRoute(r.path) && !r.userNo.empty()) reads.emplace(r.path, r);
-    for (const std::string& path : sandbox->routePaths())
-        if (!sandbox->isWriteRoute(path)) reads.emplace(path, RecordedRequest{path, false, "A0001", "", Json::object(), Json::object(), 0});
-    std::size_t n = 0, swept = 0;
-    for (const auto& [path, read] : reads) {
-        if (path.find("/resources/") != std::string::npos || read.files) continue;
-        sessions.clear();
-        Json body = bodyOf(read);
-        if (body.is_null()) body = Json::object();
-        send(read, freshBody(body, n++));  // a first read may take up the employee's seeded records
-        const auto before = ledgerCounts(*sandbox, read.userNo);
-        for (int i = 0; i < 3; ++i) send(read, freshBody(body, n++));
-        for (const auto& [kind, count] : ledgerCounts(*sandbox, read.userNo))
-            EXPECT_LE(count, before.at(kind)) << path << ": declared as reading, yet adds " << kind;
-        ++swept;
-    }
-    EXPECT_GT(swept, 100u);
-}
-
 }  // namespace write_sweep

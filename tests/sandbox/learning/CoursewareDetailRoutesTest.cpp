@@ -212,4 +212,23 @@ TEST_F(CoursewareDetailRoutesTest, CommentsOfTheSampleComeInThreePages) {
     }
 }
 
+// Without a login, a courseware's ratings are read by its number: one nobody rated, or a
+// number longer than any courseware's, reads as none.
+TEST_F(CoursewareDetailRoutesTest, AnUnknownOrOverlongCoursewareReadsAsOneWithoutRatings) {
+    struct Case {
+        std::string no;
+        long long total;
+    };
+    const Case cases[] = {
+        {"KJ002", 25}, {"KJ999", 0}, {std::string(50, 'K'), 0}, {std::string(51, 'K'), 0}, {std::string(1 << 20, 'K'), 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.no.size()) + " characters");
+        auto [status, grades] = call("POST", "queryCoursewareUserGrades.action", Json{{"showCount", "1"}, {"coursewareNo", c.no}}, "");
+        ASSERT_EQ(status, 200);
+        EXPECT_EQ(jsonInt(grades, "total", -1), c.total);
+        EXPECT_EQ(grades["coursewareGradeLogs"].size(), c.total ? 1u : 0u);
+    }
+}
+
 }  // namespace

@@ -297,4 +297,29 @@ TEST_F(LearnerRoutesTest, StudySeededForTodayFitsBetweenMidnightAndNow) {
     }
 }
 
+// Study reported second after second on one chapter is one running total for the day: the
+// rankings and the records show the sum.
+TEST_F(LearnerRoutesTest, ManyReportsOfOneChapterOnOneDayKeepOneTotal) {
+    const std::string token = sandbox->issueSession("A0003");
+    ASSERT_EQ(get("kvt/mobilejuri/queryIosStudyDetail.action?cid=5001", token).first, 200);
+    const long long before = std::stoll("0" + jsonText(rankings(token)["userRank"], "studyLength"));
+    long long studied = 0;
+    const auto reportSeconds = [&](int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            clock.clock().setWallNow(clock.clock().wallNow() + std::chrono::seconds(1));
+            studied += 1000;
+            auto [status, reply] = post("kvt/mobilejuri/updateCoursewareListUserStuLog.action",
+                                        Json{{"coursewareNo", "KJ001"}, {"coursewareListId", 6001},
+                                             {"studyTime", studied}, {"studyRate", 0}},
+                                        token);
+            if (status != 200) return ::testing::AssertionFailure() << "report " << i << ": " << status << " " << reply.dump();
+        }
+        return ::testing::AssertionSuccess();
+    };
+    ASSERT_TRUE(reportSeconds(400));
+    EXPECT_EQ(jsonText(rankings(token)["userRank"], "studyLength"), std::to_string(before + 400000));
+    EXPECT_EQ(jsonInt(get("kvt/mobilejuri/studyRecord.action?page=1&limit=10", token).second, "userStudyLength"),
+              before + 400000);
+}
+
 }  // namespace

@@ -77,4 +77,27 @@ TEST_F(CommentRoutesTest, ACommentIsCheckedAndSignedByItsWriter) {
     }
 }
 
+// Without a login, a document's comments are read by its id: one nobody commented on, or
+// an id longer than any document's, reads as none, and the next look finds it no different.
+TEST_F(CommentRoutesTest, AnUnknownOrOverlongDocumentReadsAsOneWithoutComments) {
+    const std::string megabyte(1 << 20, '9');
+    struct Case {
+        std::string doc;
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {"302", 2}, {"999999", 0}, {std::string(20, '9'), 0}, {std::string(21, '9'), 0}, {megabyte, 0},
+    };
+    for (int look = 0; look < 2; ++look)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.doc.substr(0, 24) + " (" + std::to_string(c.doc.size()) + " characters)");
+            const auto count = call("nau/announcementMsg_queryMessageCount.action", "", Json{{"keyword", c.doc}});
+            ASSERT_EQ(count.status, 200);
+            EXPECT_EQ(jsonInt(json(count), "total", -1), (long long)c.count);
+            const auto latest = call("nau/announcementMsg_queryMsgFirst3.action", "", Json{{"keyword", c.doc}});
+            ASSERT_EQ(latest.status, 200);
+            EXPECT_EQ(json(latest)["list"].size(), c.count);
+        }
+}
+
 }  // namespace
