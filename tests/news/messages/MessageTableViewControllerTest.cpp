@@ -190,7 +190,8 @@ TEST_F(MessageListTest, MultiDeleteAnsweredAfterAReloadRemovesOnlyItsMessages) {
     list->editEnter();
     ASSERT_NO_FATAL_FAILURE(tapRow(*list, 0));
     ASSERT_NO_FATAL_FAILURE(tapRow(*list, 2));
-    server().answer("POST", "/vlhb/" + std::string(kDelete), 200, Json{{"success", true}}, hv::Seconds(0.3));
+    // The delete is answered well after the reload, even on a loaded machine.
+    server().answer("POST", "/vlhb/" + std::string(kDelete), 200, Json{{"success", true}}, hv::Seconds(3));
     list->multiDelete();
     answer(kList, Json{{"message", Json::array({message(53, false), message(54, true), message(52, false), message(51, false)})}});
     list->queryData();
