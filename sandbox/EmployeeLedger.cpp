@@ -80,6 +80,14 @@ std::optional<std::string> EmployeeLedger::spend(const std::string& userNo, cons
     return std::nullopt;
 }
 
+void EmployeeLedger::settle(const std::string& userNo, const std::string& what, double amount, std::time_t now) {
+    std::lock_guard lock(mutex_);
+    auto allowance = allowances_.find(what);
+    if (allowance == allowances_.end() || amount <= 0 || userNo.empty()) return;
+    Spent& spent = spent_[userNo][what];
+    spent = Spent{leftAt(allowance->second, spent, now) + amount, now};
+}
+
 double EmployeeLedger::spent(const std::string& userNo, const std::string& what, std::time_t now) const {
     std::lock_guard lock(mutex_);
     auto allowance = allowances_.find(what);

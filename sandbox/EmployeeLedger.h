@@ -48,6 +48,9 @@ public:
     // before the work it pays for starts; else the refusal, spending nothing. Nothing is
     // spent of what nobody declared.
     std::optional<std::string> spend(const std::string& userNo, const std::string& what, double amount, std::time_t now);
+    // Spends `amount` more of `what` once the work is done and took more than was spent
+    // ahead: whatever is left, so that her next request waits until it is earned back.
+    void settle(const std::string& userNo, const std::string& what, double amount, std::time_t now);
     // What `userNo` has spent of `what` at `now`, not yet earned back.
     double spent(const std::string& userNo, const std::string& what, std::time_t now) const;
 

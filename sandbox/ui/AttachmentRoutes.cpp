@@ -21,6 +21,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/UploadSpool.h"
+#include "sandbox/ui/DecodingCharge.h"
 #include "sandbox/ui/DecodingTurns.h"
 
 namespace hv::sandbox {
@@ -115,12 +116,9 @@ constexpr std::size_t kDecodingAtOnce = 2;
 constexpr std::size_t kFilesPerUpload = 12;
 
 // An employee's decoding time, charged in the ledger before her pictures are decoded, at
-// what their headers say they may cost: a pass over the pixels for each scan a JPEG
-// declares (each scan repeats the pass), at a rate slower than any build of the server
-// decodes, and never more than the decoder's own budget for a picture, where it stops.
-// A minute at once, earned back over an hour: a phone photo of one scan costs some 60 ms,
-// so a person attaching photos never meets it; 150 photos of fifteen scans cost 137 s.
-constexpr double kSecondsPerPixelPass = 5e-9;
+// what their headers say they may cost (decodingChargeOf). A minute at once, earned back
+// over an hour: a phone photo of one scan costs some 60 ms, so a person attaching photos
+// never meets it; 150 photos of fifteen scans cost 137 s.
 constexpr double kDecodingSeconds = 60;
 constexpr std::time_t kDecodingWindow = 3600;
 constexpr const char* kDecodingKind = "picture decoding seconds";
@@ -261,12 +259,6 @@ bool isPictureNamed(const Request::File& part) {
            (part.contentType.starts_with("image/") && ext != "tif" && ext != "tiff");
 }
 
-// The type the bytes would be decoded as, from their start: empty when they are no
-// picture the server decodes.
-std::string decodedTypeOf(const std::string& bytes) {
-    return bytes.starts_with("\xff\xd8") ? "image/jpeg" : bytes.starts_with("\x89PNG") ? "image/png" : "";
-}
-
 // Whether the bytes' header claims a picture larger than the app sends, or, starting as
 // a picture, does not tell its size where a picture's header does (a junk byte after a
 // JPEG's start, which its decoder would skip): a size not told is taken as too large.
@@ -283,6 +275,7 @@ bool largerThanSent(const std::string& bytes) {
 struct PictureReading {
     std::string type;
     JpegWork work;
+    double seconds = 0;  // the processor time the decode took
 };
 PictureReading pictureTypeOf(Store& store, const std::string& bytes, const std::string& caller) {
     PictureReading reading;
@@ -292,7 +285,9 @@ PictureReading pictureTypeOf(Store& store, const std::string& bytes, const std::
     {
         DecodingTurns::Turn turn(store.decoding, caller);
         ++store.decoded;
+        const double start = threadSeconds();
         decodes = decodePicture(bytes, kLargestSent, &reading.work).has_value();
+        reading.seconds = threadSeconds() - start;
     }
     if (decodes) reading.type = std::move(type);
     return reading;
@@ -300,20 +295,7 @@ PictureReading pictureTypeOf(Store& store, const std::string& bytes, const std::
 
 // What decoding the bytes may cost, in processor seconds, read before any pixel is made:
 // nothing for bytes the server does not decode.
-double decodingCostOf(const std::string& bytes) {
-    const std::string type = decodedTypeOf(bytes);
-    if (type.empty() || largerThanSent(bytes)) return 0;
-    const Size size = Image::pixelSizeOfData(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
-    // A scan's data never holds its start marker (a 0xFF there is followed by 0 or a restart
-    // number), so each one counts a scan; the decoder stops at the first past its cap.
-    int scans = 0;
-    if (type == "image/jpeg")
-        for (std::size_t at = bytes.find("\xff\xda"); at != std::string::npos && scans <= JpegDecoder::kMostScans;
-             at = bytes.find("\xff\xda", at + 2))
-            ++scans;
-    const double cost = size.width * size.height * std::max(scans, 1) * kSecondsPerPixelPass;
-    return std::min(cost, JpegDecoder::kBudgetSeconds);
-}
+double decodingCostOf(const std::string& bytes) { return largerThanSent(bytes) ? 0 : decodingChargeOf(bytes); }
 
 // The refusal of a picture the decoder stopped in for its bounds, which say so; nothing
 // for any other.
@@ -531,13 +513,22 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     // Keeps an upload its caller may send, once counted: the decoding paid for, then the
     // pictures looked at, their headers, then their pixels.
     auto keep = [&sandbox, store, callerOf, refusal](const Request& r, bool noLogin, bool dating, std::size_t bytes) -> Answer {
-        // An employee pays for the decoding before it starts, whatever it then finds.
+        // An employee pays for the decoding before it starts, whatever it then finds, and
+        // what it took beyond that once it is done, however the upload ends.
+        double charged = 0, decoding = 0;
         if (!noLogin) {
-            double cost = 0;
-            for (const auto& part : r.files) cost += decodingCostOf(part.content);
-            if (auto refused = sandbox.ledger().spend(r.userNo, kDecodingKind, cost, sandbox.clock().seconds()))
+            for (const auto& part : r.files) charged += decodingCostOf(part.content);
+            if (auto refused = sandbox.ledger().spend(r.userNo, kDecodingKind, charged, sandbox.clock().seconds()))
                 return Answer::refusal(*refused);
         }
+        struct Settle {
+            const std::function<void()> then;
+            ~Settle() { then(); }
+        } settle{[&] {
+            if (!noLogin)
+                sandbox.ledger().settle(r.userNo, kDecodingKind, settledDecodingCharge(charged, decoding) - charged,
+                                        sandbox.clock().seconds());
+        }};
         // Only then are the pictures looked at: their headers, then their pixels.
         std::vector<std::string> types;
         for (const auto& part : r.files) {
@@ -545,6 +536,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
             if ((noLogin || named) && largerThanSent(part.content)) return Answer::refusal(kPictureTooLarge);
             // The uploads without a login take their turns as one caller.
             PictureReading reading = pictureTypeOf(*store, part.content, noLogin ? kNoLoginOwner : r.userNo);
+            decoding += reading.seconds;
             if ((noLogin || named) && reading.type.empty())
                 if (auto refused = decoderRefusal(reading.work)) return *refused;
             types.push_back(std::move(reading.type));
