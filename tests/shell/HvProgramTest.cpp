@@ -773,6 +773,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "08月19日08時00分 -- 08月20日12時00分 · 請假1.5天 | (病假)",
                     "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
                    "--now 2026-12-14T15:00:00+08:00"},
+        // The year ahead on 5 January 2027: its booked leave only, so all his sick leave left.
+        ScriptWalk{"LeaveNewYear", "leave-new-year.hv",
+                   {"-- 年休假 --\n享有天數 · 10\n剩餘天數 · 4\n-- 事假 --\n享有天數 · 15\n剩餘天數 · 12.5\n"
+                    "-- 病假 --\n享有天數 · 30\n剩餘天數 · 30\n-- 去年延期年假 --\n享有天數 · 1\n剩餘天數 · 0\n",
+                    "03月17日08時00分 -- 03月23日17時30分 · 請假5天 | (年休假)",
+                    "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
+                   "--now 2027-01-05T09:00:00+08:00", "", {{"| (病假)", 0}}},
         // Stays and checks on their calendar days, as the script says.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
                    {// The stay left: 75.50 its first month, 135.50 its last, 15 months of 150.
