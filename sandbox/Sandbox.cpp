@@ -257,7 +257,7 @@ void Sandbox::addBuiltInRoutes() {
     // The campus's rest days: the attendance calendar and the leave forms read the same.
     auto holidays = std::make_shared<const CampusHolidays>(data_.find("campus-holidays.json"));
     // The attendance pages, the payslip and the leave balances read one attendance book.
-    auto time = std::make_shared<const AttendanceBook>(data_.find("attendance-seed.json"), holidays);
+    auto time = std::make_shared<const AttendanceBook>(data_.find("attendance-seed.json"), holidays, sharedClock());
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees, holidays, time);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),

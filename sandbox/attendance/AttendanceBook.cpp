@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Record.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/attendance/CampusHolidays.h"
 
@@ -33,8 +34,9 @@ const Json& emptyObject() {
 
 }  // namespace
 
-AttendanceBook::AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays)
-    : holidays_(std::move(holidays)) {
+AttendanceBook::AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays,
+                               std::shared_ptr<const CampusClock> clock)
+    : holidays_(std::move(holidays)), clock_(std::move(clock)) {
     if (auto json = readJsonFile(seedFile); json && json->is_object()) seed_ = std::move(*json);
     else HV_LOG("Sandbox: no attendance seed at " + seedFile.string());
 }
@@ -45,7 +47,11 @@ AttendanceBook::Employee::Employee(const AttendanceBook& book, std::string empNo
     own_ = own && own->is_object() ? own : nullptr;
     if (!own_) return;
     const Json* shared = jsonFind(book.seed_, "calendar");
-    calendar_.emplace(shared && shared->is_object() ? *shared : emptyObject(), jsonFind(*own_, "calendar"), *book.holidays_);
+    const auto today = book.clock_->today();
+    const Day knownBy{year_month_day{std::chrono::year(today.year), std::chrono::month(unsigned(today.month)),
+                                     std::chrono::day(unsigned(today.day))}};
+    calendar_.emplace(shared && shared->is_object() ? *shared : emptyObject(), jsonFind(*own_, "calendar"), *book.holidays_,
+                      knownBy);
 }
 
 const Json* AttendanceBook::Employee::find(const char* key) const {

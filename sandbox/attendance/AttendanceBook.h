@@ -13,6 +13,7 @@
 
 namespace hv::sandbox {
 
+class CampusClock;
 class CampusHolidays;
 
 // The employees' time records, made from "attendance-seed.json": per employee (under
@@ -69,7 +70,7 @@ public:
         };
         MonthOvertime overtime(int year, int month, Day upTo, Day today, const Keep& kept = {}) const;
         // Every leave of the year the calendar holds, taken or booked: a leave is a fact from
-        // the day it is booked, not from the day it begins.
+        // the day it is booked, not from the day it begins (an illness from its first day).
         Json leaves(int year) const;
 
     private:
@@ -79,7 +80,9 @@ public:
         std::optional<EmployeeCalendar> calendar_;
     };
 
-    AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays);
+    // `clock`: the campus day each employee's view is read on (see EmployeeCalendar).
+    AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays,
+                   std::shared_ptr<const CampusClock> clock);
 
     Employee employee(const std::string& empNo) const { return Employee(*this, empNo); }
     const CampusHolidays& holidays() const { return *holidays_; }
@@ -105,6 +108,7 @@ public:
 private:
     Json seed_ = Json::object();
     std::shared_ptr<const CampusHolidays> holidays_;
+    std::shared_ptr<const CampusClock> clock_;
 };
 
 }  // namespace hv::sandbox

@@ -18,6 +18,7 @@ CampusHolidays::CampusHolidays(const std::filesystem::path& file) {
     for (const auto& [yearText, holidays] : years->items()) {
         const int year = std::atoi(yearText.c_str());
         if (!holidays.is_array()) continue;
+        years_.insert(year);
         for (const Json& holiday : holidays) {
             const Json* days = jsonFind(holiday, "days");
             if (!days || !days->is_array()) continue;

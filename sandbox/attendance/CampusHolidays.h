@@ -2,6 +2,7 @@
 #include <chrono>
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 
 namespace hv::sandbox {
@@ -28,11 +29,14 @@ public:
     bool isRestDay(Day day) const {
         return (isWeekend(day) && !workDays_.count(day)) || isHoliday(day) || daysOff_.count(day) > 0;
     }
+    // Whether the file lists `year`: beyond its years no day can be told a rest day.
+    bool coversYear(int year) const { return years_.count(year) > 0; }
 
 private:
     std::map<Day, std::string> days_;
     std::map<Day, std::string> daysOff_;
     std::map<Day, std::string> workDays_;
+    std::set<int> years_;
 };
 
 }  // namespace hv::sandbox

@@ -51,6 +51,21 @@ double yuan(long long cents) { return double(cents) / 100; }
 // Only a stay ("1") is charged for; the other kinds of record carry no fees.
 bool isStay(const Json& stay) { return jsonText(stay, "reasonType") == "1"; }
 
+// What one stay charges in the month `asked` (a count of months): its first month, its
+// last month once he has moved out, an ordinary month between; nothing outside the stay.
+Fees stayFeesIn(const Json& stay, int asked) {
+    Fees fees;
+    const auto in = seededDay(stay, "inDate");
+    if (!in || !isStay(stay)) return fees;
+    const auto out = seededDay(stay, "outDate");
+    const int from = monthIndex(*in), to = out ? monthIndex(*out) : asked + 1;
+    if (asked < from || asked > to) return fees;
+    if (asked == from) fees.add(feesOf(stay, "firstMonth"));
+    if (out && asked == to) fees.add(feesOf(stay, "lastMonth"));
+    if (asked > from && asked < to) fees.add(feesOf(stay, "perMonth"));
+    return fees;
+}
+
 }  // namespace
 
 Json DormitoryStays::listed(Day today) const {
@@ -68,7 +83,12 @@ Json DormitoryStays::listed(Day today) const {
         shown["inDate"] = AttendanceBook::serverDate(Day(*in));
         shown["outDate"] = AttendanceBook::serverDate(Day(end));
         shown["firstMonthPri"] = yuan(feesOf(stay, "firstMonth").total());
-        shown["lastMonthPri"] = ended ? yuan(feesOf(stay, "lastMonth").total()) : 0.0;
+        // A running stay's last month is this one, charged as the payslip will charge it
+        // (nothing more when this month is its first).
+        const bool firstMonthNow = monthIndex(end) == monthIndex(*in);
+        shown["lastMonthPri"] = ended            ? yuan(feesOf(stay, "lastMonth").total())
+                                : firstMonthNow ? 0.0
+                                                : yuan(stayFeesIn(stay, monthIndex(now)).total());
         shown["perMonthPri"] = yuan(feesOf(stay, "perMonth").total());
         // The months between the first and the last (a running stay's last is this month).
         shown["monthCount"] = std::max(0, monthIndex(end) - monthIndex(*in) - 1);
@@ -89,11 +109,8 @@ Json DormitoryStays::monthCharges(int year, int month) const {
         const auto in = seededDay(stay, "inDate");
         if (!in || !isStay(stay)) continue;
         const auto out = seededDay(stay, "outDate");
-        const int from = monthIndex(*in), to = out ? monthIndex(*out) : asked + 1;
-        if (asked < from || asked > to) continue;
-        if (asked == from) fees.add(feesOf(stay, "firstMonth"));
-        if (out && asked == to) fees.add(feesOf(stay, "lastMonth"));
-        if (asked > from && asked < to) fees.add(feesOf(stay, "perMonth"));
+        if (asked < monthIndex(*in) || (out && asked > monthIndex(*out))) continue;
+        fees.add(stayFeesIn(stay, asked));
         if (!latestIn || *in >= *latestIn) latestIn = *in, livedIn = &stay;
     }
     if (!livedIn) return nullptr;

@@ -20,7 +20,7 @@ public:
 
     // The stays begun by `today`, as the dormitory page lists them: the fees of the first,
     // the last and an ordinary month, and the ordinary months passed; a stay not ended by
-    // today runs to today, its last month not yet charged.
+    // today runs to today, its last month this one, at what this month's payslip charges.
     Json listed(Day today) const;
     // What the stays charge in a calendar month, as one record of the month (the room of
     // the last stay begun by then, the sums of the stays' water, electricity, management

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 
 #include "sandbox/attendance/CampusHolidays.h"
 
@@ -50,8 +51,15 @@ double EmployeeCalendar::CalendarDay::leaveHours() const {
     return hours;
 }
 
-EmployeeCalendar::EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays)
-    : shared_(shared), own_(own), holidays_(holidays) {
+bool EmployeeCalendar::bookableAhead(const std::string& kind) {
+    // 年休假, 上年度剩餘年假, 事假, 公假, 探親假, 婚假, 無薪假, 出差, 外出, 外派學習, and the
+    // shift swaps 調班, 彈性調班, 連班調休, 值星調休.
+    static const std::set<std::string> kinds = {"J", "J1", "Y", "P", "E", "H", "W", "B", "I", "Z", "L", "K", "F", "R"};
+    return kinds.count(kind) > 0;
+}
+
+EmployeeCalendar::EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays, Day knownBy)
+    : shared_(shared), own_(own), holidays_(holidays), knownBy_(knownBy) {
     if (const Json* shift = field("shift"); shift && shift->is_object()) {
         shift_.code = jsonText(*shift, "code");
         shift_.name = jsonText(*shift, "name");
@@ -144,7 +152,8 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
             if (event.contains("missed")) s.missed = jsonText(event, "missed");
             if (const Json* ot = jsonFind(event, "overtime"); ot && ot->is_object()) s.overtime.push_back(ot);
             // A leave of several days runs over the following work days of the month.
-            if (const Json* leave = jsonFind(event, "leave"); leave && leave->is_object() && out.days[days[at]].kind == Kind::Work) {
+            if (const Json* leave = jsonFind(event, "leave"); leave && leave->is_object() && out.days[days[at]].kind == Kind::Work &&
+                (bookableAhead(jsonText(*leave, "kind")) || out.days[days[at]].date <= knownBy_)) {
                 double left = std::max(0.5, jsonDouble(*leave, "days"));
                 const std::string part = jsonText(*leave, "part");
                 LeaveRecord record{jsonText(*leave, "kind"), jsonText(*leave, "cause")};

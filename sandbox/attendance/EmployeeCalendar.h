@@ -18,7 +18,8 @@ class CampusHolidays;
 // punches, and from these what the day charges (absence, lateness, early leave, missed
 // punches). The seed says what happens on which day of a month by its kind ("the 3rd
 // work day", "the last work day", "the 1st holiday"), so every month of any year reads
-// true; what contradicts the day is not taken (see `month`).
+// true; what contradicts the day is not taken (see `month`), nor a leave that could not be
+// known yet on the day the calendar is read.
 //
 // Seed ("calendar", the shared one with the employee's own keys over it):
 //   "shift": {"code", "name", "times": [in, lunch out, lunch in, out], "night": bool}
@@ -89,7 +90,15 @@ public:
         std::vector<LeaveRecord> leaves;
     };
 
-    EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays);
+    // `knownBy`: the campus day the calendar is read on. Leave that is booked ahead (see
+    // `bookableAhead`) is on the calendar from the start; any other leave (an illness, a
+    // medical period) only once its first day has come, as a filed application would be.
+    EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays, Day knownBy);
+
+    // Whether a leave kind ("J" 年休假) is one a person books before its day: annual leave,
+    // planned personal leave, public duties, trips and shift swaps. Sickness, medical
+    // periods, injuries, births and bereavements are not.
+    static bool bookableAhead(const std::string& kind);
 
     // The month's days. Taken as the seed says, except what a sound record cannot hold: a
     // day of leave or absence has no overtime, weekday overtime starts after the shift and
@@ -108,6 +117,7 @@ private:
     const Json& shared_;
     const Json* own_;
     const CampusHolidays& holidays_;
+    Day knownBy_;
     Shift shift_;
     // The month `day` read last (yyyymm), so that reading a month day by day works it out
     // once; shared by the copies of this calendar.

@@ -197,6 +197,18 @@ struct LeaveDesk {
     const AttendanceBook& time;
 };
 
+// Rights are kept for this campus year and the next, and only for a year whose rest days
+// the campus calendar lists; a leave of any other year is refused (a leave lies within
+// one year). Empty when its year is one of them.
+std::string leaveYearRefusal(const LeaveDesk& desk, Date firstDay) {
+    const int year = std::atoi(leaveDayText(firstDay).substr(0, 4).c_str());
+    const int thisYear = desk.sandbox.clock().today().year;
+    if (year != thisYear && year != thisYear + 1) return "只能申請今年或明年的假期！";
+    if (!desk.data.holidays || !desk.data.holidays->coversYear(year))
+        return std::to_string(year) + "年的行事曆尚未發佈，暫不能請假！";
+    return {};
+}
+
 // The checks a save must pass, run again on the stored leave when it goes to sign-off; an
 // empty text when it passes. A leave that passes gets the server's times and lengths.
 std::string leaveProblem(const LeaveDesk& desk, Json& leave, const std::string& userNo) {
@@ -217,6 +229,7 @@ std::string leaveProblem(const LeaveDesk& desk, Json& leave, const std::string& 
     std::string agent = jsonText(leave, "agentEmpNo");
     if (agent.empty() || agent == userNo || !desk.employees.find(agent)) return "代理人工號有誤！";
     const auto& worked = std::get<LeaveLength>(length);
+    if (std::string refusal = leaveYearRefusal(desk, worked.firstDay); !refusal.empty()) return refusal;
     leave["leaveStartTime"] = leaveInstantText(worked.start);
     leave["leaveEndTime"] = leaveInstantText(worked.end);
     leave["scheduleStartDate"] = leaveDayText(worked.firstDay) + "T00:00:00";

@@ -18,6 +18,7 @@
 #include "sandbox/mall/OrderCodes.h"
 #include "sandbox/mall/OrderFigures.h"
 #include "sandbox/mall/WareOrderBook.h"
+#include "platform/foundation/Date.h"
 
 namespace hv::sandbox {
 
@@ -44,11 +45,15 @@ void seedOrders(const MallBook& mall, const CampusClock& clock, WareOrderBook& w
         order["specDesc"] = "";
         order["singlePrice"] = yuanFromCents(unitCents);
         order["totalPrice"] = yuanFromCents(unitCents * pieces);
-        order["orderDate"] = clock.moment(order, "orderInDays", "orderTime");
+        // An order still waiting for payment is placed minutes before the world is seeded
+        // ("orderInMinutes"), once: its window runs from then, as a placed order's does.
+        order["orderDate"] = order.contains("orderInMinutes")
+                                 ? CampusClock::text(clock.now().dateByAddingTimeInterval(60.0 * double(jsonInt(order, "orderInMinutes"))))
+                                 : clock.moment(order, "orderInDays", "orderTime");
         order["mobilePhone"] = "13800000001";
         // A refunded order carries the day of its refund, as one the till refunds does.
         if (order.contains("payBackInDays")) order["payBackDate"] = clock.moment(order, "payBackInDays", "payBackTime");
-        for (const char* seedOnly : {"orderInDays", "orderTime", "payBackInDays", "payBackTime"}) order.erase(seedOnly);
+        for (const char* seedOnly : {"orderInDays", "orderTime", "orderInMinutes", "payBackInDays", "payBackTime"}) order.erase(seedOnly);
         const std::string userNo = jsonText(order, "userNo");
         order["paymentNo"] = codes.issue();
         (ware ? wares.shelf() : goods.shelf()).add(userNo, std::move(order));

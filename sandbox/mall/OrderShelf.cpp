@@ -5,13 +5,18 @@
 
 #include "sandbox/EmployeeLedger.h"
 
+#include "platform/foundation/Date.h"
 #include "sandbox/CampusClock.h"
 
 namespace hv::sandbox {
 
 void OrderShelf::add(const std::string& userNo, Json order) {
     std::lock_guard lock(mutex_);
-    const std::time_t payBy = clock_->seconds() + kPayMinutes * 60;
+    // The window runs from the order's own time (a seeded order's too), now for one
+    // without a time that reads.
+    const auto placed = CampusClock::read(jsonText(order, "orderDate"));
+    const std::time_t from = placed ? std::time_t(placed->timeIntervalSince1970()) : clock_->seconds();
+    const std::time_t payBy = from + kPayMinutes * 60;
     orders_.emplace(userNo, Kept{std::move(order), payBy});
 }
 

@@ -17,7 +17,7 @@ class EmployeeLedger;
 
 // The orders one book keeps, by employee, behind one lock: what the book places, what
 // the order lists read and what the shops' tills change. An unpaid order (state "1")
-// must be paid within kPayMinutes of being shelved; past that it lapses into state "8"
+// must be paid within kPayMinutes of its "orderDate"; past that it lapses into state "8"
 // (已失效), and `lapsed` is told of it (a coupon it held goes back), before anything
 // reads or changes the shelf. The order lists show a lapsed order so that it does not
 // vanish without a word; of those an employee keeps her latest `keptLapsed` only, the

@@ -311,10 +311,12 @@ long long requestNumber(const Request& request, const std::string& name, long lo
 // The division counts of a period: the seeded rows as they stand for this month and this
 // year, the periods still open; every earlier period has numbers of its own calendar
 // period, which differ from period to period (so that stepping shows other figures) and
-// read the same at any later instant. March fails, as a server does now and then.
+// read the same at any later instant. One month gone by fails, as a server does now and
+// then: always that one calendar month, so that the failure is there to be seen on any
+// day and no other month ever meets it.
 Answer divisionCounts(const CampusClock& clock, const Json& seeded, const std::string& period) {
     if (period == monthBefore(clock, 0) || period == monthBefore(clock, 0).substr(0, 4)) return Answer::json(seeded);
-    if (period.size() == 7 && period.substr(4) == "-03") return Answer::refusal("查詢失敗，請稍後再試！");
+    if (period == kFailingCountsMonth) return Answer::refusal("查詢失敗，請稍後再試！");
     // Months in a row get neighbouring shifts, so figures differ from one to the next.
     unsigned year = 0, month = 0;
     std::sscanf(period.c_str(), "%u-%u", &year, &month);

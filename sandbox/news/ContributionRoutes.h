@@ -17,11 +17,14 @@ class Sandbox;
 // keeps only its form's columns; the contributor's name and department are HR's
 // (`employees`). A submit runs the save's checks again on the stored record, its photos
 // those still in the contributor's group.
-// Division counts differ by period; the month three before this one fails.
+// Division counts differ by period; one month gone by fails (`kFailingCountsMonth`).
 void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                            std::shared_ptr<const EmployeeBook> employees);
 
 class CampusClock;
+
+// The one month ("yyyy-MM") whose division counts fail, whatever the day they are asked.
+inline constexpr const char* kFailingCountsMonth = "2026-03";
 
 // "yyyy-MM" of the month `back` months before this one at the campus.
 std::string monthBefore(const CampusClock& clock, int back);

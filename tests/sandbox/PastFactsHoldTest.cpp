@@ -17,6 +17,7 @@
 #include "sandbox/SeedFiles.h"
 #include "tests/support/CampusInstant.h"
 #include "tests/support/PeriodQuestions.h"
+#include "tests/support/RecordedRequests.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -38,6 +39,10 @@ namespace {
 //     before it reads that less exactly what was filed on it in between;
 //   - a server started at the instant, as hv starts one, reads the balances and the
 //     payslip of a closed month as the one that ran on does.
+// Besides the questions the table's parameters make, each read request the walk-throughs
+// send is asked as its screen sends it, by its employee (a list of one kind, a page): a
+// list a screen shows full must not read empty later while it listed records dated
+// before the earlier reading.
 
 using Day = std::chrono::sys_days;
 using std::chrono::year_month_day;
@@ -129,6 +134,51 @@ void everyIdentified(const Json& answer, std::map<std::string, std::string>& out
     }
 }
 
+// Whether an answer lists any record: an element in one of its lists.
+bool listsARecord(const Json& answer) {
+    if (answer.is_array()) return !answer.empty();
+    if (answer.is_object())
+        for (const auto& [key, value] : answer.items())
+            if (listsARecord(value)) return true;
+    return false;
+}
+
+// A read request of the walk-throughs: who sent it, to which route, with what.
+struct ScreenQuestion {
+    std::string who, path;
+    Json body;
+};
+
+// The walk-throughs' read requests to the read routes of the table, each once.
+// A route that asks for a period is asked about its periods already; a request that
+// starts something ("start": "Y", an exam's attempt) is no question.
+std::vector<ScreenQuestion> screenQuestions(const std::vector<AskedRoute>& routes) {
+    std::set<std::string> reads;
+    for (const auto& route : routes)
+        if (!route.asksForAPeriod()) reads.insert(route.path);
+    std::set<std::string> seen;
+    std::vector<ScreenQuestion> out;
+    for (const auto& r : test::recordedRequests()) {
+        if (r.write || r.userNo.empty() || !reads.count(r.path) || r.path == kBalancePath) continue;
+        Json body = r.body.is_object() ? r.body : Json::object();
+        if (r.form.is_object())
+            for (const auto& [key, value] : r.form.items()) body[key] = value;
+        if (jsonText(body, "start") == "Y") continue;
+        if (seen.insert(r.userNo + " " + r.path + " " + body.dump()).second) out.push_back({r.userNo, r.path, body});
+    }
+    return out;
+}
+
+// A balance answer less its sick leave left: an illness enters the books on its first day,
+// not before (its figure is checked where the leave is).
+Json withoutIllness(Json answer) {
+    if (Json* holiday = answer.contains("body") && answer["body"].contains("employeeHoliday")
+                            ? &answer["body"]["employeeHoliday"]
+                            : nullptr)
+        holiday->erase("sickLeaveDaysSurplus");
+    return answer;
+}
+
 std::string shown(const Json& j) { return j.dump(-1, ' ', false, Json::error_handler_t::replace).substr(0, 500); }
 
 // The campus instants read, in order: from `first`, each of the next seven days, the 1st
@@ -173,6 +223,8 @@ protected:
     void SetUp() override {
         static const std::vector<AskedRoute> table = readRoutes();
         routes = table;
+        static const std::vector<ScreenQuestion> screens = screenQuestions(table);
+        screened = screens;
     }
 
     // A server started at `at` with a session for every seeded account.
@@ -215,7 +267,7 @@ protected:
     // instant, staggered over the questions, so that each instant reads a share of all of
     // them and each question is read across the whole series; the balances and the
     // payslip of the month before the series, whose facts it turns on, at every instant.
-    static constexpr std::size_t kEvery = 24;
+    static constexpr std::size_t kEvery = 24, kScreenEvery = 6;
     std::map<std::string, Json> readAll(World& world, const std::string& at, std::size_t index, bool alwaysOnly = false) {
         std::map<std::string, Json> answers;
         for (const auto& [who, token] : world.tokens)
@@ -240,6 +292,13 @@ protected:
                     if (!answers.count(key)) answers[key] = Json{{"over", q.over}, {"answer", ask(world, who, q.path, q.body)}};
                 }
             }
+        // The screens' own questions, every one at the first instant (the day they were
+        // recorded on) and a share of them at each later one.
+        for (const ScreenQuestion& q : screened) {
+            const std::string key = q.who + " " + q.path + " " + q.body.dump();
+            if (alwaysOnly || (index > 0 && (std::hash<std::string>{}(key) + index) % kScreenEvery != 0)) continue;
+            if (!answers.count(key)) answers[key] = Json{{"over", ""}, {"answer", ask(world, q.who, q.path, q.body)}};
+        }
         return answers;
     }
 
@@ -266,7 +325,8 @@ protected:
         }
         const bool thisYears = key.find("{}") != std::string::npos;
         if (key.find(kBalancePath) != std::string::npos) {
-            if ((!thisYears || earlierAt.substr(0, 4) == laterAt.substr(0, 4)) && was["answer"] != is["answer"] &&
+            if ((!thisYears || earlierAt.substr(0, 4) == laterAt.substr(0, 4)) &&
+                withoutIllness(was["answer"]) != withoutIllness(is["answer"]) &&
                 faults++ < 12)
                 ADD_FAILURE() << "a balance changed with nothing filed: " << key << "\nat " << earlierAt << ": "
                               << shown(was["answer"]) << "\nat " << laterAt << ": " << shown(is["answer"]);
@@ -275,6 +335,13 @@ protected:
         std::vector<const Json*> past;
         datedRecords(was["answer"], earlierAt, past);
         if (past.empty()) return;
+        // A window or a batch may let a record go; a list of the past does not empty out.
+        if (!listsARecord(is["answer"])) {
+            if (faults++ < 12)
+                ADD_FAILURE() << key << "\nlisted records dated before " << earlierAt << ": " << shown(was["answer"])
+                              << "\nand reads empty at " << laterAt << ": " << shown(is["answer"]);
+            return;
+        }
         std::multiset<std::string> now;
         everyObject(is["answer"], now);
         std::map<std::string, std::string> nowById;
@@ -286,6 +353,10 @@ protected:
             // members) lets a record go; one it still shows must read as it did.
             const std::string id = identityOf(*record);
             if (!id.empty() && !nowById.count(id)) continue;
+            // A record that moved on in its life (an unpaid order lapsed) is a new fact.
+            if (!id.empty() && record->contains("state") &&
+                jsonText(parseJson(nowById[id]).value_or(Json::object()), "state") != jsonText(*record, "state"))
+                continue;
             if (faults++ < 12)
                 ADD_FAILURE() << key << "\na record dated before " << earlierAt << ": " << shown(*record)
                               << "\nreads otherwise or is not in the answer at " << laterAt << ": "
@@ -295,6 +366,7 @@ protected:
 
     ManualClockScope scope;
     std::vector<AskedRoute> routes;
+    std::vector<ScreenQuestion> screened;
 };
 
 TEST_F(PastFactsHoldTest, TheRouteTableReadsThePayslipTheBalancesTheTimeRecordsAndTheListsWithoutADate) {
@@ -315,6 +387,8 @@ TEST_F(PastFactsHoldTest, WhatIsDatedBeforeAnInstantReadsTheSameAtEveryLaterOne)
     const std::vector<std::string> instants = instantsFrom(first, "2026-12-01");
     ASSERT_GT(instants.size(), 31u);
     std::size_t faults = 0, filings = 0;
+    // The routes whose screens' questions list records on the first day.
+    std::set<std::string> readFull;
     World lived, before;
     std::map<std::string, Json> earlier;
     std::string earlierAt;
@@ -329,6 +403,11 @@ TEST_F(PastFactsHoldTest, WhatIsDatedBeforeAnInstantReadsTheSameAtEveryLaterOne)
         ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), at));
         for (auto& [who, token] : lived.tokens) token = lived.sandbox->issueSession(who);
         auto answers = readAll(lived, at, index);
+        if (index == 0)
+            for (const ScreenQuestion& q : screened)
+                if (const auto found = answers.find(q.who + " " + q.path + " " + q.body.dump());
+                    found != answers.end() && listsARecord(found->second["answer"]["body"]))
+                    readFull.insert(q.path);
         for (const auto& [key, answer] : answers) {
             auto last = lastRead.find(key);
             if (last != lastRead.end()) compare(key, last->second.second, last->second.first, answer, at, faults);
@@ -359,8 +438,10 @@ TEST_F(PastFactsHoldTest, WhatIsDatedBeforeAnInstantReadsTheSameAtEveryLaterOne)
                         ADD_FAILURE() << who << " " << year << ": " << drawn << " days filed since " << earlierAt
                                       << ", the balance read " << shown(read) << "\nand reads at " << at << ": "
                                       << shown(ranOn);
-                    ranOn.erase("absenceLeaveSurplus");
-                    read.erase("absenceLeaveSurplus");
+                    for (const char* moving : {"absenceLeaveSurplus", "sickLeaveDaysSurplus"}) {
+                        ranOn.erase(moving);
+                        read.erase(moving);
+                    }
                     if (ranOn != read && faults++ < 12)
                         ADD_FAILURE() << who << " " << year << ": only personal leave was filed since " << earlierAt
                                       << ", yet the balance read " << shown(read) << "\nand reads at " << at << ": "
@@ -406,6 +487,11 @@ TEST_F(PastFactsHoldTest, WhatIsDatedBeforeAnInstantReadsTheSameAtEveryLaterOne)
     for (const auto& p : faultyPaths()) paths += p + "\n";
     EXPECT_EQ(faults, 0u) << "facts dated in the past that read otherwise later, on\n" << paths;
     EXPECT_GT(filings, instants.size());
+    // The lists the screens show full are read full: the hardship-aid pages among them.
+    EXPECT_GT(readFull.size(), 60u);
+    for (const char* path : {"vlhb/party/succour_querySucApply.action", "vlhb/party/succour_querySucApplyByEmp.action",
+                             "vlhb/hr/LeaveApply_queryLeavesByPage.action"})
+        EXPECT_TRUE(readFull.count(path)) << path;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,6 +10,7 @@
 #include <tuple>
 #include <vector>
 
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/attendance/AttendanceBook.h"
@@ -437,7 +439,8 @@ SeedFindings cardExceptsFillWorkDays() {
     const auto folder = sandbox::Sandbox::defaultDataDir();
     const sandbox::AttendanceBook attendance(
         folder / "attendance/attendance-seed.json",
-        std::make_shared<const sandbox::CampusHolidays>(folder / "attendance/campus-holidays.json"));
+        std::make_shared<const sandbox::CampusHolidays>(folder / "attendance/campus-holidays.json"),
+        std::make_shared<const sandbox::CampusClock>());
     const Json applications = shippedSeed("forms/applications.json");
     for (const auto& [employee, own] : applications.items())
         for (const Json& row : itemsOf(own, "cardExcepts")) {
@@ -453,6 +456,36 @@ SeedFindings cardExceptsFillWorkDays() {
     return found;
 }
 
+// A filed leave is a booking: each seeded leave that is live or closed (neither a draft,
+// rejected nor closed as void) lies over no time its employee's calendar already holds as
+// leave, unless that leave is itself (the same class over the same times), so that no day
+// is drawn on twice and the balance counts each leave once.
+SeedFindings liveLeavesKeepClearOfCalendarLeave() {
+    SeedFindings found;
+    const auto folder = sandbox::Sandbox::defaultDataDir();
+    const sandbox::AttendanceBook attendance(
+        folder / "attendance/attendance-seed.json",
+        std::make_shared<const sandbox::CampusHolidays>(folder / "attendance/campus-holidays.json"),
+        std::make_shared<const sandbox::CampusClock>());
+    const Json applications = shippedSeed("forms/applications.json");
+    for (const auto& [employee, own] : applications.items())
+        for (const Json& leave : itemsOf(own, "leaves")) {
+            const std::string state = jsonText(leave, "leaveApplyStatus");
+            if (state == "0" || state == "X" || state == "E") continue;
+            const std::string start = jsonText(leave, "leaveStartTime"), end = jsonText(leave, "leaveEndTime");
+            const int year = std::atoi(start.substr(0, 4).c_str());
+            for (const Json& held : attendance.employee(employee).leaves(year)) {
+                const std::string from = jsonText(held, "lavBegtime"), to = jsonText(held, "lavEndtime");
+                const std::string heldClass = attendance.leaveName(jsonText(held, "lavHld"));
+                if (!(start < to && from < end)) continue;  // server date texts order as their moments
+                if (heldClass == jsonText(leave, "leaveTypeValueDesc") && from == start && to == end) continue;
+                found.push_back("leave " + jsonText(leave, "leaveFormNo") + " of " + employee + " (" + start + ".." + end +
+                                ") over the calendar's " + heldClass + " " + from + ".." + to);
+            }
+        }
+    return found;
+}
+
 TEST(SeedsResolveTest, EveryIdASeedTakesFromAnotherNamesARecordThatIsThere) {
     const std::pair<const char*, SeedFindings (*)()> checks[] = {
         {"favourites", favouritesResolve},
@@ -463,6 +496,7 @@ TEST(SeedsResolveTest, EveryIdASeedTakesFromAnotherNamesARecordThatIsThere) {
         {"learning", learningResolves},
         {"overtime states", overtimeStatesAreThePages},
         {"card exceptions on work days", cardExceptsFillWorkDays},
+        {"filed leaves clear of calendar leave", liveLeavesKeepClearOfCalendarLeave},
     };
     ASSERT_FALSE(hrEmployees().empty());
     ASSERT_FALSE(photoGroupUses(hrEmployees()).empty());

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/LoopbackSandboxTest.h"
 #include "tests/support/SandboxCalls.h"
 
@@ -40,7 +42,14 @@ struct WriteRoute {
 // server-owned columns is refused or stored without them, as what the app reads back
 // shows. A refused body's clean twin is then stored, so that each row proves a route that
 // stores something.
-class WritesKeepOnlyWhatTheyCheckTest : public test::LoopbackSandboxTest {
+// The campus clock at a fixed instant, set before the sandbox is made: the rows' dates
+// (a leave of this year, say) hold on any day the test runs.
+struct CampusAtFixedInstant {
+    ManualClockScope clock;
+    CampusAtFixedInstant() { test::setCampusNow(clock.clock(), "2026-12-14T10:00:00"); }
+};
+
+class WritesKeepOnlyWhatTheyCheckTest : private CampusAtFixedInstant, public test::LoopbackSandboxTest {
 protected:
     void SetUp() override {
         // A busy machine under the sanitizers: the answer comes when it comes, so the
@@ -69,6 +78,12 @@ protected:
     Json newest(const char* who, const char* path, const Json& body, const char* key) {
         const Json list = postJson(path, body, token(who)).second.value(key, Json::array());
         return list.is_array() && !list.empty() ? list[0] : Json::object();
+    }
+    // The head id of A0001's newest leave.
+    long long newestLeave() {
+        return jsonInt(newest("A0001", "hr/LeaveApply_queryLeavesByPage.action", Json{{"page", 1}, {"pageSize", 100}},
+                              "leaveApplyBList"),
+                       "leaveApplyHId", -1);
     }
     static Json everyState(Json page) {
         Json bodies = Json::array();
@@ -162,10 +177,10 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
              return Json{{"leaveApplyB", {{"applyEmpNo", "A0001"},
                                           {"applyTypeValueDesc", "全天假"},
                                           {"leaveTypeValueDesc", "事假"},
-                                          {"leaveStartTime", "2016-12-05T08:00:00"},
-                                          {"leaveEndTime", "2016-12-05T17:30:00"},
-                                          {"scheduleStartDate", "2016-12-05T00:00:00"},
-                                          {"scheduleEndDate", "2016-12-05T00:00:00"},
+                                          {"leaveStartTime", "2026-12-21T08:00:00"},
+                                          {"leaveEndTime", "2026-12-21T17:30:00"},
+                                          {"scheduleStartDate", "2026-12-21T00:00:00"},
+                                          {"scheduleEndDate", "2026-12-21T00:00:00"},
                                           {"leaveReason", "家中有事"},
                                           {"agentEmpNo", "A0002"}}}};
          },
@@ -362,13 +377,14 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
          },
          "activityEnter", {"isEnter", "enterNum", "empNo", "empName", "enterDate"}, "party/activity_queryActivityList.action",
          [] { return Json{{"page", 1}, {"pageSize", 100}}; }},
+        // The leave the rows above filed: a leave of this year.
         {"sign-off start", "A0001", "workflow/workFlow_startProcessByFormNo.action",
          [&] {
-             return Json{{"formNo", "HRM003-VLHB"}, {"vars", Json::object()}, {"userOrderId", 3000},
+             return Json{{"formNo", "HRM003-VLHB"}, {"vars", Json::object()}, {"userOrderId", newestLeave()},
                          {"modeles", test::signOffChain(*sandbox, token("A0001"), "HRM003-VLHB")}};
          },
          "", {"orderState", "taskes", "signDate", "applyEmpNo"}, "workflow/workFlow_queryOrderInfoByUserOrderId.action",
-         [] { return Json{{"userOrderId", 3000}}; }},
+         [&] { return Json{{"userOrderId", newestLeave()}}; }},
         {"courseware comment", "A0001", "kvt/mobilejuri/addCoursewareGradeLog.action",
          [&] { return Json{{"coursewareNo", "KJ001"}, {"scoreNum", "5"}, {"userComment", "講得清楚"}}; }, "",
          {"creater", "empName", "createDate", "portraitPath", "empSex", "commentContent"},

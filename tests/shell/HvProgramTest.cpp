@@ -773,15 +773,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "08月19日08時00分 -- 08月20日12時00分 · 請假1.5天 | (病假)",
                     "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
                    "--now 2026-12-14T15:00:00+08:00"},
+        // The year ahead on 5 January 2027: its booked leave only, so all his sick leave left.
+        ScriptWalk{"LeaveNewYear", "leave-new-year.hv",
+                   {"-- 年休假 --\n享有天數 · 10\n剩餘天數 · 4\n-- 事假 --\n享有天數 · 15\n剩餘天數 · 12.5\n"
+                    "-- 病假 --\n享有天數 · 30\n剩餘天數 · 30\n-- 去年延期年假 --\n享有天數 · 1\n剩餘天數 · 0\n",
+                    "03月17日08時00分 -- 03月23日17時30分 · 請假5天 | (年休假)",
+                    "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
+                   "--now 2027-01-05T09:00:00+08:00", "", {{"| (病假)", 0}}},
         // Stays and checks on their calendar days, as the script says.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
                    {// The stay left: 75.50 its first month, 135.50 its last, 15 months of 150.
                     "-- 入住日期：2024年06月16日--2025年10月16日 --\n宿舍區域: · 北區宿舍 · 房間床位: · B2棟305房3床 · "
                     "入住當月費用: · 75.50 · 退宿當月費用: · 135.50 · 正常月費用: · 150 · 正常月數: · 15 · "
                     "費用合計: · 2461\n",
-                    // The stay running: 60 its first month and 13 months of 120.25 since.
+                    // The stay running: 60 its first month, 13 months of 120.25 since and this
+                    // month's 120.25, as December's payslip will charge it.
                     "-- 入住日期：2025年10月16日--現在 --\n宿舍區域: · 南區宿舍 · 房間床位: · C1棟412房1床 · "
-                    "入住當月費用: · 60 · 本月費用: · 0 · 正常月費用: · 120.25 · 正常月數: · 13 · 費用合計: · 1623.25\n",
+                    "入住當月費用: · 60 · 本月費用: · 120.25 · 正常月費用: · 120.25 · 正常月數: · 13 · 費用合計: · 1743.50\n",
                     "體檢日期: · 2026-03-15 · 體檢項目: · 血常規、肝功能、胸部X光、心電圖 · 體檢機構: · 園區醫院 · "
                     "體檢類型: · 年度體檢 · 體檢結果: · 未見明顯異常",
                     "體檢日期: · 2026-06-02 · 體檢項目: · 純音聽閾測試 · 體檢機構: · 市職業病防治院 · 體檢類型: · 職業病體檢 · "

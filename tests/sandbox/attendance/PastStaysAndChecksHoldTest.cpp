@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -52,15 +53,15 @@ TEST(PastStaysAndChecksHoldTest, AStayAndTheRoomAPayslipChargesReadTheSameOnEver
     const std::string b2 = "1 B2-F305-3 2024-06-16--2025-10-16 75.5/135.5/150x15";
     const std::string moved = "2 C1-F412-1 2026-10-16--2026-10-16 0/0/0x0";
     const Instant instants[] = {
-        {"2025-12-31T12:00:00", {b2, "1 C1-F412-1 2025-10-16--2025-12-31 60/0/120.25x1"}, {}},
-        {"2026-01-16T08:00:00", {b2, "1 C1-F412-1 2025-10-16--2026-01-16 60/0/120.25x2"},
+        {"2025-12-31T12:00:00", {b2, "1 C1-F412-1 2025-10-16--2025-12-31 60/120.25/120.25x1"}, {}},
+        {"2026-01-16T08:00:00", {b2, "1 C1-F412-1 2025-10-16--2026-01-16 60/120.25/120.25x2"},
          {"1 B3-F102-4 2026-01-16--2026-01-16 80/0/150x0"}},
-        {"2026-12-16T10:00:00", {b2, "1 C1-F412-1 2025-10-16--2026-12-16 60/0/120.25x13", moved},
-         {"1 B3-F102-4 2026-01-16--2026-12-16 80/0/150x10"}},
-        {"2027-01-01T00:30:00", {b2, "1 C1-F412-1 2025-10-16--2027-01-01 60/0/120.25x14", moved},
-         {"1 B3-F102-4 2026-01-16--2027-01-01 80/0/150x11"}},
-        {"2028-07-01T12:00:00", {b2, "1 C1-F412-1 2025-10-16--2028-07-01 60/0/120.25x32", moved},
-         {"1 B3-F102-4 2026-01-16--2028-07-01 80/0/150x29"}},
+        {"2026-12-16T10:00:00", {b2, "1 C1-F412-1 2025-10-16--2026-12-16 60/120.25/120.25x13", moved},
+         {"1 B3-F102-4 2026-01-16--2026-12-16 80/150/150x10"}},
+        {"2027-01-01T00:30:00", {b2, "1 C1-F412-1 2025-10-16--2027-01-01 60/120.25/120.25x14", moved},
+         {"1 B3-F102-4 2026-01-16--2027-01-01 80/150/150x11"}},
+        {"2028-07-01T12:00:00", {b2, "1 C1-F412-1 2025-10-16--2028-07-01 60/120.25/120.25x32", moved},
+         {"1 B3-F102-4 2026-01-16--2028-07-01 80/150/150x29"}},
     };
     // Payslip months and the room each charges: A0001 in B2, the month he moved to C1
     // (B2's last month and C1's first), A0003 before and in the month he moved in.
@@ -98,6 +99,51 @@ TEST(PastStaysAndChecksHoldTest, AStayAndTheRoomAPayslipChargesReadTheSameOnEver
             EXPECT_EQ(rooms.size(), *c.building ? 1u : 0u) << rooms.dump();
             if (!rooms.empty()) EXPECT_EQ(jsonText(rooms[0], "dormBuildName"), c.building);
         }
+    }
+}
+
+// A running stay's fee for this month (the caption 本月費用) is what this month's payslip
+// charges for the room once the month is over: the page and the payslip read one figure,
+// at a stay's first month (A0003 in January 2026) as at an ordinary one, in either year.
+TEST(PastStaysAndChecksHoldTest, ThisMonthsFeeOfARunningStayIsWhatItsPayslipCharges) {
+    struct Month {
+        const char* during;  // a day of the month, and a day of the next when its payslip is out
+        const char* after;
+        const char* empNo;
+        const char* charged;  // the page's figure for the month, in yuan
+    };
+    const Month months[] = {
+        {"2026-12-16T10:00:00", "2027-01-20T10:00:00", "A0001", "120.25"},
+        {"2026-12-16T10:00:00", "2027-01-20T10:00:00", "A0003", "150.00"},
+        {"2026-01-16T10:00:00", "2026-02-20T10:00:00", "A0003", "80.00"},
+        {"2027-01-05T10:00:00", "2027-02-20T10:00:00", "A0001", "120.25"},
+    };
+    auto monthOf = [](const std::string& day) { return day.substr(0, 7); };
+    for (const Month& m : months) {
+        SCOPED_TRACE(std::string(m.during) + " " + m.empNo);
+        ManualClockScope scope;
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), m.during));
+        std::string thisMonth;
+        double charged = 0;
+        {
+            ShippedSandbox at;
+            thisMonth = monthOf(at.today());
+            for (const Json& stay : at.post(m.empNo, "au/employeeSearch_queryEmpDormitories.action").value("dormitories", Json::array())) {
+                if (jsonText(stay, "reasonType") != "1") continue;
+                const std::string in = monthOf(jsonText(stay, "inDate")), out = monthOf(jsonText(stay, "outDate"));
+                if (in == thisMonth) charged += jsonDouble(stay, "firstMonthPri", 0);
+                if (out == thisMonth && in != thisMonth) charged += jsonDouble(stay, "lastMonthPri", 0);
+                if (in < thisMonth && thisMonth < out) charged += jsonDouble(stay, "perMonthPri", 0);
+            }
+        }
+        char shown[32];
+        std::snprintf(shown, sizeof shown, "%.2f", charged);
+        EXPECT_EQ(std::string(shown), m.charged);
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), m.after));
+        ShippedSandbox later;
+        const Json month = {{"year", std::stoi(thisMonth.substr(0, 4))}, {"month", std::stoi(thisMonth.substr(5, 2))}};
+        const Json slip = later.post(m.empNo, "au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", month);
+        EXPECT_EQ(jsonText(slip.value("salary", Json::object()), "dormtoryPay"), m.charged) << slip.dump();
     }
 }
 

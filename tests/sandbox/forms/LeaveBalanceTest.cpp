@@ -12,6 +12,7 @@
 #include "sandbox/CampusClock.h"
 #include "sandbox/DataFolder.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/attendance/EmployeeCalendar.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -70,6 +71,14 @@ protected:
                                    {"userOrderId", stored["leaveApplyHId"]},
                                    {"modeles", test::signOffChain(*sandbox, tokens[who], "HRM003-VLHB")}});
         return started.status == 200 ? "" : "not started: " + started.body;
+    }
+
+    // The campus clock at `campus`, with fresh sessions (a session does not last for months).
+    void setCampus(const char* campus) {
+        const auto now = CampusClock::read(campus);
+        ASSERT_TRUE(now) << campus;
+        clock.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(now->timeIntervalSince1970()))));
+        for (auto& [who, token] : tokens) token = sandbox->issueSession(who);
     }
 
     ManualClockScope clock;
@@ -183,12 +192,6 @@ TEST_F(LeaveBalanceTest, ALeaveOverTheDaysLeftIsRefusedAtTheBoundary) {
 // the page still reads what it read less what he filed. In March 2027 his 2027 balance
 // counts the leave booked from 17 March before that day comes.
 TEST_F(LeaveBalanceTest, ABookedLeaveCountsFromTheDayItIsBookedNotTheDayItComes) {
-    auto setCampus = [&](const char* at) {
-        const auto now = CampusClock::read(at);
-        ASSERT_TRUE(now) << at;
-        clock.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(now->timeIntervalSince1970()))));
-        tokens["A0001"] = sandbox->issueSession("A0001");  // a session does not last for months
-    };
     ASSERT_NO_FATAL_FAILURE(setCampus("2026-12-16T23:50:00"));
     EXPECT_EQ(annualLeft("A0001", 2026), "4");
     EXPECT_EQ(fileLeave("A0001", "年休假", "全天假", "2026-12-21", "2026-12-25"), kOverBalance);
@@ -205,8 +208,8 @@ TEST_F(LeaveBalanceTest, ABookedLeaveCountsFromTheDayItIsBookedNotTheDayItComes)
 
 // A leave over times the calendar already holds as leave, of any class, is refused with
 // the day and the leave held; the other half of a day the calendar holds half of is free.
-// A0001's calendar holds annual leave on 19 December 2016, 19 March 2026 and 17 December
-// 2026, and a morning of shift leave on 12 December 2016.
+// A0001's calendar holds annual leave from 17 March 2026 and on 17 December 2026, and a
+// morning of shift leave on 10 December 2026.
 TEST_F(LeaveBalanceTest, ALeaveOverADayTheCalendarHoldsAsLeaveIsRefused) {
     struct Case {
         const char* leaveClass;
@@ -215,19 +218,132 @@ TEST_F(LeaveBalanceTest, ALeaveOverADayTheCalendarHoldsAsLeaveIsRefused) {
         const char* refusal;
     };
     const Case cases[] = {
-        {"年休假", "全天假", "2016-12-19", "2016-12-19已有年休假記錄，不能重複請假！"},
-        {"事假", "全天假", "2016-12-19", "2016-12-19已有年休假記錄，不能重複請假！"},
+        {"年休假", "全天假", "2026-12-17", "2026-12-17已有年休假記錄，不能重複請假！"},
+        {"事假", "全天假", "2026-12-17", "2026-12-17已有年休假記錄，不能重複請假！"},
         {"事假", "全天假", "2026-03-19", "2026-03-19已有年休假記錄，不能重複請假！"},
         {"事假", "下半天假", "2026-12-17", "2026-12-17已有年休假記錄，不能重複請假！"},
-        {"事假", "上半天假", "2016-12-12", "2016-12-12已有調班記錄，不能重複請假！"},
-        {"事假", "下半天假", "2016-12-12", ""},
-        {"事假", "全天假", "2016-12-20", ""},
+        {"事假", "上半天假", "2026-12-10", "2026-12-10已有調班記錄，不能重複請假！"},
+        {"事假", "下半天假", "2026-12-10", ""},
+        {"事假", "全天假", "2026-12-18", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.leaveClass) + " " + c.type + " " + c.day);
         EXPECT_EQ(fileLeave("A0001", c.leaveClass, c.type, c.day, c.day), c.refusal);
     }
-    EXPECT_EQ(annualLeft("A0001", 2016), "2");
+    EXPECT_EQ(annualLeft("A0001", 2026), "4");
+    EXPECT_EQ(jsonText(balance("A0001", 2026), "absenceLeaveSurplus"), "11");
+}
+
+// On 5 January 2027 the year ahead holds only the leave a person books before its day:
+// A0001's annual leave from 17 March and in December, his personal leave and shift
+// swaps; not the colds and the dentist his calendar has him meet in February and August,
+// so his sick leave reads all 30 days, and A0002's personal leave on 12 February (the
+// day of an illness of hers in 2026) is hers to take. Each illness enters the books on
+// its first day, as a filed one would: A0001's cold of 23 February on that morning.
+TEST_F(LeaveBalanceTest, AheadOfTheDayOnlyLeaveThatIsBookedAheadIsOnTheBooks) {
+    struct Row {
+        const char* campus;
+        const char* who;
+        int year;
+        const char* key;
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"2027-01-05T09:00:00", "A0001", 2027, "sickLeaveDaysSurplus", "30"},
+        {"2027-01-05T09:00:00", "A0001", 2027, "annualLeaveDaysSurplus", "4"},
+        {"2027-01-05T09:00:00", "A0001", 2027, "absenceLeaveSurplus", "12.5"},
+        {"2027-01-05T09:00:00", "A0002", 2027, "sickLeaveDaysSurplus", "30"},
+        {"2027-01-05T09:00:00", "A0001", 2026, "sickLeaveDaysSurplus", "26.5"},  // a past year keeps its illnesses
+        {"2027-02-22T23:59:00", "A0001", 2027, "sickLeaveDaysSurplus", "30"},
+        {"2027-02-23T00:00:30", "A0001", 2027, "sickLeaveDaysSurplus", "28"},
+        {"2027-08-31T12:00:00", "A0001", 2027, "sickLeaveDaysSurplus", "26.5"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.campus) + " " + row.who + " " + std::to_string(row.year) + " " + row.key);
+        ASSERT_NO_FATAL_FAILURE(setCampus(row.campus));
+        EXPECT_EQ(jsonText(balance(row.who, row.year), row.key, "(absent)"), row.shown);
+    }
+    ASSERT_NO_FATAL_FAILURE(setCampus("2027-01-05T09:00:00"));
+    const Json records = json(call("au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", "A0001",
+                                   Json{{"year", 2027}}))["lavdetaillist"];
+    EXPECT_TRUE(std::none_of(records.begin(), records.end(), [](const Json& r) { return jsonText(r, "lavHld") == "X"; }))
+        << records.dump();
+    EXPECT_TRUE(std::any_of(records.begin(), records.end(), [](const Json& r) {
+        return jsonText(r, "lavBegtime") == "2027-03-17T08:00:00" && jsonText(r, "lavHld") == "J";
+    })) << records.dump();
+    EXPECT_EQ(fileLeave("A0002", "事假", "全天假", "2027-02-12", "2027-02-12"), "");
+}
+
+// Whoever reads, on whatever day of either year: no leave of a kind a person cannot book
+// ahead starts after the day it is read, on the leave record page of this year or the next;
+// the pages do hold such leave in the past and booked leave ahead, so the check bites.
+TEST_F(LeaveBalanceTest, NoLeaveThatCannotBeBookedAheadLiesAfterTheDayItIsRead) {
+    std::size_t pastIllnesses = 0, bookedAhead = 0;
+    for (const char* campus : {"2026-11-20T10:00:00", "2026-12-31T23:59:00", "2027-01-01T00:00:10", "2027-01-05T09:00:00",
+                               "2027-05-17T08:00:00", "2027-09-30T18:00:00"}) {
+        ASSERT_NO_FATAL_FAILURE(setCampus(campus));
+        const std::string today = std::string(campus).substr(0, 10);
+        const int year = std::atoi(campus);
+        for (const auto& [who, token] : tokens)
+            for (int y : {year, year + 1}) {
+                const Json records = json(call("au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", who,
+                                               Json{{"year", y}}))["lavdetaillist"];
+                for (const Json& r : records) {
+                    const std::string first = jsonText(r, "lavBegtime").substr(0, 10), kind = jsonText(r, "lavHld");
+                    if (EmployeeCalendar::bookableAhead(kind)) {
+                        bookedAhead += first > today;
+                        continue;
+                    }
+                    ++pastIllnesses;
+                    EXPECT_LE(first, today) << who << " reads on " << campus << ": " << r.dump();
+                }
+            }
+    }
+    EXPECT_GT(pastIllnesses, 0u);
+    EXPECT_GT(bookedAhead, 0u);
+}
+
+// A leave is filed in a year the server keeps rights for: this year and the next, while
+// the campus calendar lists it (it ends with 2028). Saved on 5 January 2027, a leave of
+// 2028 goes to sign-off, one of 2026 or 2029 is refused; in 2028 a leave of 2029 is
+// refused for want of its calendar. A leave saved for next year that is still open when
+// its year has passed is refused at the check and at the start of its sign-off.
+TEST_F(LeaveBalanceTest, ALeaveIsFiledOnlyForThisYearOrTheNextWithinTheCalendar) {
+    constexpr const char* kNotThisOrNextYear = "只能申請今年或明年的假期！";
+    struct Case {
+        const char* campus;
+        const char* day;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"2027-01-05T09:00:00", "2026-12-28", kNotThisOrNextYear},
+        {"2027-01-05T09:00:00", "2027-01-06", ""},
+        {"2027-01-05T09:00:00", "2028-03-01", ""},
+        {"2027-01-05T09:00:00", "2029-03-01", kNotThisOrNextYear},
+        {"2027-01-05T09:00:00", "2090-03-01", kNotThisOrNextYear},
+        {"2028-06-01T09:00:00", "2028-06-05", ""},
+        {"2028-06-01T09:00:00", "2029-03-01", "2029年的行事曆尚未發佈，暫不能請假！"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.campus) + " " + c.day);
+        ASSERT_NO_FATAL_FAILURE(setCampus(c.campus));
+        const std::string got = fileLeave("A0001", "事假", "全天假", c.day, c.day);
+        EXPECT_EQ(got, *c.refusal ? std::string("not saved: {\"errormessage\":\"") + c.refusal + "\"}" : "");
+    }
+    // Saved open in 2028 for 2028-12-29, checked in 2029.
+    ASSERT_NO_FATAL_FAILURE(setCampus("2028-06-01T09:00:00"));
+    EXPECT_EQ(fileLeave("A0001", "事假", "全天假", "2028-12-29", "2028-12-29", false), "");
+    const Json open = json(call("hr/LeaveApply_queryLeavesByPage.action", "A0001", Json{{"page", 1}, {"pageSize", 1}}));
+    const Json stored = open["leaveApplyBList"][0];
+    ASSERT_EQ(jsonText(stored, "scheduleStartDate"), "2028-12-29T00:00:00") << open.dump();
+    ASSERT_NO_FATAL_FAILURE(setCampus("2029-01-02T09:00:00"));
+    EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", "A0001", Json{{"leaveApplyB", stored}})), kNotThisOrNextYear);
+    EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", "A0001",
+                           Json{{"formNo", "HRM003-VLHB"},
+                                {"vars", Json::object()},
+                                {"userOrderId", stored["leaveApplyHId"]},
+                                {"modeles", test::signOffChain(*sandbox, tokens["A0001"], "HRM003-VLHB")}})),
+              kNotThisOrNextYear);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -14,8 +15,15 @@ namespace {
 // The shipped data: A0001 and A0002, their balances, the campus's rest days.
 class LeaveRoutesTest : public ::testing::Test {
 protected:
+    // The leaves filed here are of December 2016, the seeded leaves' year: the campus
+    // clock stands in it, as the server files a leave of this year or the next only.
     void SetUp() override {
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        ASSERT_NO_FATAL_FAILURE(at("2016-12-01T09:00:00"));
+    }
+    // The campus clock at `campus`, with fresh sessions (a session does not last for years).
+    void at(const char* campus) {
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), campus));
         mine = sandbox->issueSession("A0001");
         other = sandbox->issueSession("A0002");
     }
@@ -41,6 +49,7 @@ protected:
         return json(a)["leaveApplyB"];
     }
 
+    ManualClockScope clock;
     std::unique_ptr<Sandbox> sandbox;
     std::string mine, other;
 };
@@ -63,6 +72,7 @@ TEST_F(LeaveRoutesTest, ShiftsRestDaysAndWorkingDaysComeFromTheData) {
 // 2026 the Mid-Autumn holiday (Friday 25th) and the weekend after it rest, so the day look-up
 // shows them as rest and a leave over them counts only Thursday and Monday.
 TEST_F(LeaveRoutesTest, RestDaysOfEveryCalendarYearAreNotCountedInALeave) {
+    ASSERT_NO_FATAL_FAILURE(at("2026-09-01T09:00:00"));
     struct Day {
         const char* day;
         const char* workClassNo;
@@ -181,7 +191,6 @@ TEST_F(LeaveRoutesTest, SavesAreCheckedAndOnlyTheApplicantsOwn) {
 // A new leave keeps only what its form fills in; who applies, when, from which department,
 // its state and its rejection are the server's, for each employee his own.
 TEST_F(LeaveRoutesTest, AnInsertKeepsTheFormsColumnsAndTheServerStampsTheRest) {
-    ManualClockScope pinned;  // the stamp is compared to the second
     const Json forged{{"rejectReason", "已駁回"},     {"applyDate", "2001-01-01T00:00:00"}, {"creater", "冒名者"},
                       {"applyDeptNo", "D999"},        {"leaveApplyStatus", "2"},            {"applyEmpName", "冒名者"},
                       {"empName", "冒名者"},          {"mobilePhoneNo", "10000000000"},     {"leaveFormNo", "LA1"},

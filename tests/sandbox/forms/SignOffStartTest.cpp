@@ -2,7 +2,9 @@
 
 #include <functional>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
@@ -18,6 +20,13 @@ constexpr const char* kHistory = "workflow/workFlow_queryOrderInfoByUserOrderId.
 // filings (72001..), lounge applications (81001..) and club applications (8711, 8714).
 class SignOffStartTest : public test::TwoEmployeesSandboxTest {
 protected:
+    // The leaves filed here are of December 2016, the seeded leaves' year: the campus
+    // clock stands in it, as the server files a leave of this year or the next only.
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), "2016-12-01T09:00:00"));
+        TwoEmployeesSandboxTest::SetUp();
+    }
+    ManualClockScope clock;
     // The chain the app sends for `who`: the model's required steps, each with its first
     // signer, or `chief` on the first signing step of a club's joining.
     Json chainOf(const std::string& who, const std::string& process, const std::string& chief = "") {

@@ -2,6 +2,7 @@
 
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
@@ -14,6 +15,13 @@ namespace {
 // optional), A0001 and A0002 applying for annual leave.
 class WorkflowRoutesTest : public test::TwoEmployeesSandboxTest {
 protected:
+    // The leaves filed here are of December 2016, the seeded leaves' year: the campus
+    // clock stands in it, as the server files a leave of this year or the next only.
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), "2016-12-01T09:00:00"));
+        TwoEmployeesSandboxTest::SetUp();
+    }
+    ManualClockScope clock;
     // A new open leave of `who` (a working day of December 2016): its head id.
     long long newLeave(const std::string& who, int day) {
         char date[16];

@@ -117,6 +117,25 @@ TEST_F(MyOrderRoutesTest, ASeededRefundedOrderNamesItsRefundDay) {
     EXPECT_LE(day, sandbox->clock().text());
 }
 
+// A0001's seeded unpaid orders were placed minutes before the sandbox started (A510001
+// five, G510002 twelve) and stay there: each may be paid for half an hour from its own
+// time, so G510002 lapses 18 minutes into the run and A510001 only at 25.
+TEST_F(MyOrderRoutesTest, ASeededUnpaidOrderLapsesHalfAnHourAfterItsOwnTime) {
+    auto stateOf = [&](const char* orderNo) { return jsonText(orderNamed(orderNo, "1", a0001), "state"); };
+    const std::string placed = jsonText(orderNamed("G510002", "1", a0001), "orderDate");
+    EXPECT_LT(placed, jsonText(orderNamed("A510001", "1", a0001), "orderDate"));
+    EXPECT_LT(jsonText(orderNamed("A510001", "1", a0001), "orderDate"), sandbox->clock().text());
+    // (The process clock runs on meanwhile: half a minute either side of the moment.)
+    sandbox->operate("clock", {"advance", std::to_string(18 * 60 - 30)});
+    EXPECT_EQ(stateOf("G510002"), "1");
+    sandbox->operate("clock", {"advance", "60"});
+    EXPECT_EQ(stateOf("G510002"), "8");
+    EXPECT_EQ(stateOf("A510001"), "1");
+    EXPECT_EQ(jsonText(orderNamed("G510002", "1", a0001), "orderDate"), placed) << "placed once, not moved";
+    sandbox->operate("clock", {"advance", std::to_string(7 * 60)});
+    EXPECT_EQ(stateOf("A510001"), "8");
+}
+
 TEST_F(MyOrderRoutesTest, TheTillPaysUsesAndRefundsOnlyFromTheRightState) {
     // The seeded orders' codes are given as the sandbox starts: the orders name them.
     const std::string unpaid = jsonText(orderNamed("A510001", "1", a0001), "paymentNo");

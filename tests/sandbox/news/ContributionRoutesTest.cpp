@@ -41,20 +41,20 @@ struct ContributionRoutesTest : ::testing::Test {
     }
 };
 
-// Stepping back through the months shows other figures, and one month of a year, a March
-// gone by, fails.
+// Stepping back through the months shows other figures, and one month gone by fails on
+// every day, that month alone: the Marches of other years answer.
 TEST_F(ContributionRoutesTest, DivisionCountsDifferByPeriodAndOneMonthFails) {
     const CampusClock& clock = sandbox->clock();
-    const int year = clock.today().year;
     std::string before = monthBefore(clock, 1), older = monthBefore(clock, 2);
-    if (before.substr(4) == "-03") before = monthBefore(clock, 4);
-    if (older.substr(4) == "-03") older = monthBefore(clock, 5);
+    if (before == kFailingCountsMonth) before = monthBefore(clock, 4);
+    if (older == kFailingCountsMonth) older = monthBefore(clock, 5);
     auto now = counts(monthBefore(clock, 0)), last = counts(before), earlier = counts(older);
     ASSERT_EQ(now.first, 200);
     EXPECT_FALSE(now.second.empty());
     EXPECT_NE(last.second, now.second);
     EXPECT_NE(earlier.second, last.second);
-    EXPECT_NE(counts(std::to_string(year - 1) + "-03").first, 200);
+    EXPECT_EQ(counts("2026-03").first, 551);
+    for (const char* month : {"2025-03", "2027-03", "2028-03", "2026-02", "2026-04"}) EXPECT_EQ(counts(month).first, 200) << month;
 }
 
 }  // namespace

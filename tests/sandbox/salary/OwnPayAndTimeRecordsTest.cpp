@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <set>
 
+#include "sandbox/SeedFiles.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
@@ -168,16 +170,27 @@ TEST_F(OwnPayAndTimeRecordsTest, BankCardFormNumbersAndComplaintIdsAreUniqueAcro
                                       {"complainContent", "加班費少算了兩小時。"}}}})
                   .status,
               200);
-    std::multiset<std::string> ids;
-    // The seeded ones lie each on the latest of the month of the year it names.
+    // Each is listed on the payslip month it names: the seeded ones on the calendar months
+    // their seed gives, the new one on last month's.
+    std::set<std::pair<int, int>> months = {{m.year, m.month}};
+    std::size_t seeded = 0;
+    const Json seed =
+        parseJson(sandbox::readFileBytes(sandbox::Sandbox::defaultDataDir() / "salary/salary-seed.json")).value_or(Json());
     for (const char* who : {"A0001", "A0002"})
-        for (int back = 0; back < 12; ++back) {
-            const Month asked = monthBack(back);
+        for (const Json& c : seed["employees"][who].value("complaints", Json::array())) {
+            const std::string yyyymm = jsonText(c, "month");
+            months.insert({std::atoi(yyyymm.substr(0, 4).c_str()), std::atoi(yyyymm.substr(4).c_str())});
+            ++seeded;
+        }
+    ASSERT_GT(seeded, 0u);
+    std::multiset<std::string> ids;
+    for (const char* who : {"A0001", "A0002"})
+        for (const auto& [year, month] : months) {
             Json listed = json(call("hr/wageInfo_queryComplaintsByMonth.action", who,
-                                    Json{{"year", asked.year}, {"month", asked.month}}))["complaintRecList"];
+                                    Json{{"year", year}, {"month", month}}))["complaintRecList"];
             for (const Json& c : listed) ids.insert(jsonText(c, "complaintRecId"));
         }
-    EXPECT_EQ(ids.size(), 5u);  // two seeded each, one new
+    EXPECT_EQ(ids.size(), seeded + 1);  // the seeded ones, and the new one
     for (const auto& id : ids) EXPECT_EQ(ids.count(id), 1u) << id;
 }
 
@@ -220,12 +233,12 @@ TEST_F(OwnPayAndTimeRecordsTest, OvertimeLeaveDoorAndHealthRecordsAreEachEmploye
     struct Route {
         const char* path;
         Json body;
-        const char* list;  // null: the whole answer
+        const char* list;
     };
     const std::vector<Route> routes = {
         {"au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", {{"year", m.year}, {"month", m.month}}, "omsList90Dayslist"},
         {"au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", {{"year", year - 1}}, "lavdetaillist"},
-        {"hr/CardExceptApply_queryMenJinInfos.action", {{"strDate", doorDay}}, nullptr},
+        {"hr/CardExceptApply_queryMenJinInfos.action", {{"strDate", doorDay}}, "todayMenJinRecords"},
         {"au/employeeSearch_queryUserHealth.action", {{"year", 2025}, {"strDeType", "年度體檢"}}, "userHealth"},
     };
     for (const Route& route : routes) {
@@ -233,7 +246,7 @@ TEST_F(OwnPayAndTimeRecordsTest, OvertimeLeaveDoorAndHealthRecordsAreEachEmploye
         std::map<std::string, Json> seen;
         for (const char* who : {"A0001", "A0002"}) {
             const Json answer = json(call(route.path, who, route.body));
-            seen[who] = route.list ? answer.value(route.list, Json()) : answer;
+            seen[who] = answer.value(route.list, Json());
             EXPECT_FALSE(seen[who].empty()) << who << " " << answer.dump();
         }
         EXPECT_NE(seen["A0001"], seen["A0002"]);

@@ -7,7 +7,9 @@
 #include <set>
 #include <sstream>
 
+#include "platform/core/Clock.h"
 #include "platform/foundation/Record.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
@@ -18,6 +20,13 @@ namespace {
 // each one's own attendance pages of the payslip's month.
 class PayslipFromAttendanceTest : public test::TwoEmployeesSandboxTest {
 protected:
+    // A fixed campus day: the months named below are of the year before it, whose
+    // holidays the campus calendar lists, on whatever day the test runs.
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), "2026-12-16T10:00:00"));
+        TwoEmployeesSandboxTest::SetUp();
+    }
+    ManualClockScope clock;
     struct Month {
         int year = 0, month = 0;
         std::string prefix() const {  // "yyyy-MM-"

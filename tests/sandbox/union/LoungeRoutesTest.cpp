@@ -5,9 +5,11 @@
 #include <map>
 #include <vector>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/forms/ApplicationBook.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
@@ -22,7 +24,10 @@ constexpr const char* kNotOffered = "該床位已被佔用，請選擇其他床�
 // neither; A0004 has a filing and no application.
 class LoungeRoutesTest : public ::testing::Test {
 protected:
+    // The campus clock stands still at a fixed instant: a row's days, counted from today
+    // call by call, are all of one today, whatever the day and hour the test runs at.
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), "2026-12-16T23:59:30"));
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
         her = sandbox->issueSession("A0002");
         other = sandbox->issueSession("A0001");
@@ -72,6 +77,7 @@ protected:
     }
 
     test::TempHome home;
+    ManualClockScope clock;
     std::unique_ptr<Sandbox> sandbox;
     std::string her, other, third;
     std::map<std::string, std::string> photos;
