@@ -12,7 +12,7 @@
 #include "tests/support/LoopbackSandboxTest.h"
 #include "tests/support/PeriodQuestions.h"
 #include "tests/support/ProcessSize.h"
-#include "tests/support/RecordedWalkthrough.h"
+#include "tests/support/RecordedRequests.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -86,7 +86,7 @@ TEST_F(ReadSweepTest, RoutesDeclaredAsReadingKeepNothingTheyAreAsked) {
     // Far below what a kept key of 66 KB costs, and above what a request leaves behind in
     // the allocator's own books.
     constexpr long long kKeptBytesPerRead = 256;
-    const auto recorded = test::recordedWalkthroughRequests();
+    const auto recorded = test::recordedRequests();
     ASSERT_FALSE(recorded.empty()) << "no recorded walk-through requests";
     // The parameters each read route asks for, learnt from the route table itself.
     std::map<std::string, std::set<std::string>> params;
