@@ -36,7 +36,7 @@ TEST(ApplicationBookTest, ALookUpByBedFollowsTheRecordsAsTheyAreNow) {
     EXPECT_EQ(namingBed(book, 5), (Found{"A0001:1:S"})) << "seeded";
     book.add("A0002", kLoungeApplications, bedApplication(3, 5));
     EXPECT_EQ(namingBed(book, 5), (Found{"A0001:1:S", "A0002:3:0"})) << "added";
-    ASSERT_TRUE(book.replace("A0002", kLoungeApplications, bedApplication(3, 6)));
+    ASSERT_EQ(book.replace("A0002", kLoungeApplications, bedApplication(3, 6)), "");
     EXPECT_EQ(namingBed(book, 5), (Found{"A0001:1:S"})) << "moved away";
     EXPECT_EQ(namingBed(book, 6), (Found{"A0002:3:0", "A0003:2:0"})) << "moved here";
     ASSERT_TRUE(book.setStateOfHead("A0001", kLoungeApplications, 1, "X"));
