@@ -481,7 +481,8 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                              [weak = std::weak_ptr<SongBook>(book)](const std::string& userNo) {
                                  auto songs = weak.lock();
                                  return songs ? songs->underReview(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/hr_nau/RequestSong_submitRequestSong.action"});
     sandbox.handle("vlhb/hr_nau/RequestSong_queryRequestSongs.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->all(request)); });
     sandbox.handle("vlhb/hr/RequestSong_queryRequestSongsByEmp.action", Sandbox::Reads,
@@ -500,7 +501,8 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                              [weak = std::weak_ptr<VoiceUploads>(uploads), clock](const std::string& userNo) {
                                  auto voices = weak.lock();
                                  return voices ? voices->unsent(userNo, clock->seconds()) : 0;
-                             });
+                             },
+                             {"vlhb/hr/voiceUpload.action"});
     sandbox.handle("vlhb/hr/voiceUpload.action", Sandbox::Writes, [uploads, clock, server = &sandbox](const Request& request) {
         for (const auto& file : request.files) {
             if (file.name != "files") continue;

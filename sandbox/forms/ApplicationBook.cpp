@@ -151,7 +151,8 @@ std::size_t ApplicationBook::recordsVisited() {
 }
 
 void ApplicationBook::declareLedgerKind(EmployeeLedger& ledger, const ApplicationKind& kind, const std::string& name,
-                                        std::size_t most, std::string refusal, std::string heldStates) {
+                                        std::size_t most, std::string refusal, std::string heldStates,
+                                        std::vector<std::string> loop) {
     {
         std::lock_guard lock(mutex_);
         bounds_[kind.seedKey] = Bound{&ledger, name, heldStates};
@@ -163,7 +164,7 @@ void ApplicationBook::declareLedgerKind(EmployeeLedger& ledger, const Applicatio
             const std::string state = jsonText(record, k->stateField);
             return state.size() == 1 && heldStates.find(state) != std::string::npos;
         });
-    });
+    }, std::move(loop));
 }
 
 std::optional<std::string> ApplicationBook::pastBound(const Records& list, const ApplicationKind& kind,

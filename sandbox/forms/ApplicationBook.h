@@ -103,7 +103,8 @@ public:
     // until someone other than its employee closes it. Every add and change of this book
     // keeps that bound under the book's own lock, so no route can add or reopen past it.
     void declareLedgerKind(EmployeeLedger& ledger, const ApplicationKind& kind, const std::string& name,
-                           std::size_t most, std::string refusal, std::string heldStates);
+                           std::size_t most, std::string refusal, std::string heldStates,
+                           std::vector<std::string> loop);
     // Puts `record` first in the account's list; the kind's refusal when it would take
     // the account past its bound. `numbered`, when given, numbers the record once it fits
     // (with the kind's next number, as `nextNumber`), so that a refused one uses up none.

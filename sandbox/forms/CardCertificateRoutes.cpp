@@ -40,7 +40,8 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     // taken up without one. (The books outlive the rules the application book keeps.)
     // A certificate handed to HR ("2") waits for it to be taken up: it still counts.
     applications->declareLedgerKind(sandbox.ledger(), kCertificates, kCertificateDraftsKind, kMostCertificateDrafts,
-                                    kTooManyCertificateDrafts, std::string(kHeldApplicationStates) + "2");
+                                    kTooManyCertificateDrafts, std::string(kHeldApplicationStates) + "2",
+                             {"vlhb/hr/certificateApply_insertCashgiftApply.action", "vlhb/hr/certificateApply_updateCertificateApplyHState.action"});
     CardExceptBook* cardBook = cards.get();
     CertificateBook* certificateBook = certificates.get();
     applications->addSignOffKind(kCardExcepts, "0X", [cardBook](const std::string& userNo, const Json& application) {

@@ -504,7 +504,8 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
     // leave of the applicant that passes it now. (The book holds this rule; the rule
     // holds the book plainly, as the book outlives its own entries.)
     book->declareLedgerKind(sandbox.ledger(), kLeaves, kLeaveDraftsKind, kMostLeaveDrafts, kTooManyLeaveDrafts,
-                            kHeldApplicationStates);
+                            kHeldApplicationStates,
+                             {"vlhb/hr/LeaveApply_insertLeave.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
     book->addSignOffKind(kLeaves, "0X", [deskOf](const std::string& userNo, const Json& leave) {
         return submitProblem(deskOf(), userNo, leave);
     });

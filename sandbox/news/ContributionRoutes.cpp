@@ -366,7 +366,8 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
                              [weak = std::weak_ptr<ContributionBook>(book)](const std::string& userNo) {
                                  auto contributions = weak.lock();
                                  return contributions ? contributions->drafts(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/hr/Contribute_saveContributeUserInfo.action", "vlhb/hr/Contribute_submitContributeUserInfo.action"});
     Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
         Json body = request.json();

@@ -72,7 +72,8 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
                              [weak = std::weak_ptr<CommentBook>(book)](const std::string& userNo) {
                                  auto comments = weak.lock();
                                  return comments ? comments->mostOnOneDocument(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/au/announcementMsg_saveReply.action"});
     sandbox.handle("vlhb/nau/announcementMsg_queryMsgFirst3.action", Sandbox::Reads, [book](const Request& r) {
         std::lock_guard lock(book->mutex);
         const Json& all = book->of(r.param("keyword"));

@@ -515,7 +515,8 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
                              [weak = std::weak_ptr<PersonalApplyBook>(book)](const std::string& userNo) {
                                  auto personal = weak.lock();
                                  return personal ? personal->drafts(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/hr/personalApply_savePersonalApplys.action", "vlhb/hr/personalApply_updateInfoEditApplyState.action"});
     Sandbox* server = &sandbox;
     // The asking employee's own record.
     sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", Sandbox::Reads, [employees, server](const Request& request) {

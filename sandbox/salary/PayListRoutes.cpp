@@ -316,7 +316,8 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                              [weak = std::weak_ptr<PayListService>(service)](const std::string& userNo) {
                                  auto cards = weak.lock();
                                  return cards ? cards->drafts(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/hr/DebitCardApply_insertDebitCard.action", "vlhb/hr/DebitCardApply_updateDebitCardState.action"});
     auto route = [&sandbox, service](const char* path, Sandbox::Access access, Answer (PayListService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path, access,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });

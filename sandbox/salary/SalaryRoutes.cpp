@@ -338,7 +338,8 @@ void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, s
                              [weak = std::weak_ptr<SalaryService>(service)](const std::string& userNo) {
                                  auto salary = weak.lock();
                                  return salary ? salary->waitingFeedbackOf(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/party/partyComplaintRec_saveComplaint.action"});
     sandbox.handle("vlhb/party/partyComplaintRec_saveComplaint.action", Sandbox::Writes,
                    [service, &sandbox](const Request& r) { return service->saveComplaint(sandbox, r); });
     // The agreement to the e-salary notice is kept with the employee's user record.

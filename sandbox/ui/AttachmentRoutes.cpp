@@ -441,7 +441,8 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
                                  if (!held || userNo.empty()) return 0;
                                  std::lock_guard lock(held->mutex);
                                  return held->groupsOf(userNo);
-                             });
+                             },
+                             {"vlhb/hvAffix/uploadImgs.action"});
     if (!seedFile.empty()) {
         auto seed = readJsonFile(seedFile);
         if (seed && seed->is_object() && seed->contains("groups")) {

@@ -297,7 +297,8 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     std::weak_ptr<CashGiftBook> weakBook = book;
     // Her own open or rejected gift goes to sign-off while it still meets the rules.
     applications->declareLedgerKind(sandbox.ledger(), kCashGifts, kCashGiftDraftsKind, kMostCashGiftDrafts,
-                                    kTooManyCashGiftDrafts, kHeldApplicationStates);
+                                    kTooManyCashGiftDrafts, kHeldApplicationStates,
+                             {"vlhb/hr/cashgiftApply_insertCashgiftApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
     applications->addSignOffKind(kCashGifts, "0X", [weakBook](const std::string& userNo, const Json& gift) {
         auto gifts = weakBook.lock();
         return gifts ? gifts->refusal(userNo, gift) : std::string();

@@ -267,7 +267,8 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         return lounge ? lounge->clash(userNo, apply, jsonInt(apply, "specialWroomApplyHId", -1)) : std::string();
     });
     applications->declareLedgerKind(sandbox.ledger(), kLoungeApplications, kBedDraftsKind, kMostBedDrafts,
-                                    kTooManyBedDrafts, kHeldApplicationStates);
+                                    kTooManyBedDrafts, kHeldApplicationStates,
+                             {"vlhb/party/womanZone_saveBedApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";

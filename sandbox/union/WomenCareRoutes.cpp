@@ -338,7 +338,8 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                        : std::string();
     });
     applications->declareLedgerKind(sandbox.ledger(), kWomenCareFilings, kOpenFilingsKind, kMostOpenFilings,
-                                    kTooManyOpenFilings, kHeldApplicationStates);
+                                    kTooManyOpenFilings, kHeldApplicationStates,
+                             {"vlhb/hr/specialWomanApply_insertWomanApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";

@@ -405,7 +405,7 @@ TEST_F(WomenCareRoutesTest, TwoSavesAtOnceKeepTheBoundOfOpenFilings) {
             counted.wait_for(lock, std::chrono::seconds(1), [&] { return counting >= 2; });
         }
         return openFilings();
-    });
+    }, {});
     int statuses[2] = {0, 0};
     std::vector<std::thread> savers;
     for (int i = 0; i < 2; ++i)
