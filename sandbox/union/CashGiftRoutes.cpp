@@ -249,9 +249,9 @@ public:
 
 private:
     // One gift for one event, whatever the state of the member's other gift for it: a
-    // marriage by its certificate's day or by the spouse, a birth by its birth certificate
-    // or by the child (name and birthday), so that a new certificate number for the same
-    // child or spouse is no new event.
+    // marriage by its certificate's day, a birth by its birth certificate or by the child
+    // (name and birthday), so that a new certificate number for the same child is no new
+    // event.
     static std::string dayOf(const Json& gift, const char* key) { return jsonText(gift, key).substr(0, 10); }
     // An identity or certificate number, its letters in capitals ("x" and "X" alike).
     static std::string idOf(const Json& gift, const char* key) {
@@ -262,9 +262,7 @@ private:
     }
     static bool sameEvent(const Json& one, const Json& other) {
         const auto same = [&](const std::string& a, const std::string& b) { return !a.empty() && a == b; };
-        if (jsonText(one, "cashType") == "1")
-            return same(dayOf(one, "registDate"), dayOf(other, "registDate")) ||
-                   same(idOf(one, "spouseId"), idOf(other, "spouseId"));
+        if (jsonText(one, "cashType") == "1") return same(dayOf(one, "registDate"), dayOf(other, "registDate"));
         return same(idOf(one, "childrenBirthno"), idOf(other, "childrenBirthno")) ||
                (same(Text::trim(jsonText(one, "childrenName")), Text::trim(jsonText(other, "childrenName"))) &&
                 same(dayOf(one, "childrenBirthDate"), dayOf(other, "childrenBirthDate")));
