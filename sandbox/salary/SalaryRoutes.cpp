@@ -260,9 +260,12 @@ public:
 
     // A report on one of the employee's payslips, about a pay item of the code table; its
     // kind and state are the server's.
-    // The employee's pay feedback still waiting for an answer.
+    // The employee's pay feedback still waiting for an answer: one HR has answered (its
+    // `dealResult`) waits no more, whatever its state says.
     static std::size_t waitingFeedback(const Json& list) {
-        return std::count_if(list.begin(), list.end(), [](const Json& c) { return jsonText(c, "status") == "1"; });
+        return std::count_if(list.begin(), list.end(), [](const Json& c) {
+            return jsonText(c, "status") == "1" && Text::trim(jsonText(c, "dealResult")).empty();
+        });
     }
     std::size_t waitingFeedbackOf(const std::string& userNo) {
         std::lock_guard lock(book_.mutex);
