@@ -24,7 +24,7 @@ class Sandbox;
 // rejected): past this many a new one waits until one is closed or deleted.
 inline constexpr const char* kCertificateDraftsKind = "certificate drafts";
 inline constexpr std::size_t kMostCertificateDrafts = 50;
-inline constexpr const char* kTooManyCertificateDrafts = "未提交的證明申請已達50筆，請先提交或刪除！";
+inline constexpr const char* kTooManyCertificateDrafts = "未結案的證明申請已達50筆，請待結案或刪除草稿後再新增！";
 class CertificateBook {
 public:
     CertificateBook(std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees,

@@ -184,7 +184,7 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
 // one is closed or deleted.
 constexpr const char* kLeaveDraftsKind = "leave drafts";
 constexpr std::size_t kMostLeaveDrafts = 50;
-constexpr const char* kTooManyLeaveDrafts = "未提交的請假單已達50筆，請先提交或刪除！";
+constexpr const char* kTooManyLeaveDrafts = "未結案的請假單已達50筆，請待結案或刪除草稿後再新增！";
 
 struct LeaveDesk {
     const LeaveData& data;

@@ -30,7 +30,7 @@ namespace {
 // new one waits until a reviewer takes one or she deletes one.
 constexpr const char* kContributionDraftsKind = "contribution drafts";
 constexpr std::size_t kMostContributionDrafts = 50;
-constexpr const char* kTooManyContributionDrafts = "投稿草稿已達50筆，請先提交或刪除！";
+constexpr const char* kTooManyContributionDrafts = "未審核的投稿已達50筆，請待審核或刪除草稿後再投稿！";
 
 // A text's length as the contribution forms measure it: half the number of non-zero
 // bytes of its UTF-16 units, rounded up (a Chinese character 1, a Latin letter 1/2).

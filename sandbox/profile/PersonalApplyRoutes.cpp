@@ -53,7 +53,7 @@ bool isOpenPersonalCode(const std::string& code) { return code == "0" || code ==
 bool isHeldPersonalCode(const std::string& code) { return isOpenPersonalCode(code) || code == "1" || code == "V"; }
 constexpr const char* kPersonalDraftsKind = "personal data drafts";
 constexpr std::size_t kMostPersonalDrafts = 20;
-constexpr const char* kTooManyPersonalDrafts = "未提交的資料變更申請已達20筆，請先提交或刪除！";
+constexpr const char* kTooManyPersonalDrafts = "未結案的資料變更申請已達20筆，請待結案或刪除草稿後再新增！";
 // A mobile-number application on its way (confirmed, in work or awaiting its papers):
 // an employee has at most one. An open one ("0") does not count, as on the app's menu.
 bool isPendingMobileCode(const std::string& code) { return code == "1" || code == "3" || code == "V"; }

@@ -31,7 +31,7 @@ namespace {
 // waits until one is closed or deleted.
 constexpr const char* kCardDraftsKind = "bank card drafts";
 constexpr std::size_t kMostCardDrafts = 20;
-constexpr const char* kTooManyCardDrafts = "未提交的銀行卡申請已達20筆，請先提交或刪除！";
+constexpr const char* kTooManyCardDrafts = "未結案的銀行卡申請已達20筆，請待結案或刪除草稿後再新增！";
 
 Json readPayListSeed(const std::filesystem::path& file) {
     if (auto json = readJsonFile(file); json && json->is_object()) return *json;

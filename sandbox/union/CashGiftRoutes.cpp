@@ -27,7 +27,7 @@ constexpr const char* kNotYours = "申請記錄不存在或不是您的申請！
 // waits until one is closed or deleted.
 constexpr const char* kCashGiftDraftsKind = "cash gift drafts";
 constexpr std::size_t kMostCashGiftDrafts = 50;
-constexpr const char* kTooManyCashGiftDrafts = "未提交的禮金申請已達50筆，請先提交或刪除！";
+constexpr const char* kTooManyCashGiftDrafts = "未結案的禮金申請已達50筆，請待結案或刪除草稿後再新增！";
 constexpr const char* kLettersAndDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr long long kLargestFormId = 1LL << 40;
 

@@ -21,7 +21,7 @@ constexpr const char* kNotHerApplication = "申請記錄不存在或不是您的
 // waits until one is closed or deleted.
 constexpr const char* kBedDraftsKind = "bed application drafts";
 constexpr std::size_t kMostBedDrafts = 20;
-constexpr const char* kTooManyBedDrafts = "未提交的床位申請已達20筆，請先提交或刪除！";
+constexpr const char* kTooManyBedDrafts = "未結案的床位申請已達20筆，請待結案或刪除草稿後再新增！";
 constexpr const char* kPeriodTooLong = "結束時間不能晚於一年之後！";
 constexpr const char* kBedNotOffered = "該床位已被佔用，請選擇其他床位！";
 

@@ -34,7 +34,7 @@ bool openOrRejectedFiling(const Json& filing) {
 // room enough, and past them she submits or deletes one first.
 constexpr const char* kOpenFilingsKind = "open women's filings";
 constexpr std::size_t kMostOpenFilings = 10;
-constexpr const char* kTooManyOpenFilings = "未提交的備案已達10份，請先提交或刪除後再新增！";
+constexpr const char* kTooManyOpenFilings = "未結案的備案已達10份，請待結案或刪除草稿後再新增！";
 
 // A day as the filings store it.
 std::string storedDay(const std::chrono::year_month_day& day) {

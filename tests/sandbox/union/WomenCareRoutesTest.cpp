@@ -356,7 +356,7 @@ TEST_F(WomenCareRoutesTest, AnEmployeeKeepsTenOpenFilingsAtMost) {
     EXPECT_EQ(open(), 10u);
     Answer refused = save(insert, mine, pregnancy(photos));
     EXPECT_EQ(refused.status, 551);
-    EXPECT_EQ(jsonText(json(refused), "errormessage"), "未提交的備案已達10份，請先提交或刪除後再新增！");
+    EXPECT_EQ(jsonText(json(refused), "errormessage"), "未結案的備案已達10份，請待結案或刪除草稿後再新增！");
     EXPECT_EQ(open(), 10u);
     // Deleting one makes room for one.
     ASSERT_EQ(call("hr/specialWomanApply_deleteWomanApplyByBId.action", mine,
