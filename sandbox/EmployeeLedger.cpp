@@ -4,9 +4,14 @@
 
 namespace hv::sandbox {
 
-void EmployeeLedger::declare(const std::string& kind, std::size_t most, std::string refusal, Count count) {
+void EmployeeLedger::declare(const std::string& kind, std::size_t most, std::string refusal, Count count, Loop loop) {
     std::lock_guard lock(mutex_);
-    kinds_[kind] = Kind{most, std::move(refusal), std::move(count)};
+    kinds_[kind] = Kind{most, std::move(refusal), std::move(count), std::move(loop)};
+}
+
+EmployeeLedger::Loop EmployeeLedger::loopOf(const std::string& kind) const {
+    const auto declared = kindOf(kind);
+    return declared ? declared->loop : Loop();
 }
 
 std::optional<EmployeeLedger::Kind> EmployeeLedger::kindOf(const std::string& kind) const {

@@ -20,9 +20,15 @@ public:
     // How many records of a kind the employee keeps now, as the book counts them.
     using Count = std::function<std::size_t(const std::string& userNo)>;
 
-    // Declares a kind: at most `most` records an employee, counted by `count`; past them
-    // a new one is refused with `refusal`. A later declaration of the kind replaces it.
-    void declare(const std::string& kind, std::size_t most, std::string refusal, Count count);
+    // The routes of a kind's loop, in the order the app takes them: the one that adds a
+    // record first, then those that move it on (submit, send on, start its sign-off). The
+    // write sweep drives each kind's loop past its bound.
+    using Loop = std::vector<std::string>;
+
+    // Declares a kind: at most `most` records an employee, counted by `count` over the
+    // records' whole life; past them a new one is refused with `refusal`. `loop` names
+    // its routes. A later declaration of the kind replaces it.
+    void declare(const std::string& kind, std::size_t most, std::string refusal, Count count, Loop loop);
     // The refusal of `more` records of `kind` for `userNo`; nothing while they fit, or for
     // a kind nobody declared.
     std::optional<std::string> refusalOfMore(const std::string& userNo, const std::string& kind,
@@ -39,6 +45,8 @@ public:
     // The kind's bound; nothing for a kind nobody declared.
     std::optional<std::size_t> most(const std::string& kind) const;
     std::vector<std::string> kinds() const;
+    // The routes of the kind's loop; none for a kind nobody declared.
+    Loop loopOf(const std::string& kind) const;
 
     // What an employee makes the server spend as she asks (a picture's decoding time), apart
     // from what she keeps: at most `most` at once, earned back evenly over `window` seconds,
@@ -64,6 +72,7 @@ private:
         std::size_t most = 0;
         std::string refusal;
         Count count;
+        Loop loop;
     };
     std::optional<Kind> kindOf(const std::string& kind) const;
     struct Allowance {

@@ -97,7 +97,8 @@ void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();
     };
-    book->declareKind(sandbox.ledger(), "food complaints", 20, "處理中的申訴已達20筆，請待處理後再提交！");
+    book->declareKind(sandbox.ledger(), "food complaints", 20, "處理中的申訴已達20筆，請待處理後再提交！",
+                             {"vlhb/au/complaint_submitComplaint.action"});
     sandbox.handle("vlhb/au/complaint_queryComplaints.action", Sandbox::Reads, [book](const Request& r) {
         long long size = r.intParam("pageSize", 10);
         if (size < 1 || size > 100) size = 10;

@@ -178,7 +178,8 @@ void addMovieRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                              [weak = std::weak_ptr<MovieBook>(book)](const std::string& userNo) {
                                  auto movies = weak.lock();
                                  return movies ? movies->unpaidOf(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/hr_nau/MoviesApply_insertUserMovieInfo.action"});
     Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->offers(request)); });

@@ -33,6 +33,9 @@ constexpr std::size_t kLongestSongText = 300, kLongestWish = 1000, kMostSongTarg
 constexpr const char* kSongRequestsKind = "song requests under review";
 constexpr std::size_t kMostSongRequests = 20;
 constexpr const char* kTooManySongRequests = "審核中的點歌已達20筆，請待審核後再點歌！";
+// A request closes once its play date has passed, and is kept as history: a month of play
+// dates takes at most as many of one employee's requests as she may hold under review.
+constexpr const char* kFullMonthOfSongs = "同一月份播放的點歌已達20筆，請改選其他月份！";
 // Voices uploaded and not yet sent with a request: the form uploads one and sends it at
 // once, so a few cover a retry or two; each lapses an hour after its upload.
 constexpr const char* kUnsentVoicesKind = "unsent voices";
@@ -266,14 +269,21 @@ public:
         return answer;
     }
 
-    // How many of her requests wait for review.
+    // How many of her requests wait for review: those whose play date has not passed.
     std::size_t underReview(const std::string& userNo) const {
         std::lock_guard lock(mutex_);
         return underReviewLocked(userNo);
     }
     std::size_t underReviewLocked(const std::string& userNo) const {
+        const std::string today = clock_->day(0);
         return std::count_if(requests_.begin(), requests_.end(), [&](const Filed& filed) {
-            return filed.empNo == userNo && jsonText(filed.record, "status") == "1";
+            return filed.empNo == userNo && statusOn(filed.record, today) == "1";
+        });
+    }
+    // Her requests, in any state, played in the month of `playDate`.
+    std::size_t ofMonthLocked(const std::string& userNo, const std::string& playDate) const {
+        return std::count_if(requests_.begin(), requests_.end(), [&](const Filed& filed) {
+            return filed.empNo == userNo && jsonText(filed.record, "playDate").substr(0, 7) == playDate.substr(0, 7);
         });
     }
 
@@ -308,6 +318,8 @@ public:
         std::lock_guard lock(mutex_);
         if (auto full = ledger.refusalPast(kSongRequestsKind, underReviewLocked(request.userNo)))
             return Answer::refusal(*full);
+        if (ofMonthLocked(request.userNo, jsonText(record, "playDate")) >= kMostSongRequests)
+            return Answer::refusal(kFullMonthOfSongs);
         if (wishType == "B") {
             auto voice = voices.send(request.userNo, wishes);
             if (!voice) return Answer::refusal("請先上傳語音！");
@@ -409,10 +421,23 @@ private:
         Json record;
     };
 
-    static Json page(const Request& request, const std::vector<const Filed*>& shown) {
+    // A request's state on `today` ("yyyy-MM-dd..."): one still under review whose play date
+    // has passed was played, and reads closed ("2"). Nobody reviews the sandbox's requests,
+    // so the date is what closes them.
+    static std::string statusOn(const Json& record, const std::string& today) {
+        std::string status = jsonText(record, "status");
+        if (status == "1" && jsonText(record, "playDate").substr(0, 10) < today.substr(0, 10)) status = "2";
+        return status;
+    }
+
+    Json page(const Request& request, const std::vector<const Filed*>& shown) const {
         auto [first, end] = request.pageSlice(shown.size());
+        const std::string today = clock_->day(0);
         Json rows = Json::array();
-        for (std::size_t i = first; i < end; ++i) rows.push_back(shown[i]->record);
+        for (std::size_t i = first; i < end; ++i) {
+            rows.push_back(shown[i]->record);
+            rows.back()["status"] = statusOn(shown[i]->record, today);
+        }
         return Json{{"requestSongList", rows}, {"total", shown.size()}};
     }
 
@@ -481,7 +506,8 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                              [weak = std::weak_ptr<SongBook>(book)](const std::string& userNo) {
                                  auto songs = weak.lock();
                                  return songs ? songs->underReview(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/hr_nau/RequestSong_submitRequestSong.action"});
     sandbox.handle("vlhb/hr_nau/RequestSong_queryRequestSongs.action", Sandbox::Reads,
                    [book](const Request& request) { return Answer::json(book->all(request)); });
     sandbox.handle("vlhb/hr/RequestSong_queryRequestSongsByEmp.action", Sandbox::Reads,
@@ -500,7 +526,8 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                              [weak = std::weak_ptr<VoiceUploads>(uploads), clock](const std::string& userNo) {
                                  auto voices = weak.lock();
                                  return voices ? voices->unsent(userNo, clock->seconds()) : 0;
-                             });
+                             },
+                             {"vlhb/hr/voiceUpload.action"});
     sandbox.handle("vlhb/hr/voiceUpload.action", Sandbox::Writes, [uploads, clock, server = &sandbox](const Request& request) {
         for (const auto& file : request.files) {
             if (file.name != "files") continue;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "sandbox/EmployeeLedger.h"
 #include "sandbox/Request.h"
 
 namespace hv::sandbox {
@@ -149,34 +150,78 @@ std::size_t ApplicationBook::recordsVisited() {
     return visited_;
 }
 
-void ApplicationBook::add(const std::string& userNo, const ApplicationKind& kind, Json record) {
-    std::lock_guard lock(mutex_);
-    Records& list = listOf(userNo, kind);
-    noteLookup(userNo, kind, record, 1);
-    list.push_front(std::move(record));
+void ApplicationBook::declareLedgerKind(EmployeeLedger& ledger, const ApplicationKind& kind, const std::string& name,
+                                        std::size_t most, std::string refusal, std::string heldStates,
+                                        std::vector<std::string> loop) {
+    {
+        std::lock_guard lock(mutex_);
+        bounds_[kind.seedKey] = Bound{&ledger, name, heldStates};
+    }
+    // The book outlives the ledger's use of it: the server holds both for its whole run.
+    const ApplicationKind* k = &kind;
+    ledger.declare(name, most, std::move(refusal), [this, k, heldStates](const std::string& userNo) {
+        return count(userNo, *k, [k, &heldStates](const Json& record) {
+            const std::string state = jsonText(record, k->stateField);
+            return state.size() == 1 && heldStates.find(state) != std::string::npos;
+        });
+    }, std::move(loop));
 }
 
-bool ApplicationBook::replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
-                              const char* key) {
+std::optional<std::string> ApplicationBook::pastBound(const Records& list, const ApplicationKind& kind,
+                                                      const Json* before, const Json& record) const {
+    auto bound = bounds_.find(kind.seedKey);
+    if (bound == bounds_.end()) return std::nullopt;
+    const auto held = [&](const Json& r) {
+        const std::string state = jsonText(r, kind.stateField);
+        return state.size() == 1 && bound->second.heldStates.find(state) != std::string::npos;
+    };
+    // Only a record that comes to count where it did not can pass the bound.
+    if (!held(record) || (before && held(*before))) return std::nullopt;
+    const auto kept = static_cast<std::size_t>(std::count_if(list.begin(), list.end(), held));
+    return bound->second.ledger->refusalPast(bound->second.name, kept);
+}
+
+std::optional<std::string> ApplicationBook::add(const std::string& userNo, const ApplicationKind& kind, Json record,
+                                                const Numbering& numbered) {
+    std::lock_guard lock(mutex_);
+    Records& list = listOf(userNo, kind);
+    if (auto full = pastBound(list, kind, nullptr, record)) return full;
+    if (numbered) numbered(record, nextNumberLocked(kind));
+    noteLookup(userNo, kind, record, 1);
+    list.push_front(std::move(record));
+    return std::nullopt;
+}
+
+std::string ApplicationBook::replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
+                                     const char* key, const char* fromStates) {
     std::lock_guard lock(mutex_);
     const char* field = key ? key : kind.idField;
     long long id = jsonInt(record, field, -1);
-    for (auto& stored : listOf(userNo, kind))
+    Records& list = listOf(userNo, kind);
+    for (auto& stored : list)
         if (jsonInt(stored, field, -2) == id) {
+            const std::string state = jsonText(stored, kind.stateField);
+            if (fromStates && (state.size() > 1 || std::string(fromStates).find(state) == std::string::npos))
+                return "表單已提交簽核，不能修改！";
+            if (auto full = pastBound(list, kind, &stored, record)) return *full;
             noteLookup(userNo, kind, stored, -1);
             noteLookup(userNo, kind, record, 1);
             stored = record;
-            return true;
+            return {};
         }
-    return false;
+    return "申請記錄不存在或不是您的申請！";
 }
 
 bool ApplicationBook::setStateOfHead(const std::string& userNo, const ApplicationKind& kind, long long headId,
                                     const std::string& state) {
     std::lock_guard lock(mutex_);
-    for (auto& record : listOf(userNo, kind))
+    Records& list = listOf(userNo, kind);
+    for (auto& record : list)
         if (jsonInt(record, kind.headField, -1) == headId) {
-            record[kind.stateField] = state;
+            Json changed = record;
+            changed[kind.stateField] = state;
+            if (pastBound(list, kind, &record, changed)) return false;
+            record = std::move(changed);
             return true;
         }
     return false;
@@ -258,6 +303,10 @@ void ApplicationBook::addSignOffKind(const ApplicationKind& kind, const std::str
 
 long long ApplicationBook::nextNumber(const ApplicationKind& kind) {
     std::lock_guard lock(mutex_);
+    return nextNumberLocked(kind);
+}
+
+long long ApplicationBook::nextNumberLocked(const ApplicationKind& kind) {
     auto [it, fresh] = nextNumbers_.try_emplace(kind.seedKey, 900000);
     return ++it->second;
 }

@@ -13,6 +13,8 @@
 
 namespace hv::sandbox {
 
+class EmployeeLedger;
+
 // One kind of application: its seed list, the id its deletion names, its head id (the
 // sign-off order's), its state and the process its sign-off runs. A new application's
 // head id is its number plus `headBase`, so no two kinds ever share a head id. A kind
@@ -38,6 +40,11 @@ inline const ApplicationKind kWomenCareFilings{"womenCareFilings", "specialWoman
                                                "specialWomanApplyStatus", "HR005-VLHB", 1500000};
 inline const ApplicationKind kLoungeApplications{"loungeApplications", "specialWroomApplyHId", "specialWroomApplyHId",
                                                  "state", "PU007", 2500000, "specialWomanBedId"};
+
+// The states in which an application counts against its employee's bound: open, in
+// sign-off, rejected (hers to mend and send again) and waiting to be verified. The others
+// are reached only by those who take it up, and close it for her.
+inline constexpr const char* kHeldApplicationStates = "0SXV";
 
 // How one process's applications go to sign-off, answered by the book that keeps them.
 struct SignOffStart {
@@ -91,14 +98,26 @@ public:
     // How many records `count`, `forEach` and the visits of every account have read since
     // the book began: what a route's look-up costs, as the tests measure it.
     std::size_t recordsVisited();
-    // Puts `record` first in the account's list.
-    void add(const std::string& userNo, const ApplicationKind& kind, Json record);
-    // Replaces the account's record with the same `key` (by default `kind.idField`); false
-    // when it has none.
-    bool replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
-                 const char* key = nullptr);
+    // Makes `kind` a kind of the ledger named `name`: an application counts while its
+    // state is one of `heldStates` (one code a character), whatever route put it there,
+    // until someone other than its employee closes it. Every add and change of this book
+    // keeps that bound under the book's own lock, so no route can add or reopen past it.
+    void declareLedgerKind(EmployeeLedger& ledger, const ApplicationKind& kind, const std::string& name,
+                           std::size_t most, std::string refusal, std::string heldStates,
+                           std::vector<std::string> loop);
+    // Puts `record` first in the account's list; the kind's refusal when it would take
+    // the account past its bound. `numbered`, when given, numbers the record once it fits
+    // (with the kind's next number, as `nextNumber`), so that a refused one uses up none.
+    using Numbering = std::function<void(Json& record, long long number)>;
+    std::optional<std::string> add(const std::string& userNo, const ApplicationKind& kind, Json record,
+                                   const Numbering& numbered = {});
+    // Replaces the account's record with the same `key` (by default `kind.idField`) in one
+    // step, while the stored one's state is among `fromStates` (any, when null): empty when
+    // done, else the refusal (none such, its state moved on, or past the kind's bound).
+    std::string replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
+                        const char* key = nullptr, const char* fromStates = nullptr);
     // Sets the state of the account's application of `kind` whose head id this is; false
-    // when the account has none.
+    // when the account has none, or when the state would take her past the kind's bound.
     bool setStateOfHead(const std::string& userNo, const ApplicationKind& kind, long long headId,
                         const std::string& state);
     // Sets the account's own application with this head id back to open ("0", the only
@@ -131,6 +150,11 @@ private:
     // Newest first; a new record goes to the front without moving the others.
     using Records = std::deque<Json>;
     Records& listOf(const std::string& userNo, const ApplicationKind& kind);
+    long long nextNumberLocked(const ApplicationKind& kind);
+    // The refusal of `record` taking the place of `before` (nothing: a new one) in the
+    // account's list, when the kind is bounded and the account would pass its bound.
+    std::optional<std::string> pastBound(const Records& list, const ApplicationKind& kind, const Json* before,
+                                         const Json& record) const;
     // Counts `record` in (`step` 1) or out (-1) of the accounts its lookup value names.
     void noteLookup(const std::string& userNo, const ApplicationKind& kind, const Json& record, int step);
 
@@ -143,6 +167,12 @@ private:
     std::size_t visited_ = 0;
     std::map<std::string, long long> nextNumbers_;  // by the kind's seed key
     std::map<std::string, SignOffStart> signOffStarts_;
+    struct Bound {
+        const EmployeeLedger* ledger = nullptr;
+        std::string name;
+        std::string heldStates;
+    };
+    std::map<std::string, Bound> bounds_;  // by the kind's seed key
 };
 
 }  // namespace hv::sandbox

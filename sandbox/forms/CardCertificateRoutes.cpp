@@ -38,11 +38,10 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     // Only an open or rejected application goes to sign-off, passing its save's checks as
     // it stands, and of the certificates only the one that asks for it; the others are
     // taken up without one. (The books outlive the rules the application book keeps.)
-    sandbox.ledger().declare(kCertificateDraftsKind, kMostCertificateDrafts, kTooManyCertificateDrafts,
-                             [weak = std::weak_ptr<ApplicationBook>(applications)](const std::string& userNo) {
-                                 auto book = weak.lock();
-                                 return book ? book->count(userNo, kCertificates, CertificateBook::isDraft) : 0;
-                             });
+    // A certificate handed to HR ("2") waits for it to be taken up: it still counts.
+    applications->declareLedgerKind(sandbox.ledger(), kCertificates, kCertificateDraftsKind, kMostCertificateDrafts,
+                                    kTooManyCertificateDrafts, std::string(kHeldApplicationStates) + "2",
+                             {"vlhb/hr/certificateApply_insertCashgiftApply.action", "vlhb/hr/certificateApply_updateCertificateApplyHState.action"});
     CardExceptBook* cardBook = cards.get();
     CertificateBook* certificateBook = certificates.get();
     applications->addSignOffKind(kCardExcepts, "0X", [cardBook](const std::string& userNo, const Json& application) {

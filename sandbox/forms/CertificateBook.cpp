@@ -115,8 +115,6 @@ std::string CertificateBook::signOffRefusal(const std::string& userNo, const Jso
     return refusal(userNo, stored);
 }
 
-bool CertificateBook::isDraft(const Json& record) { return certificateChangeable(record); }
-
 std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, const Json& form, bool insert) {
     Json kept = Json::object();
     if (!insert) {
@@ -148,23 +146,23 @@ std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, co
         kept[to] = hr ? jsonText(*hr, from) : std::string();
     kept["certificateApplyStatus"] = "0";
     if (insert) {
-        // Her drafts counted and the new one added in one step.
-        std::optional<std::string> full = sandbox_.ledger().addWithin(userNo, kCertificateDraftsKind, [&] {
-        std::lock_guard lock(mutex_);
-        const long long n = ++next_;
-        // Numbered in the year of the server's clock.
-        kept["certificateFormNo"] = "MB" + std::to_string(sandbox_.clock().today().year) + std::to_string(7000 + n);
-        kept["certificateApplyHId"] = 97000 + n;
-        kept["certificateApplyBId"] = 96000 + n;
         kept["applyEmpNo"] = kept["empNo"] = userNo;
         kept["applyEmpName"] = kept["empName"] = employees_->text(userNo, "empName");
         kept["applyDeptNo"] = employees_->text(userNo, "deptNo");
         kept["applyDate"] = sandbox_.clock().text();
-        applications_->add(userNo, kCertificates, kept);
+        // Her held applications counted, the new one numbered and added in one step.
+        auto full = applications_->add(userNo, kCertificates, kept, [&](Json& record, long long) {
+            std::lock_guard lock(mutex_);
+            const long long n = ++next_;
+            // Numbered in the year of the server's clock.
+            record["certificateFormNo"] = "MB" + std::to_string(sandbox_.clock().today().year) + std::to_string(7000 + n);
+            record["certificateApplyHId"] = 97000 + n;
+            record["certificateApplyBId"] = 96000 + n;
+            kept = record;
         });
         if (full) return {Json(), *full};
-    } else {
-        applications_->replace(userNo, kCertificates, kept);
+    } else if (std::string why = applications_->replace(userNo, kCertificates, kept, nullptr, "0X"); !why.empty()) {
+        return {Json(), why};
     }
     return {kept, {}};
 }
@@ -177,8 +175,7 @@ std::string CertificateBook::setState(const std::string& userNo, long long headI
     // The marriage-and-birth certificate reaches HR only through its sign-off.
     if (status == "2" && isMarriageAndBirth(*stored)) return "婚育證明須發起電子簽核！";
     (*stored)[kCertificates.stateField] = status;
-    applications_->replace(userNo, kCertificates, *stored, kCertificates.headField);
-    return {};
+    return applications_->replace(userNo, kCertificates, *stored, kCertificates.headField, "0X");
 }
 
 }  // namespace hv::sandbox

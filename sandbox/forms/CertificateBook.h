@@ -20,15 +20,13 @@ class Sandbox;
 // and the employee's own photos); who applied, the numbers, the type's text and the
 // applicant's company, mobile and WeChat are HR's. The marriage-and-birth certificate goes
 // through sign-off; the other types are handed to HR directly ("2").
-// Her certificate applications not yet in sign-off: past this many she submits or deletes
-// one first.
+// Her certificate applications held open (open, in sign-off, waiting to be taken up,
+// rejected): past this many a new one waits until one is closed or deleted.
 inline constexpr const char* kCertificateDraftsKind = "certificate drafts";
 inline constexpr std::size_t kMostCertificateDrafts = 50;
-inline constexpr const char* kTooManyCertificateDrafts = "未提交的證明申請已達50筆，請先提交或刪除！";
+inline constexpr const char* kTooManyCertificateDrafts = "未結案的證明申請已達50筆，請待結案或刪除草稿後再新增！";
 class CertificateBook {
 public:
-    // Whether an application is her draft: open or rejected, not in sign-off.
-    static bool isDraft(const Json& record);
     CertificateBook(std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees,
                     const Sandbox& sandbox);
 

@@ -180,14 +180,11 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
 }
 
 // What the leave routes work with.
-// Her leaves not yet in sign-off: past this many she submits or deletes one first.
+// Her leaves held open (open, in sign-off, rejected): past this many a new one waits until
+// one is closed or deleted.
 constexpr const char* kLeaveDraftsKind = "leave drafts";
 constexpr std::size_t kMostLeaveDrafts = 50;
-constexpr const char* kTooManyLeaveDrafts = "未提交的請假單已達50筆，請先提交或刪除！";
-bool isLeaveDraft(const Json& leave) {
-    const std::string state = jsonText(leave, kLeaves.stateField);
-    return state == "0" || state == "X";
-}
+constexpr const char* kTooManyLeaveDrafts = "未結案的請假單已達50筆，請待結案或刪除草稿後再新增！";
 
 struct LeaveDesk {
     const LeaveData& data;
@@ -277,12 +274,6 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     Json& leave = built.record;
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::refusal(problem);
-    // Her drafts counted and the new one added in one step.
-    auto full = desk.sandbox.ledger().addWithin(request.userNo, kLeaveDraftsKind, [&] {
-    long long id = desk.book.nextNumber(kLeaves) + kLeaves.headBase;
-    leave["leaveApplyHId"] = id;
-    leave["leaveApplyBId"] = id + 500000;
-    leave["leaveFormNo"] = "LA" + std::to_string(id);
     leave["leaveApplyStatus"] = "0";
     // Who applies, when and from which department is the server's word.
     const EmployeeBook& hr = desk.employees;
@@ -292,7 +283,13 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     leave["mobilePhoneNo"] = hr.text(request.userNo, "mobilePhone");
     leave["weChatNo"] = hr.text(request.userNo, "weChatNo");
     leave["applyDate"] = desk.sandbox.clock().text();
-    desk.book.add(request.userNo, kLeaves, leave);
+    // Her held leaves counted, the new one numbered and added in one step.
+    auto full = desk.book.add(request.userNo, kLeaves, leave, [&leave](Json& kept, long long n) {
+        const long long id = n + kLeaves.headBase;
+        kept["leaveApplyHId"] = id;
+        kept["leaveApplyBId"] = id + 500000;
+        kept["leaveFormNo"] = "LA" + std::to_string(id);
+        leave = kept;
     });
     if (full) return Answer::refusal(*full);
     return Answer::json(Json{{"leaveApplyB", leave}});
@@ -310,7 +307,8 @@ Answer updateLeave(const LeaveDesk& desk, const Request& request) {
     leave.update(built.record);
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::refusal(problem);
-    desk.book.replace(request.userNo, kLeaves, leave);
+    if (std::string why = desk.book.replace(request.userNo, kLeaves, leave, nullptr, "0X"); !why.empty())
+        return Answer::refusal(why);
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
@@ -322,8 +320,8 @@ Answer resetState(ApplicationBook& book, const Request& request) {
     // Only back to open, and only from open or rejected.
     if (request.param("state") != "0" || !isOpenOrRejected(*stored)) return Answer::refusal("表單狀態不能修改！");
     (*stored)["leaveApplyStatus"] = "0";
-    book.replace(request.userNo, kLeaves, *stored);
-    return Answer::json(Json{{"success", true}});
+    if (book.replace(request.userNo, kLeaves, *stored, nullptr, "0X").empty()) return Answer::json(Json{{"success", true}});
+    return Answer::refusal("表單狀態不能修改！");
 }
 
 // Live leaves draw on the balance until HR closes them: in sign-off, confirmed, approved
@@ -518,11 +516,9 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
     // The start of a leave's sign-off runs the submit check again: an open or rejected
     // leave of the applicant that passes it now. (The book holds this rule; the rule
     // holds the book plainly, as the book outlives its own entries.)
-    sandbox.ledger().declare(kLeaveDraftsKind, kMostLeaveDrafts, kTooManyLeaveDrafts,
-                             [weak = std::weak_ptr<ApplicationBook>(book)](const std::string& userNo) {
-                                 auto leaves = weak.lock();
-                                 return leaves ? leaves->count(userNo, kLeaves, isLeaveDraft) : 0;
-                             });
+    book->declareLedgerKind(sandbox.ledger(), kLeaves, kLeaveDraftsKind, kMostLeaveDrafts, kTooManyLeaveDrafts,
+                            kHeldApplicationStates,
+                             {"vlhb/hr/LeaveApply_insertLeave.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
     book->addSignOffKind(kLeaves, "0X", [deskOf](const std::string& userNo, const Json& leave) {
         return submitProblem(deskOf(), userNo, leave);
     });

@@ -292,7 +292,8 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
                                  std::size_t most = 0;
                                  for (const auto& [no, list] : held->comments) most = std::max(most, ratingsOf(list, userNo));
                                  return most;
-                             });
+                             },
+                             {"vlhb/kvt/mobilejuri/addCoursewareGradeLog.action"});
     action("addCoursewareGradeLog.action", Sandbox::Writes, [pages, portraits, &sandbox](const Request& r) {
         const auto built = StoredRecordBuilder::build(r.json(), ratingColumns());
         if (!built) return Answer::error(552, *built.refused);

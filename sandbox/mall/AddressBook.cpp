@@ -223,7 +223,8 @@ void addAddressRoutes(Sandbox& sandbox, std::shared_ptr<AddressBook> book) {
                              [weak = std::weak_ptr<AddressBook>(book)](const std::string& userNo) {
                                  auto addresses = weak.lock();
                                  return addresses ? addresses->countOf(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/grouponAu/userAddress_saveAddress.action"});
     sandbox.handle(au + "userAddress_saveAddress.action", Sandbox::Writes, [book, &sandbox](const Request& r) {
         const Json body = r.json();
         const Json* data = jsonFind(body, "data");

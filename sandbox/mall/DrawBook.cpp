@@ -283,7 +283,8 @@ const RecordColumns& DrawBook::orderColumns() {
 }
 
 void DrawBook::declareUnpaid(EmployeeLedger& ledger) {
-    unpaid_.declareUnpaid(ledger, kUnpaidKind, kUnpaidOrders, "待付款的奪寶訂單已達3筆，請先付款或待其失效後再下單！");
+    unpaid_.declareUnpaid(ledger, kUnpaidKind, kUnpaidOrders, "待付款的奪寶訂單已達3筆，請先付款或待其失效後再下單！",
+                          {"vlhb/grouponAu/BonusGoods_insertOrder.action"});
 }
 
 Answer DrawBook::buy(const Request& request) {

@@ -46,7 +46,8 @@ std::shared_ptr<const OlderMallCatalogue> addMallRoutes(Sandbox& sandbox, const 
                    [book](const Request& r) { return Answer::json(book->groupItemAttributes(r)); }, false);
     auto orders = std::make_shared<GroupOrderBook>(book, clock, codes);
     orders->shelf().declareUnpaid(sandbox.ledger(), "unpaid group orders", 20,
-                                  "待付款的團購商品訂單已達20筆，請先付款或待其失效後再下單！");
+                                  "待付款的團購商品訂單已達20筆，請先付款或待其失效後再下單！",
+                                  {"vlhb/grouponAu/Group_insertNewOrder.action"});
     sandbox.handle("vlhb/grouponAu/Group_insertNewOrder.action", Sandbox::Writes, [orders](const Request& r) { return orders->place(r); });
     addMyOrderRoutes(sandbox, book, wareOrders, orders, draws, codes, clock,
                      seedFile.empty() ? seedFile : seedFile.parent_path() / "orders.json");

@@ -20,10 +20,11 @@ void OrderShelf::add(const std::string& userNo, Json order) {
     orders_.emplace(userNo, Kept{std::move(order), payBy});
 }
 
-void OrderShelf::declareUnpaid(EmployeeLedger& ledger, std::string kind, std::size_t most, std::string refusal) {
+void OrderShelf::declareUnpaid(EmployeeLedger& ledger, std::string kind, std::size_t most, std::string refusal,
+                               std::vector<std::string> loop) {
     ledger_ = &ledger;
     unpaidKind_ = kind;
-    ledger.declare(kind, most, std::move(refusal), [this](const std::string& userNo) { return unpaidOf(userNo); });
+    ledger.declare(kind, most, std::move(refusal), [this](const std::string& userNo) { return unpaidOf(userNo); }, std::move(loop));
 }
 
 std::size_t OrderShelf::unpaidOf(const std::string& userNo) const {

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 
@@ -35,7 +36,8 @@ public:
     void add(const std::string& userNo, Json order);
     // Declares the employee's unpaid orders on this shelf as the kind `kind` of `ledger`,
     // with its bound and refusal; the book that places asks `unpaidRefusal` first.
-    void declareUnpaid(EmployeeLedger& ledger, std::string kind, std::size_t most, std::string refusal);
+    void declareUnpaid(EmployeeLedger& ledger, std::string kind, std::size_t most, std::string refusal,
+                       std::vector<std::string> loop);
     // The refusal of one more unpaid order of the employee; nothing while it fits. The book
     // asks under the lock its placing holds up to the add, so that orders at once keep it.
     std::optional<std::string> unpaidRefusal(const std::string& userNo) const;

@@ -24,7 +24,8 @@ std::shared_ptr<WareOrderBook> addWareRoutes(Sandbox& sandbox, std::shared_ptr<c
     // An unpaid order lapses after its payment window; past this many waiting she pays or
     // lets one lapse first.
     orders->shelf().declareUnpaid(sandbox.ledger(), "unpaid ware orders", 20,
-                                  "待付款的商家商品訂單已達20筆，請先付款或待其失效後再下單！");
+                                  "待付款的商家商品訂單已達20筆，請先付款或待其失效後再下單！",
+                                  {"vlhb/grouponAu/Shop_insertNewOrder.action"});
     sandbox.handle("vlhb/grouponAu/Shop_insertNewOrder.action", Sandbox::Writes, [orders](const Request& r) { return orders->place(r); });
     return orders;
 }

@@ -26,11 +26,11 @@ namespace hv::sandbox {
 
 namespace {
 
-// Drafts (open or refused contributions) wait for their writer; past this many she
-// submits or deletes one first.
+// Contributions their writer holds open (drafts, under review, refused): past this many a
+// new one waits until a reviewer takes one or she deletes one.
 constexpr const char* kContributionDraftsKind = "contribution drafts";
 constexpr std::size_t kMostContributionDrafts = 50;
-constexpr const char* kTooManyContributionDrafts = "投稿草稿已達50筆，請先提交或刪除！";
+constexpr const char* kTooManyContributionDrafts = "未審核的投稿已達50筆，請待審核或刪除草稿後再投稿！";
 
 // A text's length as the contribution forms measure it: half the number of non-zero
 // bytes of its UTF-16 units, rounded up (a Chinese character 1, a Latin letter 1/2).
@@ -160,7 +160,8 @@ public:
         return Answer::json(Json{{"contributeUserInfo", list.front()}});
     }
 
-    // The employee's records still open or refused: her drafts.
+    // The employee's records she holds open: drafts, those under review and those refused
+    // (hers to mend and send again), until a reviewer takes one.
     std::size_t drafts(const std::string& userNo) {
         std::lock_guard lock(mutex_);
         return drafts(mine(userNo));
@@ -198,7 +199,10 @@ public:
 private:
     static constexpr long long kLongestArticle = 5000;
     static std::size_t drafts(const Json& list) {
-        return std::count_if(list.begin(), list.end(), [](const Json& r) { return changeable(r); });
+        return std::count_if(list.begin(), list.end(), [](const Json& r) {
+            const std::string s = jsonText(r, "status");
+            return s == "0" || s == "S" || s == "X";
+        });
     }
     // Which record a save names: one of the caller's by its number, or a new one of a
     // kind answering a theme.
@@ -364,7 +368,8 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
                              [weak = std::weak_ptr<ContributionBook>(book)](const std::string& userNo) {
                                  auto contributions = weak.lock();
                                  return contributions ? contributions->drafts(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/hr/Contribute_saveContributeUserInfo.action", "vlhb/hr/Contribute_submitContributeUserInfo.action"});
     Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
         Json body = request.json();

@@ -78,7 +78,8 @@ void addNewsRoutes(Sandbox& sandbox, const std::filesystem::path& commentsFile, 
                              [weak = std::weak_ptr<CommentBook>(book)](const std::string& userNo) {
                                  auto comments = weak.lock();
                                  return comments ? comments->mostOnOneDocument(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/au/announcementMsg_saveReply.action"});
     sandbox.handleRead("vlhb/nau/announcementMsg_queryMsgFirst3.action", std::nullopt,
                        [](const Sandbox&, const Request& r, const CommentBook& comments) {
                            std::lock_guard lock(comments.mutex);

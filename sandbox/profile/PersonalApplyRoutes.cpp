@@ -48,10 +48,12 @@ std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
 }
 bool isOpenPersonalCode(const std::string& code) { return code == "0" || code == "X"; }
 
-// Her data changes not yet in sign-off: past this many she submits or deletes one first.
+// Her data changes held open (open, rejected, or submitted and waiting: confirmed "1" or
+// to be verified "V"): past this many a new one waits until HR closes one or she deletes one.
+bool isHeldPersonalCode(const std::string& code) { return isOpenPersonalCode(code) || code == "1" || code == "V"; }
 constexpr const char* kPersonalDraftsKind = "personal data drafts";
 constexpr std::size_t kMostPersonalDrafts = 20;
-constexpr const char* kTooManyPersonalDrafts = "未提交的資料變更申請已達20筆，請先提交或刪除！";
+constexpr const char* kTooManyPersonalDrafts = "未結案的資料變更申請已達20筆，請待結案或刪除草稿後再新增！";
 // A mobile-number application on its way (confirmed, in work or awaiting its papers):
 // an employee has at most one. An open one ("0") does not count, as on the app's menu.
 bool isPendingMobileCode(const std::string& code) { return code == "1" || code == "3" || code == "V"; }
@@ -274,12 +276,12 @@ public:
     PersonalApplyBook(Json seed, std::shared_ptr<const CampusClock> clock, const EmployeeLedger& ledger)
         : seed_(std::move(seed)), clock_(std::move(clock)), ledger_(ledger) {}
 
-    // Her open or rejected applications.
+    // Her applications held open.
     std::size_t drafts(const std::string& empNo) {
         std::lock_guard lock(mutex_);
         const Json& list = listOf(empNo);
         return std::count_if(list.begin(), list.end(), [](const Json& stored) {
-            return isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus"));
+            return isHeldPersonalCode(jsonText(stored, "personalInfoApplStatus"));
         });
     }
 
@@ -323,7 +325,7 @@ public:
             return Answer::refusal(kNotOwnApplication);
         }
         const auto open = std::count_if(list.begin(), list.end(), [](const Json& stored) {
-            return isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus"));
+            return isHeldPersonalCode(jsonText(stored, "personalInfoApplStatus"));
         });
         if (auto full = ledger_.refusalPast(kPersonalDraftsKind, open)) return Answer::refusal(*full);
         const long long n = ++next_;
@@ -513,7 +515,8 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
                              [weak = std::weak_ptr<PersonalApplyBook>(book)](const std::string& userNo) {
                                  auto personal = weak.lock();
                                  return personal ? personal->drafts(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/hr/personalApply_savePersonalApplys.action", "vlhb/hr/personalApply_updateInfoEditApplyState.action"});
     Sandbox* server = &sandbox;
     // The asking employee's own record.
     sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", Sandbox::Reads, [employees, server](const Request& request) {

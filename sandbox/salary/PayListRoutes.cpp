@@ -27,10 +27,11 @@ namespace hv::sandbox {
 
 namespace {
 
-// Her bank card changes not yet in sign-off: past this many she submits or deletes one first.
+// Her bank card changes held open (open, submitted, rejected): past this many a new one
+// waits until one is closed or deleted.
 constexpr const char* kCardDraftsKind = "bank card drafts";
 constexpr std::size_t kMostCardDrafts = 20;
-constexpr const char* kTooManyCardDrafts = "未提交的銀行卡申請已達20筆，請先提交或刪除！";
+constexpr const char* kTooManyCardDrafts = "未結案的銀行卡申請已達20筆，請待結案或刪除草稿後再新增！";
 
 Json readPayListSeed(const std::filesystem::path& file) {
     if (auto json = readJsonFile(file); json && json->is_object()) return *json;
@@ -125,7 +126,7 @@ public:
     // A new application: of what the client sent, the new card and the photos, each
     // checked as the form checks them; the card replaced, the contact numbers, who filed
     // it, when, its ids, number and state are the sandbox's. None while another is under way.
-    // Her open or rejected card changes.
+    // Her card changes held open: open, submitted ("1") or rejected, until HR closes one.
     std::size_t drafts(const std::string& userNo) {
         std::lock_guard lock(mutex_);
         return draftsLocked(userNo);
@@ -134,7 +135,7 @@ public:
         const auto& applies = appliesOf(userNo);
         return std::count_if(applies.begin(), applies.end(), [](const Json& apply) {
             const std::string status = jsonText(apply, "debitCardApplyStatus");
-            return status == "0" || status == "X";
+            return status == "0" || status == "X" || status == "1" || status == "S";
         });
     }
 
@@ -315,7 +316,8 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                              [weak = std::weak_ptr<PayListService>(service)](const std::string& userNo) {
                                  auto cards = weak.lock();
                                  return cards ? cards->drafts(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/hr/DebitCardApply_insertDebitCard.action", "vlhb/hr/DebitCardApply_updateDebitCardState.action"});
     auto route = [&sandbox, service](const char* path, Sandbox::Access access, Answer (PayListService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path, access,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });

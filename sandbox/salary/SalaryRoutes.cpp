@@ -260,9 +260,12 @@ public:
 
     // A report on one of the employee's payslips, about a pay item of the code table; its
     // kind and state are the server's.
-    // The employee's pay feedback still waiting for an answer.
+    // The employee's pay feedback still waiting for an answer: one HR has answered (its
+    // `dealResult`) waits no more, whatever its state says.
     static std::size_t waitingFeedback(const Json& list) {
-        return std::count_if(list.begin(), list.end(), [](const Json& c) { return jsonText(c, "status") == "1"; });
+        return std::count_if(list.begin(), list.end(), [](const Json& c) {
+            return jsonText(c, "status") == "1" && Text::trim(jsonText(c, "dealResult")).empty();
+        });
     }
     std::size_t waitingFeedbackOf(const std::string& userNo) {
         std::lock_guard lock(book_.mutex);
@@ -338,7 +341,8 @@ void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, s
                              [weak = std::weak_ptr<SalaryService>(service)](const std::string& userNo) {
                                  auto salary = weak.lock();
                                  return salary ? salary->waitingFeedbackOf(userNo) : 0;
-                             });
+                             },
+                             {"vlhb/party/partyComplaintRec_saveComplaint.action"});
     sandbox.handle("vlhb/party/partyComplaintRec_saveComplaint.action", Sandbox::Writes,
                    [service, &sandbox](const Request& r) { return service->saveComplaint(sandbox, r); });
     // The agreement to the e-salary notice is kept with the employee's user record.

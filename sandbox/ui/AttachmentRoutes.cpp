@@ -64,6 +64,8 @@ struct Group {
     std::time_t made = 0, filed = 0;
     // A dating profile's: one cover and twelve life photos, whatever route uploads.
     bool dating = false;
+    // When its last file was deleted (the store's running count); 0 while it holds files.
+    unsigned long long emptied = 0;
 };
 
 // What anyone may upload without a login, for the photos of a number change: pictures
@@ -147,6 +149,10 @@ constexpr const char* kAttachmentGroupsKind = "attachment groups";
 constexpr std::size_t kMostAttachmentGroups = 500;
 constexpr const char* kTooManyAttachmentGroups = "附件組已達500組，請先刪除不用的附件！";
 constexpr const char* kNoFileSent = "請選擇要上傳的附件！";
+// An emptied group is let go: it no longer counts, and past this many an employee's
+// longest-empty one is forgotten. Those she emptied last stay hers, as the form that
+// names one still shows it, empty, and adds to it again.
+constexpr std::size_t kEmptyGroupsKept = 20;
 
 struct Store {
     std::mutex mutex;
@@ -162,10 +168,36 @@ struct Store {
 
     ~Store() { groups.clear(); }
 
-    // The groups an employee made (under `mutex`).
-    std::size_t groupsOf(const std::string& userNo) const {
-        return std::count_if(groups.begin(), groups.end(), [&](const auto& entry) { return entry.second.owner == userNo; });
+    // Whether an upload naming `number` starts a new group: one naming none, or, for an
+    // employee, one naming a group forgotten after it was emptied (a form that still
+    // holds its number is answered the new one).
+    bool startsGroup(const std::string& number, bool noLogin) const {
+        return number.empty() || (!noLogin && !groups.count(number));
     }
+
+    // The groups an employee holds files in (under `mutex`): an emptied one counts no more.
+    std::size_t groupsOf(const std::string& userNo) const {
+        return std::count_if(groups.begin(), groups.end(), [&](const auto& entry) {
+            return entry.second.owner == userNo && !entry.second.files.empty();
+        });
+    }
+
+    // Marks the group `number` emptied, and forgets its owner's longest-empty group past
+    // the few kept (under `mutex`).
+    void letGo(const std::string& number) {
+        Group& group = groups.at(number);
+        group.emptied = ++emptiedSoFar;
+        const std::string owner = group.owner;
+        std::size_t empty = 0;
+        auto oldest = groups.end();
+        for (auto it = groups.begin(); it != groups.end(); ++it)
+            if (it->second.owner == owner && it->second.files.empty()) {
+                ++empty;
+                if (oldest == groups.end() || it->second.emptied < oldest->second.emptied) oldest = it;
+            }
+        if (empty > kEmptyGroupsKept) groups.erase(oldest);
+    }
+    unsigned long long emptiedSoFar = 0;
 
     // Writes bytes to a file of the spool; null when they cannot be held there.
     std::shared_ptr<const SpooledFile> spoolBytes(const std::string& bytes) {
@@ -443,7 +475,8 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
                                  if (!held || userNo.empty()) return 0;
                                  std::lock_guard lock(held->mutex);
                                  return held->groupsOf(userNo);
-                             });
+                             },
+                             {"vlhb/hvAffix/uploadImgs.action"});
     if (!seedFile.empty()) {
         auto seed = readJsonFile(seedFile);
         if (seed && seed->is_object() && seed->contains("groups")) {
@@ -496,7 +529,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         }
         // A new group holds nothing yet.
         static const Group kNew;
-        const Group* group = number.empty() ? &kNew : store->reachable(number, callerOf(r, noLogin));
+        const Group* group = store->startsGroup(number, noLogin) ? &kNew : store->reachable(number, callerOf(r, noLogin));
         if (!group) return Answer::refusal("附件組號無效");
         if (group->frozen) return Answer::refusal(kFrozen);
         if (noLogin && group->files.size() + files > NoLoginBounds::kGroupFiles) return Answer::refusal(kNoLoginTooMuch);
@@ -556,21 +589,24 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         const std::time_t now = sandbox.clock().seconds();
         if (auto refused = refusal(r, noLogin, dating, now, bytes)) return *refused;
         // A profile's photos are pictures, whatever route adds to its group.
-        const Group* before = number.empty() ? nullptr : store->reachable(number, callerOf(r, noLogin));
+        const bool starts = store->startsGroup(number, noLogin);
+        const Group* before = starts ? nullptr : store->reachable(number, callerOf(r, noLogin));
         if ((dating || (before && before->dating)) &&
             std::any_of(types.begin(), types.end(), [](const std::string& type) { return type.empty(); }))
             return Answer::refusal(kPicturesOnly);
         Group* group = nullptr;
-        if (number.empty()) {
-            if (!noLogin)
-                if (auto full = sandbox.ledger().refusalPast(kAttachmentGroupsKind, store->groupsOf(r.userNo)))
-                    return Answer::refusal(*full);
+        // A new group, or an emptied one filled again, counts once more.
+        if (!noLogin && (starts || (before && before->files.empty())))
+            if (auto full = sandbox.ledger().refusalPast(kAttachmentGroupsKind, store->groupsOf(r.userNo)))
+                return Answer::refusal(*full);
+        if (starts) {
             number = store->newGroupNumber();
             group = &store->groups[number];
             group->owner = noLogin ? noLoginOwnerOf(number) : r.userNo;
             group->made = now;
         } else {
             group = store->reachable(number, callerOf(r, noLogin));
+            group->emptied = 0;
         }
         if (dating) group->dating = true;
         auto& files = group->files;
@@ -648,6 +684,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
                 if (std::to_string(f->affixId) == id) {
                     if (group.frozen) return Answer::refusal(kFrozen);
                     group.files.erase(f);
+                    if (group.files.empty()) store->letGo(std::string(name));
                     return std::nullopt;
                 }
         }

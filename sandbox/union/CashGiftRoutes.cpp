@@ -23,10 +23,11 @@ namespace {
 using namespace std::chrono;
 
 constexpr const char* kNotYours = "申請記錄不存在或不是您的申請！";
-// Her gift applications not yet in sign-off: past this many she submits or deletes one first.
+// Her gift applications held open (open, in sign-off, rejected): past this many a new one
+// waits until one is closed or deleted.
 constexpr const char* kCashGiftDraftsKind = "cash gift drafts";
 constexpr std::size_t kMostCashGiftDrafts = 50;
-constexpr const char* kTooManyCashGiftDrafts = "未提交的禮金申請已達50筆，請先提交或刪除！";
+constexpr const char* kTooManyCashGiftDrafts = "未結案的禮金申請已達50筆，請待結案或刪除草稿後再新增！";
 constexpr const char* kLettersAndDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
 constexpr long long kLargestFormId = 1LL << 40;
 
@@ -187,7 +188,7 @@ public:
     }
 
     // `gift` is the record as built from the member's columns.
-    std::pair<Json, std::string> save(const EmployeeLedger& ledger, const std::string& userNo, Json gift, bool insert) {
+    std::pair<Json, std::string> save(const std::string& userNo, Json gift, bool insert) {
         // The contact numbers in the form's header are the member's own as HR has them.
         for (const char* key : {"mobilePhone", "weChatNo"})
             if (std::string value = employees_->text(userNo, key); !value.empty()) gift[key] = value;
@@ -220,17 +221,14 @@ public:
         if (std::string why = refusal(userNo, gift); !why.empty()) return {Json(), why};
         fillApplicant(userNo, gift);
         if (insert) {
-            auto full = ledger.addWithin(userNo, kCashGiftDraftsKind, [&] {
-                const long long n = applications_->nextNumber(kCashGifts);
-                gift["formNo"] = "GA" + std::to_string(n);
-                gift["cashgiftApplyBId"] = n;
-                gift["cashgiftApplyHId"] = n + kCashGifts.headBase;
-                gift["status"] = "0";
-                applications_->add(userNo, kCashGifts, gift);
-            });
-            if (full) return {Json(), *full};
-        } else {
-            applications_->replace(userNo, kCashGifts, gift);
+            const long long n = applications_->nextNumber(kCashGifts);
+            gift["formNo"] = "GA" + std::to_string(n);
+            gift["cashgiftApplyBId"] = n;
+            gift["cashgiftApplyHId"] = n + kCashGifts.headBase;
+            gift["status"] = "0";
+            if (auto full = applications_->add(userNo, kCashGifts, gift)) return {Json(), *full};
+        } else if (std::string why = applications_->replace(userNo, kCashGifts, gift, nullptr, "0X"); !why.empty()) {
+            return {Json(), why};
         }
         return {gift, {}};
     }
@@ -250,17 +248,32 @@ public:
     }
 
 private:
-    // One gift for one event: a marriage by its certificate's day, a birth by its birth
-    // certificate, whatever the state of the member's other gift for it.
+    // One gift for one event, whatever the state of the member's other gift for it: a
+    // marriage by its certificate's day, a birth by its birth certificate or by the child
+    // (name and birthday), so that a new certificate number for the same child is no new
+    // event.
+    static std::string dayOf(const Json& gift, const char* key) { return jsonText(gift, key).substr(0, 10); }
+    // An identity or certificate number, its letters in capitals ("x" and "X" alike).
+    static std::string idOf(const Json& gift, const char* key) {
+        std::string id = Text::trim(jsonText(gift, key));
+        for (char& c : id)
+            if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        return id;
+    }
+    static bool sameEvent(const Json& one, const Json& other) {
+        const auto same = [&](const std::string& a, const std::string& b) { return !a.empty() && a == b; };
+        if (jsonText(one, "cashType") == "1") return same(dayOf(one, "registDate"), dayOf(other, "registDate"));
+        return same(idOf(one, "childrenBirthno"), idOf(other, "childrenBirthno")) ||
+               (same(Text::trim(jsonText(one, "childrenName")), Text::trim(jsonText(other, "childrenName"))) &&
+                same(dayOf(one, "childrenBirthDate"), dayOf(other, "childrenBirthDate")));
+    }
     std::string repeatRefusal(const std::string& userNo, const Json& gift) const {
         const bool marriage = jsonText(gift, "cashType") == "1";
-        const char* key = marriage ? "registDate" : "childrenBirthno";
-        const std::string event = marriage ? jsonText(gift, key).substr(0, 10) : Text::trim(jsonText(gift, key));
         const long long self = jsonInt(gift, "cashgiftApplyBId", -1);
         const auto same = applications_->count(userNo, kCashGifts, [&](const Json& other) {
             if (jsonInt(other, "cashgiftApplyBId", -1) == self || jsonText(other, "cashType") != jsonText(gift, "cashType"))
                 return false;
-            return (marriage ? jsonText(other, key).substr(0, 10) : Text::trim(jsonText(other, key))) == event;
+            return sameEvent(gift, other);
         });
         if (same == 0) return {};
         return marriage ? "此領證日期已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
@@ -281,11 +294,9 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     // Held weakly: the book holds the application book, which holds its checks.
     std::weak_ptr<CashGiftBook> weakBook = book;
     // Her own open or rejected gift goes to sign-off while it still meets the rules.
-    sandbox.ledger().declare(kCashGiftDraftsKind, kMostCashGiftDrafts, kTooManyCashGiftDrafts,
-                             [weak = std::weak_ptr<ApplicationBook>(applications)](const std::string& userNo) {
-                                 auto book = weak.lock();
-                                 return book ? book->count(userNo, kCashGifts, CashGiftBook::openOrRejected) : 0;
-                             });
+    applications->declareLedgerKind(sandbox.ledger(), kCashGifts, kCashGiftDraftsKind, kMostCashGiftDrafts,
+                                    kTooManyCashGiftDrafts, kHeldApplicationStates,
+                             {"vlhb/hr/cashgiftApply_insertCashgiftApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
     applications->addSignOffKind(kCashGifts, "0X", [weakBook](const std::string& userNo, const Json& gift) {
         auto gifts = weakBook.lock();
         return gifts ? gifts->refusal(userNo, gift) : std::string();
@@ -326,7 +337,7 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
                 return Answer::refusal("請先上傳所需照片!");
             auto built = StoredRecordBuilder::build(*gift, giftColumns(*server, request.userNo));
             if (!built) return Answer::refusal(*built.refused);
-            auto [saved, why] = book->save(server->ledger(), request.userNo, std::move(built.record), insert);
+            auto [saved, why] = book->save(request.userNo, std::move(built.record), insert);
             if (!why.empty()) return Answer::refusal(why);
             return Answer::json(Json{{"cashgiftB", saved}});
         });

@@ -33,7 +33,8 @@ std::size_t ComplaintBook::waiting(const Json& list) {
     return std::count_if(list.begin(), list.end(), [](const Json& c) { return jsonText(c, "status") == "1"; });
 }
 
-void ComplaintBook::declareKind(EmployeeLedger& ledger, const std::string& kind, std::size_t most, std::string refusal) {
+void ComplaintBook::declareKind(EmployeeLedger& ledger, const std::string& kind, std::size_t most, std::string refusal,
+                                std::vector<std::string> loop) {
     ledger_ = &ledger;
     kind_ = kind;
     // The employee's waiting complaints, her seeded ones among them.
@@ -43,7 +44,7 @@ void ComplaintBook::declareKind(EmployeeLedger& ledger, const std::string& kind,
         asker.userNo = userNo;
         std::lock_guard lock(mutex_);
         return waiting(listOf(asker));
-    });
+    }, std::move(loop));
 }
 
 std::optional<std::string> ComplaintBook::file(const Request& r, Json record) {

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 
@@ -32,7 +33,8 @@ public:
     // Bounds what one employee files here as the kind `kind` of `ledger`, declared with
     // its bound and refusal: a complaint waits (state "1") until it is dealt with, and
     // past the bound she waits for one first.
-    void declareKind(EmployeeLedger& ledger, const std::string& kind, std::size_t most, std::string refusal);
+    void declareKind(EmployeeLedger& ledger, const std::string& kind, std::size_t most, std::string refusal,
+                     std::vector<std::string> loop);
     // Files `record` as given, with a new id and form number, state "1", the filer
     // and the time filed; else the kind's refusal.
     std::optional<std::string> file(const Request& r, Json record);

@@ -73,7 +73,8 @@ void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile)
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();
     };
-    book->book.declareKind(sandbox.ledger(), "union complaints", 20, "處理中的投訴已達20筆，請待處理後再提交！");
+    book->book.declareKind(sandbox.ledger(), "union complaints", 20, "處理中的投訴已達20筆，請待處理後再提交！",
+                             {"vlhb/party/partyComplaintRec_saveComplaint.action"});
     sandbox.handle("vlhb/party/partyComplaintRec_queryComplaints.action", Sandbox::Reads,
                    [book](const Request& r) { return book->page(r); });
     auto earlier = sandbox.handlerOf(kSavePath);

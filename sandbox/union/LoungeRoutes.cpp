@@ -17,10 +17,11 @@ namespace hv::sandbox {
 namespace {
 
 constexpr const char* kNotHerApplication = "申請記錄不存在或不是您的申請！";
-// Her bed applications not yet in sign-off: past this many she submits or deletes one first.
+// Her bed applications held open (open, in sign-off, rejected): past this many a new one
+// waits until one is closed or deleted.
 constexpr const char* kBedDraftsKind = "bed application drafts";
 constexpr std::size_t kMostBedDrafts = 20;
-constexpr const char* kTooManyBedDrafts = "未提交的床位申請已達20筆，請先提交或刪除！";
+constexpr const char* kTooManyBedDrafts = "未結案的床位申請已達20筆，請待結案或刪除草稿後再新增！";
 constexpr const char* kPeriodTooLong = "結束時間不能晚於一年之後！";
 constexpr const char* kBedNotOffered = "該床位已被佔用，請選擇其他床位！";
 
@@ -172,7 +173,7 @@ public:
     // columns), the bed, the period and the photos, each checked; who applies, the names,
     // the age, the cost number, the contacts, the dates, the type, the state and the
     // numbers are the server's.
-    std::pair<Json, std::string> save(const EmployeeLedger& ledger, const std::string& userNo, const Json& sent,
+    std::pair<Json, std::string> save(const std::string& userNo, const Json& sent,
                                       const std::string& photos) {
         if (!recentFiling(userNo)) return {Json(), "請先備案再申請"};
         const long long head = jsonInt(sent, "specialWroomApplyHId", -1);
@@ -220,13 +221,15 @@ public:
         apply["state"] = "0";
         if (stored) {
             for (const char* key : {"formNo", "specialWroomApplyHId"}) apply[key] = (*stored)[key];
-            applications_->replace(userNo, kLoungeApplications, apply);
+            // In one step with the check of its state: a save that overlaps the start of its
+            // own sign-off is refused, never puts it back to open under a running order.
+            if (std::string why = applications_->replace(userNo, kLoungeApplications, apply, nullptr, "0X"); !why.empty())
+                return {Json(), why};
         } else {
-            auto full = ledger.addWithin(userNo, kBedDraftsKind, [&] {
-                const long long n = applications_->nextNumber(kLoungeApplications);
-                apply["specialWroomApplyHId"] = n + kLoungeApplications.headBase;
-                apply["formNo"] = "PU" + std::to_string(n);
-                applications_->add(userNo, kLoungeApplications, apply);
+            auto full = applications_->add(userNo, kLoungeApplications, apply, [&apply](Json& kept, long long n) {
+                kept["specialWroomApplyHId"] = n + kLoungeApplications.headBase;
+                kept["formNo"] = "PU" + std::to_string(n);
+                apply = kept;
             });
             if (full) return {Json(), *full};
         }
@@ -263,14 +266,9 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         auto lounge = weakBook.lock();
         return lounge ? lounge->clash(userNo, apply, jsonInt(apply, "specialWroomApplyHId", -1)) : std::string();
     });
-    sandbox.ledger().declare(kBedDraftsKind, kMostBedDrafts, kTooManyBedDrafts,
-                             [weak = std::weak_ptr<ApplicationBook>(applications)](const std::string& userNo) {
-                                 auto book = weak.lock();
-                                 return book ? book->count(userNo, kLoungeApplications, [](const Json& apply) {
-                                     const std::string state = jsonText(apply, "state");
-                                     return state == "0" || state == "X";
-                                 }) : 0;
-                             });
+    applications->declareLedgerKind(sandbox.ledger(), kLoungeApplications, kBedDraftsKind, kMostBedDrafts,
+                                    kTooManyBedDrafts, kHeldApplicationStates,
+                             {"vlhb/party/womanZone_saveBedApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
@@ -308,7 +306,7 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         const auto built = StoredRecordBuilder::build(*apply, bedApplicationColumns());
         if (!built) return Answer::refusal(*built.refused);
         auto [saved, why] =
-            book->save(server->ledger(), request.userNo, built.record, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
+            book->save(request.userNo, built.record, ownPhotoGroup(*server, request.userNo, jsonText(*apply, "applyFile")));
         if (!why.empty()) return Answer::refusal(why);
         return Answer::json(Json{{"apply", saved}});
     });

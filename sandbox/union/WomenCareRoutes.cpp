@@ -34,7 +34,7 @@ bool openOrRejectedFiling(const Json& filing) {
 // room enough, and past them she submits or deletes one first.
 constexpr const char* kOpenFilingsKind = "open women's filings";
 constexpr std::size_t kMostOpenFilings = 10;
-constexpr const char* kTooManyOpenFilings = "未提交的備案已達10份，請先提交或刪除後再新增！";
+constexpr const char* kTooManyOpenFilings = "未結案的備案已達10份，請待結案或刪除草稿後再新增！";
 
 // A day as the filings store it.
 std::string storedDay(const std::chrono::year_month_day& day) {
@@ -218,7 +218,7 @@ public:
     // each checked here as the form and the filing's rules check it, in the form's order;
     // who filed, when, the numbers, the state, the department, the HR columns and every
     // computed figure are the server's.
-    std::pair<Json, std::string> save(EmployeeLedger& ledger, const std::string& userNo, const Json& sent,
+    std::pair<Json, std::string> save(const std::string& userNo, const Json& sent,
                                       const std::string& photos, bool insert) {
         const std::string type = jsonText(sent, "applyType");
         std::optional<Json> stored;
@@ -295,17 +295,16 @@ public:
         }
         filing[kWomenCareFilings.stateField] = "0";
         if (stored) {
-            applications_->replace(userNo, kWomenCareFilings, filing);
-            return {filing, {}};
+            std::string why = applications_->replace(userNo, kWomenCareFilings, filing, nullptr, "0X");
+            return why.empty() ? std::pair{filing, std::string()} : std::pair{Json(), why};
         }
-        // The count of her open filings and the add are one step: saves at once keep the bound.
-        auto full = ledger.addWithin(userNo, kOpenFilingsKind, [&] {
-            // Numbered only once every check passed: a refused insert uses up no form number.
-            const long long n = applications_->nextNumber(kWomenCareFilings);
-            filing["specialWomanFormNo"] = filing["formNo"] = "SA" + std::to_string(n);
-            filing["specialWomanApplyBId"] = n;
-            filing["specialWomanApplyHId"] = n + kWomenCareFilings.headBase;
-            applications_->add(userNo, kWomenCareFilings, filing);
+        // The count of her held filings and the add are one step: saves at once keep the bound.
+        // Numbered only once every check passed: a refused insert uses up no form number.
+        auto full = applications_->add(userNo, kWomenCareFilings, filing, [&filing](Json& kept, long long n) {
+            kept["specialWomanFormNo"] = kept["formNo"] = "SA" + std::to_string(n);
+            kept["specialWomanApplyBId"] = n;
+            kept["specialWomanApplyHId"] = n + kWomenCareFilings.headBase;
+            filing = kept;
         });
         if (full) return {Json(), *full};
         return {filing, {}};
@@ -338,11 +337,9 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                                              jsonInt(filing, kWomenCareFilings.headField, -1))
                        : std::string();
     });
-    sandbox.ledger().declare(kOpenFilingsKind, kMostOpenFilings, kTooManyOpenFilings,
-                             [applications = std::weak_ptr<ApplicationBook>(applications)](const std::string& userNo) {
-                                 auto book = applications.lock();
-                                 return book ? book->count(userNo, kWomenCareFilings, openOrRejectedFiling) : 0;
-                             });
+    applications->declareLedgerKind(sandbox.ledger(), kWomenCareFilings, kOpenFilingsKind, kMostOpenFilings,
+                                    kTooManyOpenFilings, kHeldApplicationStates,
+                             {"vlhb/hr/specialWomanApply_insertWomanApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
@@ -366,7 +363,7 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
             const std::string photos = ownPhotoGroup(*server, request.userNo, jsonText(*filing, "affixGroupNo"));
             const auto built = StoredRecordBuilder::build(*filing, filingColumns());
             if (!built) return Answer::refusal(*built.refused);
-            auto [saved, why] = book->save(server->ledger(), request.userNo, built.record, photos, insert);
+            auto [saved, why] = book->save(request.userNo, built.record, photos, insert);
             if (!why.empty()) return Answer::refusal(why);
             return Answer::json(Json{{"womanB", saved}});
         });

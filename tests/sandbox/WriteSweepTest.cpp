@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -558,41 +559,29 @@ std::string choiceOf(const Json& body, const std::string& key) {
     return {};
 }
 
-// Each write route of the table, replayed for its employee with fresh values: a route whose
-// records are a kind of the ledger is refused past the kind's bound, and the count stays at
-// it, whatever else is sent; a route that adds to no kind keeps the stored bytes flat
-// (measured over two rounds, the lesser growth: what is built once, a cache or a server
-// thread's own, grows one round, records grow both). Every kind the ledger declares is
-// pushed past its bound by some route.
-TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
-    constexpr std::size_t kWarm = 8, kRound = 24, kPast = 8;
-    // A record kept costs more than this a request.
-    constexpr long long kRecordBytes = 400;
-    std::size_t n = 0;
-    // The kinds some route took to their bounds and was refused past them.
-    std::set<std::string> pushed;
+// What the sweep learns over the routes before it starts (see SweepSetting).
+SweepSetting learnSetting(const std::function<std::pair<int, std::string>(const RecordedRequest&, const Json&)>& ask,
+                          long long today) {
     SweepSetting setting;
     setting.today = today;
     const Json page{{"page", "1"}, {"pageSize", "100"}};
     const Json draws =
-        parseJson(dispatch({"vlhb/grouponNau/BonusGoods_queryBonusGoodsInfo.action", false, "", "", Json(), page, 0}, page).second)
+        parseJson(ask({"vlhb/grouponNau/BonusGoods_queryBonusGoodsInfo.action", false, "", "", Json(), page, 0}, page).second)
             .value_or(Json());
     if (const Json* rows = jsonFind(draws, "bonusGoodsInfo"); rows && rows->is_array())
         for (const Json& draw : *rows) setting.drawsOnSale.push_back(jsonInt(draw, "bonusGoodsId"));
-    ASSERT_GT(setting.drawsOnSale.size(), 3u) << draws.dump().substr(0, 300);
     // The working days ahead, as the leave form learns them, enough for a leave of its own
     // for each request the sweep sends one route.
     for (long long day = today + 1; day < today + 400 && setting.workingDays.size() < 200; ++day) {
         const Json asked{{"leaveStartTime", civilFromDays(day)}, {"leaveEndTime", civilFromDays(day)}};
-        const Json counted = parseJson(dispatch({"vlhb/hr/LeaveApply_queryRealDay.action", false, "A0001", "", asked,
-                                                 Json::object(), 0}, asked).second).value_or(Json());
+        const Json counted = parseJson(ask({"vlhb/hr/LeaveApply_queryRealDay.action", false, "A0001", "", asked,
+                                            Json::object(), 0}, asked).second).value_or(Json());
         if (jsonInt(counted, "realDay") == 1) setting.workingDays.push_back(civilFromDays(day));
     }
-    ASSERT_EQ(setting.workingDays.size(), 200u);
     // A bed the lounge's list offers today, in the first room it offers, as the bed form
     // picks one (the walk's bed may be held at another instant).
-    const auto answerOf = [this](const char* path, const Json& asked) {
-        return parseJson(dispatch({path, false, "A0002", "", asked, Json::object(), 0}, asked).second).value_or(Json());
+    const auto answerOf = [&ask](const char* path, const Json& asked) {
+        return parseJson(ask({path, false, "A0002", "", asked, Json::object(), 0}, asked).second).value_or(Json());
     };
     const Json rooms = answerOf("vlhb/party/womanZone_queryAvailableRoomByAreaType.action", Json{{"areaType", "1"}});
     if (const Json* list = jsonFind(rooms, "specialWomanRoomList"); list && list->is_array() && !list->empty()) {
@@ -601,7 +590,251 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
         if (const Json* free = jsonFind(beds, "specialWomanBedList"); free && free->is_array() && !free->empty())
             setting.freeBed = jsonInt((*free)[0], "specialWomanBedId");
     }
-    ASSERT_NE(setting.freeBed, 0) << rooms.dump().substr(0, 300);
+    return setting;
+}
+
+// The first value under `key` at any depth of `value`; null when it has none.
+Json findAnywhere(const Json& value, const std::string& key) {
+    if (value.is_object()) {
+        if (value.contains(key)) return value[key];
+        for (const auto& [name, inner] : value.items())
+            if (Json found = findAnywhere(inner, key); !found.is_null()) return found;
+    } else if (value.is_array()) {
+        for (const Json& inner : value)
+            if (Json found = findAnywhere(inner, key); !found.is_null()) return found;
+    }
+    return nullptr;
+}
+
+// Every bound of the ledger, as a figure of its own: a bound changed in the server fails here.
+const std::map<std::string, std::size_t>& statedBounds() {
+    static const std::map<std::string, std::size_t> bounds = {
+        {"addresses", 20},
+        {"attachment groups", 500},
+        {"bank card drafts", 20},
+        {"bed application drafts", 20},
+        {"cash gift drafts", 50},
+        {"certificate drafts", 50},
+        {"comments on one document", 20},
+        {"contribution drafts", 50},
+        {"food complaints", 20},
+        {"leave drafts", 50},
+        {"open women's filings", 10},
+        {"pay feedback", 20},
+        {"personal data drafts", 20},
+        {"ratings of one courseware", 20},
+        {"song requests under review", 20},
+        {"union complaints", 20},
+        {"unpaid draw orders", 3},
+        {"unpaid film sign-ups", 20},
+        {"unpaid group orders", 20},
+        {"unpaid ware orders", 20},
+        {"unsent voices", 5},
+    };
+    return bounds;
+}
+
+TEST_F(WriteSweepTest, EveryBoundIsAFigureTheTestsState) {
+    for (const std::string& kind : sandbox->ledger().kinds()) {
+        auto stated = statedBounds().find(kind);
+        if (stated == statedBounds().end()) {
+            ADD_FAILURE() << kind << ": declared by the ledger with a bound of " << sandbox->ledger().most(kind).value_or(0)
+                          << ", which no test states";
+            continue;
+        }
+        EXPECT_EQ(sandbox->ledger().most(kind), stated->second) << kind;
+    }
+    for (const auto& [kind, most] : statedBounds())
+        EXPECT_TRUE(sandbox->ledger().most(kind).has_value()) << kind << ": stated here, declared by no route";
+}
+
+// How each step of a kind's loop after its first names the record the first added: a key of
+// the step's body, the key of the first answer that holds its value, and the values the
+// app sends with it (the state asked for). The sign-off start is built from the process's
+// own model, its order the record's head.
+struct LoopStep {
+    std::vector<std::pair<std::string, std::string>> carried;  // body key <- answer key
+    Json fixed = Json::object();
+    const char* processCode = nullptr;  // a sign-off start of this process
+};
+const std::map<std::string, LoopStep>& loopSteps() {
+    static const std::map<std::string, LoopStep> steps = {
+        {"bank card drafts", {{{"debitCardApplyHId", "debitCardApplyHId"}}, {{"state", "1"}}}},
+        {"bed application drafts", {{{"userOrderId", "specialWroomApplyHId"}}, Json::object(), "PU007"}},
+        {"cash gift drafts", {{{"userOrderId", "cashgiftApplyHId"}}, Json::object(), "HRM038-VLHB"}},
+        {"certificate drafts", {{{"certificateApplyHId", "certificateApplyHId"}}, {{"status", "2"}}}},
+        {"contribution drafts", {{{"userContributeId", "userContributeId"}}, {{"state", "S"}}}},
+        {"leave drafts", {{{"userOrderId", "leaveApplyHId"}}, Json::object(), "HRM003-VLHB"}},
+        {"open women's filings", {{{"userOrderId", "specialWomanApplyHId"}}, Json::object(), "HR005-VLHB"}},
+        {"personal data drafts", {{{"personalInfoApplyHId", "personalInfoApplyHId"}}, {{"status", "V"}}}},
+    };
+    return steps;
+}
+
+// Each kind of the ledger, its whole loop driven for one employee with fresh values: the
+// record added, then moved on (submitted, sent on, its sign-off started), then another
+// added, until the add is refused; the employee then holds no more than the bound, and a
+// further round of the loop keeps the stored bytes flat. A kind that names no loop, or a
+// loop whose routes the sweep cannot get taken, fails by name: a kind whose submit takes
+// its record out of the count is never refused, and fails here.
+TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
+    constexpr std::size_t kSlack = 10, kRound = 24;
+    // The loop kept per round trip once the bound holds, at most, a few bytes of caches.
+    constexpr long long kFlatBytes = 48;
+    SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
+    ASSERT_EQ(setting.workingDays.size(), 200u);
+    ASSERT_NE(setting.freeBed, 0);
+    std::map<std::string, std::vector<RecordedRequest>> byPath;
+    for (const RecordedRequest& r : recorded) byPath[r.path].push_back(r);
+    for (const auto& [path, body] : unreachedBodies())
+        byPath[path].push_back({path, true, "A0001", "", body, Json::object(), 0});
+    for (const auto& [path, requests] : byPath)
+        for (const RecordedRequest& r : requests)
+            if (!r.userNo.empty() && !setting.photoGroups.count(r.userNo))
+                setting.photoGroups[r.userNo] = test::uploadPicture(*sandbox, token(r.userNo));
+    const auto freshValues = freshValuesByRoute(setting);
+    std::size_t n = 1 << 20;
+    for (const std::string& kind : sandbox->ledger().kinds()) {
+        SCOPED_TRACE(kind);
+        const auto loop = sandbox->ledger().loopOf(kind);
+        if (loop.empty()) {
+            ADD_FAILURE() << kind << ": declared by the ledger, yet names no routes of its loop";
+            continue;
+        }
+        bool known = true;
+        for (const std::string& route : loop)
+            if (!sandbox->isWriteRoute(route) || !byPath.count(route)) {
+                ADD_FAILURE() << kind << ": its loop names " << route << ", no write route the sweep has a body for";
+                known = false;
+            }
+        if (!known) continue;
+        if (loop.size() > 1 && !loopSteps().count(kind)) {
+            ADD_FAILURE() << kind << ": its loop moves a record on, and the sweep has no step for it";
+            continue;
+        }
+        sessions.clear();
+        // The walk's add that files this kind (a route may file several).
+        const RecordedRequest* add = nullptr;
+        std::size_t ofRoute = 0;
+        const auto fresh = [&](const RecordedRequest& write) {
+            FreshRequest made{freshBody(bodyOf(write), n), {}};
+            static const std::string picture = test::samplePicture();
+            for (std::size_t i = 0; i < write.files; ++i)
+                made.files.push_back({"file", "照片" + std::to_string(n) + ".jpg", "image/jpeg", picture});
+            if (auto it = freshValues.find(write.path); it != freshValues.end())
+                it->second(made, write, bodyOf(write), n, ofRoute);
+            ++n;
+            ++ofRoute;
+            return made;
+        };
+        std::map<std::string, std::size_t> accepted;
+        std::string lastAnswer;
+        // The add's own last answer, whole: past the bound, the refusal the app shows.
+        std::pair<int, std::string> lastAdd;
+        // One turn of the loop: the add, then each step on the record it added. Whether the
+        // add was taken.
+        const auto turn = [&]() {
+            FreshRequest made = fresh(*add);
+            auto [status, answer] = dispatch(*add, made.body, std::move(made.files));
+            lastAnswer = excerpt(answer);
+            lastAdd = {status, answer};
+            if (status != 200) return false;
+            ++accepted[add->path];
+            const Json added = parseJson(answer).value_or(Json());
+            for (std::size_t s = 1; s < loop.size(); ++s) {
+                const LoopStep& step = loopSteps().at(kind);
+                RecordedRequest moved = byPath.at(loop[s]).front();
+                moved.userNo = add->userNo;
+                Json body = bodyOf(moved);
+                if (step.processCode) {
+                    const Json asked{{"formNo", step.processCode}};
+                    const Json model = parseJson(dispatch({"vlhb/workflow/workFlow_queryFormModel.action", false,
+                                                           add->userNo, "", asked, Json::object(), 0}, asked).second)
+                                           .value_or(Json());
+                    Json steps = Json::array();
+                    const Json modeles = findAnywhere(model, "modeles");
+                    for (Json m : modeles.is_array() ? modeles : Json::array()) {
+                        const Json actors = m.value("signActores", Json::array());
+                        const std::string type = jsonText(m, "modelType");
+                        if (type == "StartModel" || type == "EndModel") {
+                            steps.push_back(m);
+                        } else if (actors.is_array() && !actors.empty()) {
+                            m["signActores"] = Json::array({actors[0]});
+                            steps.push_back(m);
+                        } else if (jsonText(m, "allowEmpty") == "N") {
+                            steps.push_back(m);
+                        }
+                    }
+                    body = Json{{"formNo", step.processCode}, {"modeles", steps}, {"vars", Json::object()}};
+                }
+                for (const auto& [key, value] : step.fixed.items()) body[key] = value;
+                for (const auto& [bodyKey, answerKey] : step.carried) body[bodyKey] = findAnywhere(added, answerKey);
+                auto [stepStatus, stepAnswer] = dispatch(moved, body);
+                if (stepStatus == 200) ++accepted[loop[s]];
+                else lastAnswer = loop[s] + ": " + excerpt(stepAnswer);
+            }
+            return true;
+        };
+        // The add that files this kind: the first of the walk's that adds to it, else the
+        // first taken (a kind counted per document grows only past the busiest one).
+        const RecordedRequest* taken = nullptr;
+        for (const RecordedRequest& candidate : byPath.at(loop[0])) {
+            if (candidate.userNo.empty()) continue;
+            const std::size_t before = sandbox->ledger().count(candidate.userNo, kind);
+            add = &candidate;
+            ofRoute = 0;
+            const bool took = turn();
+            if (took && sandbox->ledger().count(candidate.userNo, kind) > before) break;
+            if (took && !taken) taken = &candidate;
+            add = nullptr;
+        }
+        if (!add) add = taken;
+        if (!add) {
+            ADD_FAILURE() << kind << ": no add of " << loop[0] << " the sweep sends files it; the last answered "
+                          << lastAnswer;
+            continue;
+        }
+        const std::size_t most = *sandbox->ledger().most(kind);
+        bool refused = false;
+        for (std::size_t i = 0; i < most + kSlack && !refused; ++i) refused = !turn();
+        EXPECT_TRUE(refused) << kind << ": " << most + kSlack << " turns of its loop, and its add of " << loop[0]
+                             << " was never refused";
+        for (const std::string& route : loop)
+            EXPECT_GT(accepted[route], 0u) << kind << ": the sweep never got " << route << " taken: " << lastAnswer;
+        EXPECT_LE(sandbox->ledger().count(add->userNo, kind), most) << kind;
+        if (!refused) continue;
+        // Refused by the bound itself, in the kind's own words the app shows: not by a
+        // check the fresh values failed.
+        const std::string refusal = sandbox->ledger().refusalPast(kind, most).value_or("");
+        EXPECT_TRUE(shownInWords(lastAdd.first, lastAdd.second))
+            << kind << ": past its bound of " << most << " reaches the app as no words: " << lastAdd.first << " "
+            << excerpt(lastAdd.second);
+        EXPECT_NE(lastAdd.second.find(refusal), std::string::npos)
+            << kind << ": past its bound of " << most << " is refused for another reason: " << excerpt(lastAdd.second);
+        // Past the bound, further turns keep nothing: the lesser growth of two rounds (what
+        // is built once, a cache or a thread's own, grows one round; records grow both).
+        long long growth = std::numeric_limits<long long>::max();
+        for (int round = 0; round < 2; ++round) {
+            const long long before = static_cast<long long>(test::heapBytesInUse());
+            for (std::size_t i = 0; i < kRound; ++i) turn();
+            growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
+        }
+        EXPECT_LT(growth, static_cast<long long>(kRound) * kFlatBytes)
+            << kind << ": " << growth << " bytes kept for " << kRound << " turns of its loop past its bound";
+        EXPECT_LE(sandbox->ledger().count(add->userNo, kind), most) << kind;
+    }
+}
+
+// Each write route of the table, replayed for its employee with fresh values: one that
+// adds to no kind of the ledger keeps the stored bytes flat: measured over two rounds, the lesser
+// growth (what is built once, a cache or a server thread's own, grows one round, records
+// grow both), a few bytes a request at most, so a route that keeps a short note each time
+// is caught.
+TEST_F(WriteSweepTest, EveryWriteRouteOfNoKindKeepsNothingARequest) {
+    constexpr std::size_t kWarm = 8, kRound = 64;
+    constexpr long long kFlatBytes = 24;
+    std::size_t n = 0;
+    SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
     // The replays: one a write route, and one more for each other kind a route files.
     std::vector<RecordedRequest> replays = oneWritePerRoute();
     std::set<std::pair<std::string, std::string>> chosen;
@@ -620,7 +853,6 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
     const auto freshValues = freshValuesByRoute(setting);
     for (const RecordedRequest& write : replays) {
         if (write.userNo.empty() || write.path.find("/resources/") != std::string::npos) continue;
-        // The route, and the kind it was asked to file where it files several.
         std::string route = write.path;
         if (auto it = kindChoiceByRoute().find(write.path); it != kindChoiceByRoute().end())
             route += " (" + it->second + " " + choiceOf(write.body, it->second) + ")";
@@ -630,7 +862,6 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
         std::size_t ofRoute = 0;
         const auto fresh = [&](std::size_t at) {
             FreshRequest made{freshBody(body, at), {}};
-            // An upload brings its files: a small real picture each.
             static const std::string picture = test::samplePicture();
             for (std::size_t i = 0; i < write.files; ++i)
                 made.files.push_back({"file", "照片" + std::to_string(at) + ".jpg", "image/jpeg", picture});
@@ -642,8 +873,6 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
             FreshRequest made = fresh(at);
             return dispatch(write, made.body, std::move(made.files));
         };
-        // A kind the route adds to is found from before the first request: the warming
-        // ones may already take it to its bound.
         const auto countsBefore = ledgerCounts(*sandbox, write.userNo);
         const auto kindAdded = [&] {
             std::string added;
@@ -652,7 +881,6 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
             return added;
         };
         for (std::size_t i = 0; i < kWarm; ++i) send(n++);
-        // The stored bytes are weighed for a route that has added to no kind so far.
         std::string added = kindAdded();
         long long growth = std::numeric_limits<long long>::max();
         std::pair<int, std::string> last;
@@ -662,41 +890,13 @@ TEST_F(WriteSweepTest, EveryRouteThatAddsRecordsAddsAKindOfTheLedger) {
             growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
         }
         if (added.empty()) added = kindAdded();
-        if (added.empty()) {
-            EXPECT_LT(growth, static_cast<long long>(kRound) * kRecordBytes)
-                << route << " adds records of no kind of the ledger: " << growth / 1024 << " KB for " << kRound
-                << " requests of " << excerpt(fresh(n).body.dump()) << ", the last answered " << last.first << " "
-                << excerpt(last.second);
-            continue;
-        }
-        const std::size_t most = *sandbox->ledger().most(added);
-        int lastStatus = 0;
-        for (std::size_t i = 0; sandbox->ledger().count(write.userNo, added) < most && i < most + kRound; ++i)
-            lastStatus = send(n++).first;
-        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most)
-            << route << ": " << added << " never reaches its bound (" << lastStatus << ")";
-        // Refused by the bound itself, in the kind's own words: not by a check the fresh
-        // values failed.
-        const std::string refusal = sandbox->ledger().refusalPast(added, most).value_or("");
-        bool refused = !refusal.empty();
-        for (std::size_t i = 0; i < kPast; ++i) {
-            auto [status, answer] = send(n++);
-            refused = refused && status != 200 && answer.find(refusal) != std::string::npos;
-            EXPECT_TRUE(shownInWords(status, answer)) << route << ": " << added << " past its bound of " << most
-                                                      << " reaches the app as no words: " << status << " "
-                                                      << excerpt(answer);
-            EXPECT_NE(answer.find(refusal), std::string::npos)
-                << route << ": " << added << " past its bound of " << most << " is refused for another reason: "
-                << excerpt(answer);
-        }
-        EXPECT_EQ(sandbox->ledger().count(write.userNo, added), most) << route << ": " << added;
-        if (refused && sandbox->ledger().count(write.userNo, added) == most) pushed.insert(added);
+        // A route that adds to a kind is bounded with it (the loops above).
+        if (!added.empty()) continue;
+        EXPECT_LT(growth, static_cast<long long>(kRound) * kFlatBytes)
+            << route << " adds records of no kind of the ledger: " << growth << " bytes for " << kRound
+            << " requests of " << excerpt(fresh(n).body.dump()) << ", the last answered " << last.first << " "
+            << excerpt(last.second);
     }
-    // What the ledger declares, each kind taken to its bound and refused past it by a route
-    // of the table: a kind the sweep's fresh requests never reach is named here.
-    for (const std::string& kind : sandbox->ledger().kinds())
-        EXPECT_TRUE(pushed.count(kind)) << kind << ": declared by the ledger, yet no write route of the table was "
-                                        << "replayed past its bound of " << sandbox->ledger().most(kind).value_or(0);
 }
 
 // What a person meets through the screens is refused in words: each write the

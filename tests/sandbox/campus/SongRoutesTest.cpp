@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
+#include <map>
 #include <regex>
 #include <set>
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/foundation/Date.h"
 #include "platform/media/Mp3Audio.h"
 #include "platform/media/Mp3Encoder.h"
 #include "tests/support/Mp3Samples.h"
@@ -173,13 +176,14 @@ TEST_F(SongRoutesTest, ARequestIsFiledForTheTokensEmployeeWithinTheFormsRules) {
 }
 
 // Her requests under review are bounded: the twentieth is taken, the next refused, and
-// another employee's are her own.
+// another employee's are her own. (Played forty days on: in a month no seeded request of
+// hers is played in.)
 TEST_F(SongRoutesTest, TwentyRequestsUnderReviewAtMostAnEmployee) {
     const std::string a0001 = sandbox.issueSession("A0001"), a0002 = sandbox.issueSession("A0002");
     auto file = [&](const std::string& token, const Json& wish) {
         Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishType", "A"}, {"wishes", "生日快樂"},
                   {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}}}},
-                  {"playDate", CampusClock().day(2).substr(0, 10) + "T00:00:00"}};
+                  {"playDate", CampusClock().day(40).substr(0, 10) + "T00:00:00"}};
         for (auto it = wish.begin(); it != wish.end(); ++it) form[it.key()] = it.value();
         return call("hr_nau/RequestSong_submitRequestSong.action", token, Json{{"requestSong", form}});
     };
@@ -193,6 +197,70 @@ TEST_F(SongRoutesTest, TwentyRequestsUnderReviewAtMostAnEmployee) {
     EXPECT_EQ(jsonText(*parseJson(refused.body), "errormessage"), "審核中的點歌已達20筆，請待審核後再點歌！");
     EXPECT_EQ(sandbox.ledger().count("A0001", "song requests under review"), 20u);
     EXPECT_EQ(file(a0002, Json::object()).status, 200) << "another employee";
+}
+
+// A request under review whose play date has passed reads closed ("2") and no longer
+// counts under review; what closes stays as history, at most twenty of her requests
+// played in one month, in any state.
+TEST(SongsByDateTest, ARequestClosesOnceItsDayHasPassedAndAMonthTakesTwenty) {
+    ManualClockScope scope;
+    const auto setDay = [&](const char* campusDay) {
+        const auto at = CampusClock::read(std::string(campusDay) + "T09:00:00");
+        ASSERT_TRUE(at);
+        scope.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(at->timeIntervalSince1970()))));
+    };
+    ASSERT_NO_FATAL_FAILURE(setDay("2030-03-01"));
+    Sandbox sandbox;  // seeded on this day: A0003's request played today waits for review
+    const auto call = [&](const char* path, const Json& body) {
+        Request r;
+        r.method = "POST";
+        r.path = std::string("vlhb/") + path;
+        r.headers.emplace("token", sandbox.issueSession("A0003"));
+        r.body = body.dump();
+        return sandbox.dispatch(r);
+    };
+    const auto file = [&](const char* playDay) {
+        const Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishType", "A"}, {"wishes", "生日快樂"},
+                        {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}}}},
+                        {"playDate", std::string(playDay) + "T00:00:00"}};
+        return call("hr_nau/RequestSong_submitRequestSong.action", Json{{"requestSong", form}});
+    };
+    // Her own list's states, by play day.
+    const auto states = [&] {
+        std::map<std::string, std::multiset<std::string>> byDay;
+        const Json own = parseJson(call("hr/RequestSong_queryRequestSongsByEmp.action",
+                                        Json{{"page", 1}, {"pageSize", "100"}}).body).value_or(Json());
+        for (const Json& row : own.value("requestSongList", Json::array()))
+            byDay[jsonText(row, "playDate").substr(0, 10)].insert(jsonText(row, "status"));
+        return byDay;
+    };
+    const char* kind = "song requests under review";
+    EXPECT_EQ(states()["2030-03-01"], (std::multiset<std::string>{"1"})) << "played today: still under review";
+    EXPECT_EQ(sandbox.ledger().count("A0003", kind), 1u);
+    ASSERT_NO_FATAL_FAILURE(setDay("2030-03-02"));
+    EXPECT_EQ(states()["2030-03-01"], (std::multiset<std::string>{"2"})) << "played yesterday: closed";
+    EXPECT_EQ(sandbox.ledger().count("A0003", kind), 0u);
+
+    for (int i = 0; i < 15; ++i) ASSERT_EQ(file("2030-04-05").status, 200) << i;
+    EXPECT_EQ(sandbox.ledger().count("A0003", kind), 15u);
+    ASSERT_NO_FATAL_FAILURE(setDay("2030-04-06"));
+    EXPECT_EQ(sandbox.ledger().count("A0003", kind), 0u) << "all fifteen played";
+    const std::vector<std::string> fifteenClosed(15, "2");
+    EXPECT_EQ(states()["2030-04-05"], (std::multiset<std::string>(fifteenClosed.begin(), fifteenClosed.end())));
+    for (int i = 0; i < 5; ++i) ASSERT_EQ(file("2030-04-20").status, 200) << i;
+    struct Case {
+        const char* playDay;
+        int status;
+        const char* refusal;
+    } cases[] = {
+        {"2030-04-30", 400, "同一月份播放的點歌已達20筆，請改選其他月份！"},  // April's twenty-first
+        {"2030-05-01", 200, ""},
+    };
+    for (const Case& c : cases) {
+        const Answer answer = file(c.playDay);
+        EXPECT_EQ(answer.status, c.status) << c.playDay << " " << answer.body;
+        EXPECT_EQ(jsonText(parseJson(answer.body).value_or(Json()), "errormessage"), c.refusal) << c.playDay;
+    }
 }
 
 // A voice wish is an MP3 of 1 to 30 seconds, its tag at most 16 KB, at a name nobody

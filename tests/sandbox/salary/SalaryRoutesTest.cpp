@@ -87,6 +87,23 @@ TEST_F(SalaryRoutesTest, ReportsAreKeptPerEmployeeAndMonth) {
     EXPECT_EQ(call("POST", "party/partyComplaintRec_saveComplaint.action", mine, empty).status, 552);
 }
 
+// A report HR has answered (its dealResult) no longer waits, and so no longer counts among
+// her waiting reports; one she files waits. The seed answers one of A0001's two reports,
+// one of A0002's two and A0003's only one.
+TEST_F(SalaryRoutesTest, AReportHrAnsweredWaitsNoMore) {
+    struct Case {
+        const char* userNo;
+        std::size_t waiting;
+    } cases[] = {{"A0001", 1}, {"A0002", 1}, {"A0003", 0}};
+    for (const Case& c : cases) EXPECT_EQ(sandbox.ledger().count(c.userNo, "pay feedback"), c.waiting) << c.userNo;
+    char target[8];
+    std::snprintf(target, sizeof target, "%04d%02d", latestYear, latestMonth);
+    Json report{{"complain",
+                 {{"target", target}, {"complainType", "C"}, {"targetScope", "加班費"}, {"complainContent", "少算兩小時"}}}};
+    ASSERT_EQ(call("POST", "party/partyComplaintRec_saveComplaint.action", sandbox.issueSession("A0003"), report).status, 200);
+    EXPECT_EQ(sandbox.ledger().count("A0003", "pay feedback"), 1u);
+}
+
 // A pay-anomaly report is about one of the employee's own payslips and a pay item of the
 // code table, at most 100 characters; its kind and state are the server's. Each row forges
 // one field of an otherwise sound report.

@@ -2,6 +2,7 @@
 
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
@@ -89,8 +90,68 @@ TEST_F(AttachmentRoutesTest, AGroupIsReachedByItsOwnerOnly) {
     EXPECT_EQ(listed("hr/queryAffix.action", a0001, mine), 1u);
     EXPECT_EQ(call("hr/deleteImgs.action", a0001, Json{{"affixGroupNo", mine}}).status, 200);
     EXPECT_EQ(listed("hr/queryAffix.action", a0001, mine), 0u);
-    // A number the caller makes up is no group to add to.
-    EXPECT_NE(call("hr/uploadImgs.action", a0001, Json{{"affixGroupNo", "123456"}}, true).status, 200);
+    // A number the caller makes up is no group to add to: the upload starts a group of its
+    // own under a number the server draws.
+    const std::string drawn = upload("hr/uploadImgs.action", a0001, "123456");
+    EXPECT_FALSE(drawn.empty());
+    EXPECT_NE(drawn, "123456");
+    EXPECT_EQ(listed("hr/queryAffix.action", a0001, "123456"), 0u);
+}
+
+// A group emptied of its last file, by every route that deletes one file, is let go: it
+// no longer counts among her groups; the form that still names it adds to it again, and
+// then it counts once more. Past twenty emptied groups her longest-empty one is forgotten,
+// and an upload naming it starts a new group.
+TEST_F(AttachmentRoutesTest, AGroupEmptiedOfItsLastFileIsLetGo) {
+    struct Case {
+        const char* route;
+        const char* idKey;
+        bool namesGroup;
+    } cases[] = {
+        {"hr/deletePermissionImg.action", "affixId", true},
+        {"hr/deletePermissionImg.action", "affixId", false},
+        {"hvAffix/deleteImg.action", "keyword", false},
+        {"hr/deleteImg.action", "keyword", false},
+    };
+    const auto groups = [&] { return sandbox.ledger().count("A0001", "attachment groups"); };
+    const auto empty = [&](const Case& c, const std::string& group) {
+        while (listed("hr/queryAffix.action", a0001, group) > 0) {
+            Json params{{c.idKey, firstId("hr/queryAffix.action", a0001, group)}};
+            if (c.namesGroup) params["affixGroupNo"] = group;
+            const Answer deleted = call(c.route, a0001, params);
+            if (deleted.status != 200) return deleted.body;
+        }
+        return std::string();
+    };
+    std::vector<std::string> emptied;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.route) + (c.namesGroup ? " naming its group" : ""));
+        const std::string group = upload("hvAffix/uploadImgs.action", a0001);
+        EXPECT_EQ(upload("hvAffix/uploadImgs.action", a0001, group), group);
+        const std::size_t held = groups();
+        ASSERT_EQ(empty(c, group), "");
+        EXPECT_EQ(groups(), held - 1);
+        EXPECT_EQ(upload("hvAffix/uploadImgs.action", a0001, group), group) << "filled again";
+        EXPECT_EQ(groups(), held);
+        ASSERT_EQ(empty(c, group), "");
+        emptied.push_back(group);
+    }
+    // Twenty emptied groups are all kept: the first still takes an upload, and is then
+    // emptied last. A twenty-first forgets the longest-empty, now the second.
+    const auto emptyAnother = [&] {
+        const std::string group = upload("hvAffix/uploadImgs.action", a0001);
+        return empty(cases[0], group);
+    };
+    while (emptied.size() < 20) {
+        ASSERT_EQ(emptyAnother(), "");
+        emptied.push_back("");
+    }
+    EXPECT_EQ(upload("hvAffix/uploadImgs.action", a0001, emptied[0]), emptied[0]) << "the twentieth kept";
+    ASSERT_EQ(empty(cases[0], emptied[0]), "");
+    ASSERT_EQ(emptyAnother(), "");
+    const std::string next = upload("hvAffix/uploadImgs.action", a0001, emptied[1]);
+    EXPECT_NE(next, emptied[1]) << "the twenty-first forgets the longest-empty: a new group";
+    EXPECT_EQ(listed("hr/queryAffix.action", a0001, next), 1u);
 }
 
 TEST_F(AttachmentRoutesTest, TheNoLoginFlowReachesOnlyTheGroupsItMade) {

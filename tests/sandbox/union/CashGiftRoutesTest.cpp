@@ -264,6 +264,8 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
         {"the open gift's day as a new gift naming its number", "A0001", true,
          changed(marriage(open), {{"cashgiftApplyBId", 61001}}), "此領證日期已申請過結婚禮金，不能重複申請！"},
         {"a new birth", "A0001", true, birth("GD2026999999"), ""},
+        {"the same child under a new certificate number", "A0001", true, birth("GD2026888888"),
+         "此生育證號已申請過生育禮金，不能重複申請！"},
         {"the open gift saved again on its own day", "A0001", false,
          changed(marriage(open), {{"cashgiftApplyBId", 61001}, {"spouseName", "陳美華"}}), ""},
         {"the open gift turned into a birth gift already given", "A0001", false,

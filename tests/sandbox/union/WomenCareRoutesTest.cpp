@@ -3,8 +3,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <optional>
 #include <set>
 #include <thread>
@@ -343,12 +341,12 @@ TEST_F(WomenCareRoutesTest, TheSeededNursingFilingsKeepTheNursingRule) {
 
 namespace {
 
-// An employee keeps at most ten filings sign-off has not taken (open or rejected): past
+// An employee keeps at most ten filings she holds open (open, in sign-off, rejected): past
 // them a new one is refused, saying so, until she deletes one; another employee has her own.
 TEST_F(WomenCareRoutesTest, AnEmployeeKeepsTenOpenFilingsAtMost) {
     const std::string photos = photosOf(mine);
     auto open = [&] { return sandbox->ledger().count("A0002", "open women's filings"); };
-    ASSERT_EQ(open(), 2u);  // the seed's open one and rejected one
+    ASSERT_EQ(open(), 3u);  // the seed's open one, rejected one and one in sign-off
     std::vector<long long> made;
     for (std::size_t held = open(); held < 10; ++held) {
         Answer added = save(insert, mine, pregnancy(photos));
@@ -358,7 +356,7 @@ TEST_F(WomenCareRoutesTest, AnEmployeeKeepsTenOpenFilingsAtMost) {
     EXPECT_EQ(open(), 10u);
     Answer refused = save(insert, mine, pregnancy(photos));
     EXPECT_EQ(refused.status, 551);
-    EXPECT_EQ(jsonText(json(refused), "errormessage"), "未提交的備案已達10份，請先提交或刪除後再新增！");
+    EXPECT_EQ(jsonText(json(refused), "errormessage"), "未結案的備案已達10份，請待結案或刪除草稿後再新增！");
     EXPECT_EQ(open(), 10u);
     // Deleting one makes room for one.
     ASSERT_EQ(call("hr/specialWomanApply_deleteWomanApplyByBId.action", mine,
@@ -373,39 +371,26 @@ TEST_F(WomenCareRoutesTest, AnEmployeeKeepsTenOpenFilingsAtMost) {
     EXPECT_EQ(hers.status, 200) << hers.body;
 }
 
-// Two saves at once over the wire while she keeps nine open filings: the count and the
-// add are one step, so one is kept and the other refused, never eleven. The book's count
-// is wrapped so that each save's count waits for the other's (a second at most): counted
-// apart from its add, both would count nine.
+// Two saves at once over the wire while she holds nine filings: the application book
+// counts and adds under one lock, so one is kept and the other refused, never eleven.
 TEST_F(WomenCareRoutesTest, TwoSavesAtOnceKeepTheBoundOfOpenFilings) {
     ASSERT_TRUE(sandbox->start());
     const char* kind = "open women's filings";
     const std::string photos = photosOf(mine);
     for (std::size_t held = sandbox->ledger().count("A0002", kind); held < 9; ++held)
         ASSERT_EQ(save(insert, mine, pregnancy(photos)).status, 200);
-    auto openFilings = [&] {
+    // What her own list shows held: open, in sign-off, rejected, waiting to be verified.
+    auto heldFilings = [&] {
         Json lists = json(call("hr/specialWomanApply_querySpecialWomanApply.action", mine));
-        std::size_t open = 0;
+        std::size_t held = 0;
         for (const char* list : {"womanBornBs", "womanFeedBs"})
             for (const Json& filing : lists[list]) {
                 const std::string state = jsonText(filing, "specialWomanApplyStatus");
-                open += state == "0" || state == "X" ? 1 : 0;
+                held += state.size() == 1 && std::string("0SXV").find(state) != std::string::npos ? 1 : 0;
             }
-        return open;
+        return held;
     };
-    ASSERT_EQ(openFilings(), 9u);
-    std::mutex mutex;
-    std::condition_variable counted;
-    int counting = 0;
-    sandbox->ledger().declare(kind, 10, "未提交的備案已達10份，請先提交或刪除後再新增！", [&](const std::string&) {
-        {
-            std::unique_lock lock(mutex);
-            ++counting;
-            counted.notify_all();
-            counted.wait_for(lock, std::chrono::seconds(1), [&] { return counting >= 2; });
-        }
-        return openFilings();
-    });
+    ASSERT_EQ(heldFilings(), 9u);
     int statuses[2] = {0, 0};
     std::vector<std::thread> savers;
     for (int i = 0; i < 2; ++i)
@@ -418,7 +403,7 @@ TEST_F(WomenCareRoutesTest, TwoSavesAtOnceKeepTheBoundOfOpenFilings) {
             statuses[i] = answer ? answer->status : 0;
         });
     for (auto& saver : savers) saver.join();
-    EXPECT_EQ(openFilings(), 10u);
+    EXPECT_EQ(heldFilings(), 10u);
     std::multiset<int> answered(std::begin(statuses), std::end(statuses));
     EXPECT_EQ(answered, (std::multiset<int>{200, 551}));
 }
