@@ -431,16 +431,21 @@ SeedFindings overtimeStatesAreThePages() {
     return found;
 }
 
+// The employees' calendars as the shipped seeds lay them out.
+sandbox::AttendanceBook shippedAttendance() {
+    const auto folder = sandbox::Sandbox::defaultDataDir();
+    return sandbox::AttendanceBook(
+        folder / "attendance/attendance-seed.json",
+        std::make_shared<const sandbox::CampusHolidays>(folder / "attendance/campus-holidays.json"),
+        std::make_shared<const sandbox::CampusClock>());
+}
+
 // A card exception stands for a punch missing on a day at work: each seeded one names a
 // work day of its employee's calendar (a weekend day swapped for work is one) that has
 // punches due, not a rest day, a holiday or a day wholly on leave.
 SeedFindings cardExceptsFillWorkDays() {
     SeedFindings found;
-    const auto folder = sandbox::Sandbox::defaultDataDir();
-    const sandbox::AttendanceBook attendance(
-        folder / "attendance/attendance-seed.json",
-        std::make_shared<const sandbox::CampusHolidays>(folder / "attendance/campus-holidays.json"),
-        std::make_shared<const sandbox::CampusClock>());
+    const sandbox::AttendanceBook attendance = shippedAttendance();
     const Json applications = shippedSeed("forms/applications.json");
     for (const auto& [employee, own] : applications.items())
         for (const Json& row : itemsOf(own, "cardExcepts")) {
@@ -462,11 +467,7 @@ SeedFindings cardExceptsFillWorkDays() {
 // is drawn on twice and the balance counts each leave once.
 SeedFindings liveLeavesKeepClearOfCalendarLeave() {
     SeedFindings found;
-    const auto folder = sandbox::Sandbox::defaultDataDir();
-    const sandbox::AttendanceBook attendance(
-        folder / "attendance/attendance-seed.json",
-        std::make_shared<const sandbox::CampusHolidays>(folder / "attendance/campus-holidays.json"),
-        std::make_shared<const sandbox::CampusClock>());
+    const sandbox::AttendanceBook attendance = shippedAttendance();
     const Json applications = shippedSeed("forms/applications.json");
     for (const auto& [employee, own] : applications.items())
         for (const Json& leave : itemsOf(own, "leaves")) {

@@ -28,6 +28,16 @@ namespace {
 constexpr const char* kWrongPassword = "工號或密碼錯誤！";
 constexpr const char* kWrongPasswordOrCode = "工號、密碼或驗證碼錯誤！";
 
+// The status of a POST of `body` to "vlhb/<path>" from the address `from`.
+int postFromPeer(Sandbox& server, const std::string& path, const Json& body, const std::string& from) {
+    Request r;
+    r.method = "POST";
+    r.path = "vlhb/" + path;
+    r.body = body.dump();
+    r.peer = from;
+    return server.dispatch(r).status;
+}
+
 // Every code sent while it lives is 4821, so that guesses can be made to meet it, or to
 // miss it.
 struct FixedCode {
@@ -301,12 +311,7 @@ TEST_F(LoginAttacksTest, OneNetworkCannotSpendTheOwnersDayOfCodes) {
         notices.clear();
         const std::string password = rsaEncryptBase64("newpass88", fresh.publicKeyBase64()).value_or("");
         auto post = [&fresh](const std::string& path, const Json& body, const std::string& from) {
-            Request r;
-            r.method = "POST";
-            r.path = "vlhb/" + path;
-            r.body = body.dump();
-            r.peer = from;
-            return fresh.dispatch(r).status;
+            return postFromPeer(fresh, path, body, from);
         };
         int strangersTexts = 0;
         for (int minute = 0; minute < 26 * 60; ++minute) {
@@ -433,12 +438,7 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
         fresh.knownDevices().add(c.userNo, "HER-PHONE");
         const std::string password = rsaEncryptBase64("taken123", fresh.publicKeyBase64()).value_or("");
         auto post = [&fresh](const std::string& path, const Json& body, const std::string& from) {
-            Request r;
-            r.method = "POST";
-            r.path = "vlhb/" + path;
-            r.body = body.dump();
-            r.peer = from;
-            return fresh.dispatch(r).status;
+            return postFromPeer(fresh, path, body, from);
         };
         int done = 0;
         for (int address = 0; address < kAddresses; ++address) {
