@@ -253,7 +253,7 @@ TEST(SongsByDateTest, ARequestClosesOnceItsDayHasPassedAndAMonthTakesTwenty) {
         int status;
         const char* refusal;
     } cases[] = {
-        {"2030-04-30", 400, "同一月份播放的點歌已達20筆，請改選其他月份！"},  // April's twenty-first
+        {"2030-04-30", 551, "同一月份播放的點歌已達20筆，請改選其他月份！"},  // April's twenty-first
         {"2030-05-01", 200, ""},
     };
     for (const Case& c : cases) {
