@@ -1082,7 +1082,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Lounge", "lounge.hv",
                    {"[6] button: 點此進行三期女工休息室申請", "alert: 目前該區域名額已滿，請試試其他區域！",
                     "alert: 結束時間不能小於開始時間", "overlay: 信息已保存",
-                    "一廠區 > A棟休息室 > A-03 · 開始時間: · 2027年03月01日", "wheel 0: *B-02*",
+                    // Her records, each with its own period: the new one and one in sign-off.
+                    "床位: · 一廠區 > A棟休息室 > A-03 · 開始時間: · 2027年03月01日 · 結束時間: · 2027年04月01日 · "
+                    "表單狀態: · 開立\n",
+                    "床位: · 一廠區 > A棟休息室 > A-02 · 開始時間: · 2026年12月04日 · 結束時間: · 2026年12月19日 · "
+                    "表單狀態: · 審核中\n",
+                    "wheel 0: *B-02*",
                     "alert: 是否放棄編輯", "[2] 編輯 (disabled)", "表單狀態: · 核准"},
                    // The period picked is a fixed one ahead of today: the walk pins today.
                    "--logged-out --now 2026-12-14T10:00:00+08:00", "HV_PRODUCTION_HOST="},
