@@ -12,7 +12,7 @@
 #include "frame/home/HomeEntry.h"
 #include "frame/home/HomeMenuFile.h"
 #include "core/records/ImgInfo.h"
-#include "account/lock/GestureLockPassword.h"
+#include "account/lock/GestureLockRule.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
 #include "ui/controls/UnreadDotButton.h"
@@ -487,10 +487,6 @@ void WelcomeTableViewController::pushNeedToKnow() {
 
 void WelcomeTableViewController::pushSalaryReport(bool showBar) { pushScreen(screenFor(*HomeEntry::find("SP")), showBar); }
 
-int WelcomeTableViewController::lockModeForStoredPattern() const {
-    return GestureLockPassword::loadLockPassword() ? 0 : 1;
-}
-
 void WelcomeTableViewController::presentLock(int mode) {
     std::shared_ptr<GestureLockResultDelegate> delegate = hv::sharedFrom(this);
     AppDelegate::shared().showGestureLockViewController(mode, delegate);
@@ -499,25 +495,25 @@ void WelcomeTableViewController::presentLock(int mode) {
 void WelcomeTableViewController::payslipRoad(bool agreed, bool fromResume) {
     salaryOrReport_ = true;
     if (!agreed) return pushNeedToKnow();
-    if (!AppDelegate::shared().gesturePwdOpen) return pushPayslip();
+    if (!GestureLockRule::guards()) return pushPayslip();
     if (fromResume && !isTrueLogin_) {
         // After a failed or forgotten lock the user draws a new pattern.
         presentLock(1);
         isTrueLogin_ = true;
         return;
     }
-    presentLock(lockModeForStoredPattern());
+    presentLock(GestureLockRule::passMode());
 }
 
 void WelcomeTableViewController::salaryReportRoad(bool fromResume) {
     salaryOrReport_ = false;
-    if (!AppDelegate::shared().gesturePwdOpen) return pushSalaryReport(!fromResume);
+    if (!GestureLockRule::guards()) return pushSalaryReport(!fromResume);
     if (fromResume && !isTrueLogin_) {
         presentLock(1);
         isTrueLogin_ = true;
         return;
     }
-    presentLock(lockModeForStoredPattern());
+    presentLock(GestureLockRule::passMode());
 }
 
 void WelcomeTableViewController::openEntryCode(const std::string& code, int ownToTestDept) {

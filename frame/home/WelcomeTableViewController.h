@@ -135,7 +135,6 @@ private:
     void pushNeedToKnow();
     void pushSalaryReport(bool showBar);
     void presentLock(int mode);
-    int lockModeForStoredPattern() const;
     // Runs the payslip or salary-report road once logged in.
     void payslipRoad(bool agreed, bool fromResume);
     void salaryReportRoad(bool fromResume);

@@ -5,7 +5,7 @@
 #include "core/AppDelegate.h"
 #include "core/Navigator.h"
 #include "frame/home/HomeEntry.h"
-#include "account/lock/GestureLockPassword.h"
+#include "account/lock/GestureLockRule.h"
 #include "core/records/User.h"
 #include "ui/menus/ServiceTileCell.h"
 #include "platform/core/Guarded.h"
@@ -226,7 +226,7 @@ void ServiceWelcomeViewController::openPayslip() {
         hv::Application::shared().setStatusBarStyle(hv::Application::StatusBarStyle::LightContent);
         return pushLogin(kRenewLock);
     }
-    showLock(GestureLockPassword::loadLockPassword() ? 0 : 1);
+    showLock(GestureLockRule::passMode());
 }
 
 std::shared_ptr<hv::ViewController> ServiceWelcomeViewController::featureScreen(const Tile& tile) {

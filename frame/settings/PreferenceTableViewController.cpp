@@ -6,6 +6,7 @@
 #include "frame/settings/AppVersionAgent.h"
 #include "core/AppConfig.h"
 #include "account/lock/GestureLockPassword.h"
+#include "account/lock/GestureLockRule.h"
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
 #include "core/ServerRequest.h"
@@ -92,13 +93,7 @@ void PreferenceTableViewController::viewDidLoad() {
     versionlabel = version->detailTextLabel();
     cell("關於我們")->setAccessoryType(hv::TableViewCell::AccessoryType::DisclosureIndicator);
 
-    if (auto sw = gesturePwdSwitch.lock()) sw->setOn(lockGuards(), true);
-}
-
-bool PreferenceTableViewController::lockGuards() {
-    // Without a stored pattern there is nothing to check against: the lock, when it
-    // next guards a screen, starts by creating one, so the switch reads off.
-    return AppDelegate::shared().gesturePwdOpen && GestureLockPassword::loadLockPassword().has_value();
+    if (auto sw = gesturePwdSwitch.lock()) sw->setOn(GestureLockRule::guards(), true);
 }
 
 void PreferenceTableViewController::viewWillAppear(bool) {
@@ -108,7 +103,7 @@ void PreferenceTableViewController::viewWillAppear(bool) {
     if (auto sw = wifiSwitch.lock()) sw->setOn(AppDelegate::shared().isNoImage());
     // Back from the lock without a result (or from the login it led to): the switch
     // shows whether the lock really guards the protected screens.
-    if (auto sw = gesturePwdSwitch.lock()) sw->setOn(lockGuards(), true);
+    if (auto sw = gesturePwdSwitch.lock()) sw->setOn(GestureLockRule::guards(), true);
 }
 
 std::size_t PreferenceTableViewController::numberOfRowsInSection(hv::TableView&, std::size_t) { return cells_.size(); }

@@ -77,7 +77,6 @@ private:
     void checkVersion(hv::IndexPath path);
     void pushLogin();
     // Whether the lock guards the protected screens now (switched on, with a pattern).
-    static bool lockGuards();
     static std::string downloadPage(const std::string& scheme);
 
     hv::UserDefaults* userDefaults = nullptr;

@@ -9,6 +9,7 @@
 #include "core/ServerRequest.h"
 #include "core/UnreadBadge.h"
 #include "account/lock/GestureLockPassword.h"
+#include "account/lock/GestureLockRule.h"
 #include "news/messages/MessageLink.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/Application.h"
@@ -439,13 +440,13 @@ void MessageTableViewController::setLockInvalid(bool invalid) {
 }
 
 void MessageTableViewController::openPayslip() {
-    if (!AppDelegate::shared().gesturePwdOpen) return pushPayslip();
+    if (!GestureLockRule::guards()) return pushPayslip();
     if (isLockInvalid_) {
         if (auto* nav = navigationController()) nav->navigationBar().setTintColor(hv::Color::white());
         hv::Application::shared().setStatusBarStyle(hv::Application::StatusBarStyle::LightContent);
         return pushLogin();
     }
-    showLock(GestureLockPassword::loadLockPassword() ? 0 : 1);
+    showLock(GestureLockRule::passMode());
 }
 
 void MessageTableViewController::lockSuccess() { pushPayslip(); }
@@ -472,6 +473,6 @@ void MessageTableViewController::backAndSkip(LoginViewController& login) {
     // Used once: a later login from this list goes nowhere by itself.
     entryPoint_.clear();
     loginGate_.remember({});
-    if (AppDelegate::shared().gesturePwdOpen) return showLock(1);
+    if (GestureLockRule::guards()) return showLock(1);
     pushPayslip();
 }

@@ -90,9 +90,7 @@ void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
     const Json seed = seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object());
     auto book = std::make_shared<ComplaintBook>(seed, "FA", 9000, sandbox.sharedClock());
     // The seeded complaints' photo groups are theirs as a filed one's is.
-    if (const Json* seeded = jsonFind(seed, "complaints"); seeded && seeded->is_array())
-        for (const Json& complaint : *seeded)
-            freezeOwnPhotoGroup(sandbox, jsonText(seed, "owner"), jsonText(complaint, "affixGroupNo"));
+    freezeSeededComplaintGroups(sandbox, seed);
     book->nameOf = [&sandbox](const std::string& userNo) {
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();

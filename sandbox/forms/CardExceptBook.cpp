@@ -50,7 +50,14 @@ RecordColumns statedColumns(const Json& row) {
 
 CardExceptBook::CardExceptBook(Json seed, std::shared_ptr<ApplicationBook> applications,
                                std::shared_ptr<const EmployeeBook> employees, const Sandbox& sandbox)
-    : seed_(std::move(seed)), applications_(std::move(applications)), employees_(std::move(employees)), sandbox_(sandbox) {}
+    : seed_(std::move(seed)), applications_(std::move(applications)), employees_(std::move(employees)), sandbox_(sandbox) {
+    // HR's exceptions carry the employee's contacts as his other forms do, so the form's
+    // header shows them before and after he applies.
+    for (auto& [userNo, row] : applications_->everyone(kCardExcepts)) {
+        employees_->stampContacts(userNo, row);
+        applications_->replace(userNo, kCardExcepts, row);
+    }
+}
 
 Json CardExceptBook::shiftOf(const std::string& day) const {
     bool night = false;
@@ -171,6 +178,7 @@ std::pair<Json, std::string> CardExceptBook::insert(const std::string& userNo, c
     application["cardExceptApplyStatus"] = "0";
     application["applyEmpNo"] = userNo;
     application["applyEmpName"] = employees_->text(userNo, "empName");
+    employees_->stampContacts(userNo, application);
     application["creater"] = userNo;
     applications_->replace(userNo, kCardExcepts, application);
     return {application, {}};

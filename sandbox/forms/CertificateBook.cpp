@@ -141,9 +141,8 @@ std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, co
     if (std::string why = refusal(userNo, kept); !why.empty()) return {Json(), why};
 
     // The applicant's contacts and company are HR's, whoever the form names.
-    const Json* hr = employees_->find(userNo);
-    for (const auto& [to, from] : {std::pair{"mobilePhone", "mobilePhone"}, {"weChatNo", "weChatNo"}, {"corpNo", "corporation"}})
-        kept[to] = hr ? jsonText(*hr, from) : std::string();
+    employees_->stampContacts(userNo, kept, "mobilePhone");
+    kept["corpNo"] = employees_->text(userNo, "corporation");
     kept["certificateApplyStatus"] = "0";
     if (insert) {
         kept["applyEmpNo"] = kept["empNo"] = userNo;

@@ -280,8 +280,7 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     leave["applyEmpNo"] = leave["empNo"] = request.userNo;
     leave["applyEmpName"] = leave["empName"] = leave["creater"] = hr.text(request.userNo, "empName");
     leave["applyDeptNo"] = hr.text(request.userNo, "deptNo");
-    leave["mobilePhoneNo"] = hr.text(request.userNo, "mobilePhone");
-    leave["weChatNo"] = hr.text(request.userNo, "weChatNo");
+    hr.stampContacts(request.userNo, leave);
     leave["applyDate"] = desk.sandbox.clock().text();
     // Her held leaves counted, the new one numbered and added in one step.
     auto full = desk.book.add(request.userNo, kLeaves, leave, [&leave](Json& kept, long long n) {

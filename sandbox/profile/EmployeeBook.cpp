@@ -28,4 +28,9 @@ std::string EmployeeBook::text(const std::string& empNo, const char* key) const 
     return e ? jsonText(*e, key) : std::string();
 }
 
+void EmployeeBook::stampContacts(const std::string& empNo, Json& record, const char* mobileKey) const {
+    record[mobileKey] = text(empNo, "mobilePhone");
+    record["weChatNo"] = text(empNo, "weChatNo");
+}
+
 }  // namespace hv::sandbox

@@ -20,6 +20,10 @@ public:
     const Json* find(const std::string& empNo) const;
     // The record's text field, empty when either is missing.
     std::string text(const std::string& empNo, const char* key) const;
+    // Stamps the employee's contacts on a record the server keeps for him: his mobile
+    // (under `mobileKey`, as that record's form names it) and his WeChat id, HR's word
+    // whatever the form said; empty when HR has none.
+    void stampContacts(const std::string& empNo, Json& record, const char* mobileKey = "mobilePhoneNo") const;
 
 private:
     std::map<std::string, Json> employees_;

@@ -256,8 +256,7 @@ private:
         apply["previousBankCardNo"] = jsonText(replaced, "cardNo");
         apply["previousBankName"] = jsonText(replaced, "bankName");
         apply["previousBankCardOwner"] = jsonText(replaced, "accountName");
-        apply["mobilePhoneNo"] = employees_->text(userNo, "mobilePhone");
-        apply["weChatNo"] = employees_->text(userNo, "weChatNo");
+        employees_->stampContacts(userNo, apply);
         return {};
     }
 

@@ -8,6 +8,7 @@
 
 #include "sandbox/CampusClock.h"
 #include "sandbox/Request.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
@@ -78,6 +79,12 @@ Json& ComplaintBook::listOf(const Request& r) {
                 it->second.push_back(std::move(record));
             }
     return it->second;
+}
+
+void freezeSeededComplaintGroups(const Sandbox& sandbox, const Json& seed) {
+    if (const Json* seeded = jsonFind(seed, "complaints"); seeded && seeded->is_array())
+        for (const Json& complaint : *seeded)
+            freezeOwnPhotoGroup(sandbox, jsonText(seed, "owner"), jsonText(complaint, "affixGroupNo"));
 }
 
 }  // namespace hv::sandbox

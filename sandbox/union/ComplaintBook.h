@@ -15,6 +15,7 @@ namespace hv::sandbox {
 
 class CampusClock;
 class EmployeeLedger;
+class Sandbox;
 struct Request;
 
 // One kind of complaints, kept per employee: the list of the employee the seed's
@@ -52,5 +53,9 @@ private:
     const EmployeeLedger* ledger_ = nullptr;
     std::string kind_;
 };
+
+// Freezes the photo groups of the complaints `seed` gives its "owner", as filing freezes
+// a new complaint's: a filed complaint's photos stay whole.
+void freezeSeededComplaintGroups(const Sandbox& sandbox, const Json& seed);
 
 }  // namespace hv::sandbox

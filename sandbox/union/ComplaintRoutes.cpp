@@ -57,8 +57,14 @@ public:
         const std::string group = jsonText(record, "affixGroupNo");
         if (!group.empty() && !isOwnPhotoGroupNumber(sandbox, r.userNo, group))
             return Answer::refusal("附件不存在或不是您的附件！");
-        if (record.contains("affixGroupNo")) record["affixGroupNo"] = ownPhotoGroup(sandbox, r.userNo, group);
-        if (auto full = book.file(r, std::move(record))) return Answer::refusal(*full);
+        // Once filed, a group with photos is the complaint's and stays whole: it is frozen as
+        // its photos are counted, and thawed again only if the complaint is refused after all.
+        const std::optional<bool> frozenNow = freezeOwnPhotoGroup(sandbox, r.userNo, group);
+        if (record.contains("affixGroupNo")) record["affixGroupNo"] = frozenNow ? group : std::string();
+        if (auto full = book.file(r, std::move(record))) {
+            if (frozenNow.value_or(false)) thawPhotoGroup(sandbox, r.userNo, group);
+            return Answer::refusal(*full);
+        }
         return Answer::json(Json{{"success", true}});
     }
 
@@ -68,7 +74,9 @@ public:
 }  // namespace
 
 void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<UnionComplaints>(readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
+    const Json seed = readJsonFile(seedFile).value_or(Json::object());
+    auto book = std::make_shared<UnionComplaints>(seed, sandbox.sharedClock());
+    freezeSeededComplaintGroups(sandbox, seed);
     book->book.nameOf = [&sandbox](const std::string& userNo) {
         const Account* account = sandbox.accounts().find(userNo);
         return account ? account->empName : std::string();

@@ -201,7 +201,8 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
                                          {"exceptionReason", "忘記刷卡"}}},
                          {"deptNo", "D100"}};
          },
-         "cardExcept", {"cardExceptApplyStatus", "formNo", "applyDate", "applyDeptNo", "rejectReason"},
+         "cardExcept",
+         {"cardExceptApplyStatus", "formNo", "applyDate", "applyDeptNo", "rejectReason", "mobilePhoneNo", "weChatNo"},
          "hr/CardExceptApply_queryCardExcepts.action", [] { return Json{{"page", 1}, {"pageSize", 100}}; }},
         {"card exception, stored", "A0001", "hr/CardExceptApply_updateCardExcept.action",
          [&] {
@@ -210,7 +211,8 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
              card["exceptionReason"] = "忘記帶卡";
              return Json{{"cardExceptApplyB", card}};
          },
-         "cardExceptApplyB", {"cardExceptApplyStatus", "formNo", "applyDate", "applyDeptNo", "rejectReason"},
+         "cardExceptApplyB",
+         {"cardExceptApplyStatus", "formNo", "applyDate", "applyDeptNo", "rejectReason", "mobilePhoneNo", "weChatNo"},
          "hr/CardExceptApply_queryCardExcepts.action", [] { return Json{{"page", 1}, {"pageSize", 100}}; }},
         {"certificate", "A0001", "hr/certificateApply_insertCashgiftApply.action",
          [&] { return Json{{"cerB", {{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}}}; }, "cerB",

@@ -804,7 +804,11 @@ INSTANTIATE_TEST_SUITE_P(
                     "表單編號: · CE20160599 · 申請人: · 王小明 · 異常日期: · 2016年11月24日 · 異常類型: · 下班未刷卡 · "
                     "班別: · 常日班 · 表單狀態: · 開立\n",
                     "刷卡異常申請", "門禁記錄: · 2016-11-11 05:03:10 · 北門閘機", "已成功保存！", "審核流程確認頁面",
-                    "保存成功", "提交成功", "婚育證明"}},
+                    "保存成功", "提交成功", "婚育證明",
+                    // The certificate list: each row's type where the type belongs, the new
+                    // one's too.
+                    "證明類型: · 在職證明 · 表單狀態: · 待接單\n",
+                    "MB20160301 · 申請人: · 王小明 · 申請日期: · 2016-10-21 · 證明類型: · 婚育證明 · 表單狀態: · 開立\n"}},
         ScriptWalk{"Contributions", "contributions.hv",
                    {"月主題", "我的排名：5", "37.5%", "年度", "保存成功！", "提交成功！", "車間安全小記二",
                     "拍攝地點",
@@ -1090,7 +1094,12 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Lounge", "lounge.hv",
                    {"[6] button: 點此進行三期女工休息室申請", "alert: 目前該區域名額已滿，請試試其他區域！",
                     "alert: 結束時間不能小於開始時間", "overlay: 信息已保存",
-                    "一廠區 > A棟休息室 > A-03 · 開始時間: · 2027年03月01日", "wheel 0: *B-02*",
+                    // Her records, each with its own period: the new one and one in sign-off.
+                    "床位: · 一廠區 > A棟休息室 > A-03 · 開始時間: · 2027年03月01日 · 結束時間: · 2027年04月01日 · "
+                    "表單狀態: · 開立\n",
+                    "床位: · 一廠區 > A棟休息室 > A-02 · 開始時間: · 2026年12月04日 · 結束時間: · 2026年12月19日 · "
+                    "表單狀態: · 審核中\n",
+                    "wheel 0: *B-02*",
                     "alert: 是否放棄編輯", "[2] 編輯 (disabled)", "表單狀態: · 核准"},
                    // The period picked is a fixed one ahead of today: the walk pins today.
                    "--logged-out --now 2026-12-14T10:00:00+08:00", "HV_PRODUCTION_HOST="},

@@ -122,26 +122,17 @@ TEST_F(PreferenceTableViewControllerTest, LockSwitchOffAsksForTheStoredPattern) 
     EXPECT_TRUE(GestureLockPassword::loadLockPassword());  // the pattern stays
 }
 
-TEST_F(PreferenceTableViewControllerTest, WithoutAStoredPatternTheLockSwitchIsSimplyOff) {
+// On a fresh home the lock guards the payslip (which begins by making a pattern), and the
+// switch says so. Turned off with no pattern stored, it asks for nothing and counts no
+// tries down; turned on again, a pattern is made.
+TEST_F(PreferenceTableViewControllerTest, OnAFreshHomeTheSwitchShowsTheLockThatGuardsThePayslip) {
     loginAs("E1001");
     ASSERT_TRUE(AppDelegate::shared().gesturePwdOpen);
     ASSERT_FALSE(GestureLockPassword::loadLockPassword());
     ASSERT_NO_FATAL_FAILURE(open());
-    EXPECT_FALSE(switchOn("gesturePwdSwitch"));  // nothing to check against
-    ASSERT_TRUE(driver().tap("gesturePwdSwitch"));  // on: a pattern is made
-    auto* lock = dynamic_cast<GestureLockViewController*>(presented());
-    ASSERT_TRUE(lock);
-    EXPECT_EQ(lock->nLockViewType, GestureLockViewController::Create);
-    window->rootViewController()->dismissViewControllerAnimated(false);
-    settle();
+    EXPECT_TRUE(switchOn("gesturePwdSwitch"));
 
-    // A pattern gone while the page shows the switch on: turning it off asks for
-    // nothing and counts no tries down.
-    GestureLockPassword::saveLockPassword(std::string("0124"));
-    page->viewWillAppear(false);
-    ASSERT_TRUE(switchOn("gesturePwdSwitch"));
-    GestureLockPassword::saveLockPassword(std::nullopt);
-    int tries = GestureLockPassword::retryTimesRemain();
+    const int tries = GestureLockPassword::retryTimesRemain();
     ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
     settle();
     EXPECT_FALSE(presented());
@@ -149,6 +140,11 @@ TEST_F(PreferenceTableViewControllerTest, WithoutAStoredPatternTheLockSwitchIsSi
     EXPECT_FALSE(AppDelegate::shared().gesturePwdOpen);
     EXPECT_EQ(GestureLockPassword::retryTimesRemain(), tries);
     EXPECT_EQ(page->navigationController()->topViewController(), page);
+
+    ASSERT_TRUE(driver().tap("gesturePwdSwitch"));
+    auto* lock = dynamic_cast<GestureLockViewController*>(presented());
+    ASSERT_TRUE(lock);
+    EXPECT_EQ(lock->nLockViewType, GestureLockViewController::Create);
 }
 
 TEST_F(PreferenceTableViewControllerTest, LockDismissedWithoutResultShowsTheRealState) {

@@ -274,7 +274,9 @@ TEST_F(PersonalEditFormTest, AFailedSaveChangesNothingAndMaySaveAgain) {
 TEST_F(PersonalEditFormTest, APickedEndDateIsTheDayThePickerShowed) {
     onEachPickingDevice(clock(), "2016-05-19", [&](const DeviceMoment& moment) {
         // From 16:00 GMT on, the campus is a day ahead.
-        const std::string latest = moment.gmtHour >= 16 ? "2066-05-20" : "2066-05-19";
+        const bool campusAhead = moment.gmtHour >= 16;
+        const std::string latest = campusAhead ? "2066-05-20" : "2066-05-19";
+        const std::string earliest = campusAhead ? "2016-04-20" : "2016-04-19";
         ASSERT_NO_FATAL_FAILURE(open(std::nullopt));
         ASSERT_NO_FATAL_FAILURE(openField(EndDate));
         ASSERT_TRUE(driver().tap(form->entryField(EndDate)).ok);
@@ -284,7 +286,8 @@ TEST_F(PersonalEditFormTest, APickedEndDateIsTheDayThePickerShowed) {
         ASSERT_TRUE(driver().tap("確定").ok);
         EXPECT_EQ(lastOverlay(), "修改值與原來值相同");
         EXPECT_EQ(form->entryField(EndDate)->text(), "");
-        // Fifty years ahead at most.
+        // One month back and fifty years ahead at most.
+        EXPECT_EQ(driver().pickDate(picker, "2016-03-19").message, "the picker goes no further: it shows " + earliest);
         EXPECT_EQ(driver().pickDate(picker, "2070-01-01").message, "the picker goes no further: it shows " + latest);
         ASSERT_TRUE(driver().pickDate(picker, "2031-06-01").ok);
         ASSERT_TRUE(driver().tap("確定").ok);

@@ -183,3 +183,26 @@ TEST_F(CardExceptRoutesTest, WhatAnApplicationStatesIsCheckedAgainstTheShiftAndT
 }
 
 }  // namespace
+
+// Every exception, applied for or not, seeded or just applied for, carries its employee's
+// contacts as HR has them, as the leave and certificate forms of the same employee do:
+// the form's header shows them.
+TEST_F(CardExceptRoutesTest, EveryExceptionCarriesItsEmployeesContactsFromHr) {
+    ASSERT_EQ(refusal(insert("A0001", form(7000, "U", "2016-11-25T08:10:00"))), "");
+    struct Case {
+        const char* who;
+        const char* mobile;
+        const char* weChat;
+    };
+    for (const Case& c : {Case{"A0001", "13812345678", "wxm_0001"}, Case{"A0002", "13312345678", ""}}) {
+        SCOPED_TRACE(c.who);
+        Json rows = json(call("hr/CardExceptApply_queryCardExcepts.action", c.who,
+                              Json{{"page", "1"}, {"pageSize", "100"}}))["cardException"];
+        ASSERT_GE(rows.size(), 2u);
+        for (const Json& row : rows) {
+            SCOPED_TRACE(jsonText(row, "cardExceptApplyBId"));
+            EXPECT_EQ(jsonText(row, "mobilePhoneNo"), c.mobile);
+            EXPECT_EQ(jsonText(row, "weChatNo"), c.weChat);
+        }
+    }
+}

@@ -126,6 +126,26 @@ TEST_F(UnionRoutesTest, AComplaintKeepsOnlyPhotosTheFilerUploaded) {
     EXPECT_EQ(complaints(b, 1), before);
 }
 
+// A filed complaint's photo group is the complaint's: no photo of it is deleted, the group
+// is not deleted whole. "1528" is a seeded complaint's, "1001" the one just filed.
+TEST_F(UnionRoutesTest, AFiledComplaintsPhotoGroupStaysWhole) {
+    const Json complain = {{"complainType", "B"}, {"isRealName", "Y"}, {"targetType", "A"}, {"targetScope", "一廠"},
+                           {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", "1001"}};
+    ASSERT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", complain}})["$status"], 200);
+    for (const char* group : {"1001", "1528"}) {
+        SCOPED_TRACE(group);
+        Json held = post("hr/queryAffix.action", a, {{"affixGroupNo", group}})["fileInfoList"];
+        ASSERT_TRUE(held.is_array() && !held.empty()) << held.dump();
+        const Json* first = jsonFind(held[0], "affixId");
+        ASSERT_TRUE(first);
+        Json one = post("hr/deletePermissionImg.action", a, {{"affixGroupNo", group}, {"affixId", *first}});
+        EXPECT_EQ(one["$status"], 551);
+        EXPECT_EQ(one["errormessage"], "申請已提交，附件不能再更改！");
+        EXPECT_EQ(post("hr/deleteImgs.action", a, {{"affixGroupNo", group}})["$status"], 551);
+        EXPECT_EQ(post("hr/queryAffix.action", a, {{"affixGroupNo", group}})["fileInfoList"], held);
+    }
+}
+
 TEST_F(UnionRoutesTest, AJoinIsTheEmployeesOwnAndItsSignOffMustStartWithTheClubChief) {
     EXPECT_EQ(post("party/union_queryAllUnions.action", a)["unionInfoList"].size(), 7u);
     EXPECT_FALSE(club(a, 1).contains("status"));
