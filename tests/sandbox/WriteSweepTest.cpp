@@ -803,14 +803,17 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
             EXPECT_GT(accepted[route], 0u) << kind << ": the sweep never got " << route << " taken: " << lastAnswer;
         EXPECT_LE(sandbox->ledger().count(add->userNo, kind), most) << kind;
         if (!refused) continue;
-        // Refused by the bound itself, in the kind's own words the app shows: not by a
-        // check the fresh values failed.
-        const std::string refusal = sandbox->ledger().refusalPast(kind, most).value_or("");
+        // The refusal reaches the app in words; at the bound it is the kind's own. A kind
+        // whose loop a stricter rule stops first (one bank card change in review at a time,
+        // a bed held for the days, one gift per child, twenty songs a month) is refused in
+        // that rule's words short of its bound.
         EXPECT_TRUE(shownInWords(lastAdd.first, lastAdd.second))
-            << kind << ": past its bound of " << most << " reaches the app as no words: " << lastAdd.first << " "
-            << excerpt(lastAdd.second);
-        EXPECT_NE(lastAdd.second.find(refusal), std::string::npos)
-            << kind << ": past its bound of " << most << " is refused for another reason: " << excerpt(lastAdd.second);
+            << kind << ": its refused add reaches the app as no words: " << lastAdd.first << " " << excerpt(lastAdd.second);
+        if (sandbox->ledger().count(add->userNo, kind) == most) {
+            const std::string refusal = sandbox->ledger().refusalPast(kind, most).value_or("");
+            EXPECT_NE(lastAdd.second.find(refusal), std::string::npos)
+                << kind << ": at its bound of " << most << " is refused for another reason: " << excerpt(lastAdd.second);
+        }
         // Past the bound, further turns keep nothing: the lesser growth of two rounds (what
         // is built once, a cache or a thread's own, grows one round; records grow both).
         long long growth = std::numeric_limits<long long>::max();

@@ -8,12 +8,14 @@
 namespace hv::test {
 
 // A JSON POST to the sandbox's "/vlhb/<path>", as the app sends one: with the session's
-// token when there is one. Answered in-process, without a socket.
+// token when there is one, from the address `peer`. Answered in-process, without a socket.
 inline hv::sandbox::Answer postToSandbox(hv::sandbox::Sandbox& sandbox, const std::string& path,
-                                         const std::string& token, const hv::Json& body) {
+                                         const std::string& token, const hv::Json& body,
+                                         const std::string& peer = {}) {
     hv::sandbox::Request r;
     r.method = "POST";
     r.path = "vlhb/" + path;
+    r.peer = peer;
     if (!token.empty()) r.headers.emplace("token", token);
     r.body = body.dump();
     return sandbox.dispatch(r);

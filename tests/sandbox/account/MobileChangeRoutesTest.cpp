@@ -35,13 +35,16 @@ TEST(MobileChangeRoutesTest, ANumberAnotherAccountHoldsIsRefusedTheOwnOrAFreeOne
     };
     const auto now = SmsCodes::Clock::now();
     int minutesAgo = 9;  // codes a few minutes apart (one a minute at most)
+    int network = 0;     // each asked from a network of its own: one holds only a share of his day's texts
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        ASSERT_EQ(sandbox.smsCodes().issue("A0001", "", c.sentTo, "2468", now - std::chrono::minutes(minutesAgo)),
+        const std::string requester = "127.0." + std::to_string(++network) + ".1";
+        ASSERT_EQ(sandbox.smsCodes().issue("A0001", requester, c.sentTo, "2468", now - std::chrono::minutes(minutesAgo)),
                   SmsCodes::Issue::Sent);
         minutesAgo -= 2;
         Answer answer =
-            test::postToSandbox(sandbox, "au/changeTelphone.action", token, {{"telphoneNo", c.number}, {"smsCode", "2468"}});
+            test::postToSandbox(sandbox, "au/changeTelphone.action", token, {{"telphoneNo", c.number}, {"smsCode", "2468"}},
+                                requester);
         EXPECT_EQ(answer.status, c.status) << answer.body;
         if (c.status != 200) {
             EXPECT_EQ(parseJson(answer.body).value_or(Json::object()).value("errormessage", ""), c.refusal);
