@@ -43,26 +43,29 @@ configure-test: deps
 # Any sanitizer report fails the test that caused it.
 TEST_ENV := ASAN_OPTIONS=detect_leaks=1:strict_string_checks=1 LSAN_OPTIONS=suppressions=$(CURDIR)/.lsan-suppressions \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-# Each test that reads the machine's calendar time or zone is named in CLOCK_READERS.
+# Each test that reads the machine's calendar time or zone is named in CLOCK_READERS, each
+# that reads its zone also in ZONE_READERS.
 CLOCK_READERS = $(abspath $(TEST_BUILD))/clock-readers.txt
+ZONE_READERS = $(abspath $(TEST_BUILD))/zone-readers.txt
 # Each test's milliseconds, one file a program, by which the runs at the instants cut
 # their shares (tests/support/record_test_costs.sh keeps them with the sources).
 TEST_COSTS = $(abspath $(TEST_BUILD))/test-costs
 test: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
-	: > $(CLOCK_READERS)
+	: > $(CLOCK_READERS); : > $(ZONE_READERS)
 	rm -rf $(TEST_COSTS) && mkdir -p $(TEST_COSTS)
-	cd $(TEST_BUILD) && $(TEST_ENV) HV_CLOCK_READERS=$(CLOCK_READERS) HV_TEST_COSTS=$(TEST_COSTS) ctest --output-on-failure -j $(TEST_JOBS)
+	cd $(TEST_BUILD) && $(TEST_ENV) HV_CLOCK_READERS=$(CLOCK_READERS) HV_ZONE_READERS=$(ZONE_READERS) HV_TEST_COSTS=$(TEST_COSTS) ctest --output-on-failure -j $(TEST_JOBS)
 
 # The suite passes on any day in any zone. The walk-throughs that do not pin their instant,
 # the app's tests and the stand-in server's run again at a campus month's first hours on
 # a machine in GMT (1 March at the campus, still 28 February there) and at the campus new
-# year on one in Los Angeles (still New Year's Eve there); the app's and the server's
-# tests also on a machine east of the campus already in the next month (1 April on
-# Kiritimati, still 31 March at the campus). HV_TEST_NOW starts the test programs' clock
-# at the instant, HV_WALK_NOW the walk-throughs' script clock. Of the programs' tests only
-# those that read the machine's time or zone in the last `make test` run again (all of
-# them when that list is older than the programs); every walk-through runs. The instants
+# year on one in Los Angeles (still New Year's Eve there); the programs' tests that read the
+# machine's zone also on a machine east of the campus already in the next month (1 April
+# on Kiritimati, still 31 March at the campus: an evening like any other to a test that
+# keeps campus time). HV_TEST_NOW starts the test programs' clock at the instant,
+# HV_WALK_NOW the walk-throughs' script clock. Of the programs' tests only those that read
+# the machine's time or zone in the last `make test` run again (all of them when that list
+# is older than the programs); every walk-through runs. The instants
 # are listed in CMakeLists.txt (HV_TEST_INSTANTS); ctest registers their runs when
 # HV_TEST_INSTANTS is set and runs them all at once, side by side.
 test-instants: configure-test

@@ -9,10 +9,16 @@ namespace hv {
 
 namespace {
 std::atomic<std::uint64_t> gHostTimeReads{0};
+std::atomic<std::uint64_t> gHostZoneReads{0};
 }  // namespace
 
 std::uint64_t hostTimeReads() { return gHostTimeReads.load(std::memory_order_relaxed); }
 void noteHostTimeRead() { gHostTimeReads.fetch_add(1, std::memory_order_relaxed); }
+std::uint64_t hostZoneReads() { return gHostZoneReads.load(std::memory_order_relaxed); }
+void noteHostZoneRead() {
+    gHostZoneReads.fetch_add(1, std::memory_order_relaxed);
+    noteHostTimeRead();
+}
 
 namespace {
 std::mutex gClockMutex;

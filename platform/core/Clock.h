@@ -47,6 +47,10 @@ public:
 // those are run again at other instants and zones.
 std::uint64_t hostTimeReads();
 void noteHostTimeRead();
+// Of those, the reads of the machine's zone: only a test that made one can tell a machine
+// whose date is not the campus's from one whose date is.
+std::uint64_t hostZoneReads();
+void noteHostZoneRead();
 
 // The machine's time. Its calendar time may start at another instant and run on from
 // there at the machine's pace (a test program run at a chosen hour of a chosen day).

@@ -34,7 +34,7 @@ TimeZone TimeZone::gmt() { return TimeZone("GMT"); }
 
 TimeZone TimeZone::device() {
     // Counted even when a test has set it: the next test may meet the machine's zone.
-    noteHostTimeRead();
+    noteHostZoneRead();
     std::lock_guard lock(gDeviceZoneMutex);
     if (!deviceSlot()) {
         std::unique_ptr<icu::TimeZone> host(icu::TimeZone::detectHostTimeZone());

@@ -8,9 +8,11 @@
 #include "sandbox/QuietHttpServer.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackConnection.h"
+#include "tests/support/OwnInstantScope.h"
 
 using namespace hv::sandbox;
 using hv::test::LoopbackConnection;
+using hv::test::OwnInstantScope;
 
 namespace {
 
@@ -32,6 +34,7 @@ std::string post(LoopbackConnection& connection, const std::string& path, const 
 // of once its route has answered it, not at its connection's next request. Anyone's
 // body is taken after.
 TEST(AnsweredBodies, NoLongerCountAgainstTheBudgetWhileTheirConnectionsIdle) {
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     // Budgets, not deadlines, are tested: a busy machine's late sends are waited for.
     sandbox.setRequestDeadline(std::chrono::minutes(10));
@@ -58,6 +61,7 @@ TEST(AnsweredBodies, CountAgainstTheirNetworksShareUntilTheirRouteReturns) {
     // Made before the server, so that they outlive its threads.
     std::promise<void> entered, released;
     std::shared_future<void> release = released.get_future().share();
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     sandbox.handle("vlhb/login/held.action", Sandbox::Writes, [&entered, release](const Request&) {
         entered.set_value();

@@ -9,10 +9,12 @@
 #include "sandbox/QuietHttpServer.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackConnection.h"
+#include "tests/support/OwnInstantScope.h"
 
 using namespace hv::sandbox;
 using hv::test::kAnswerWait;
 using hv::test::LoopbackConnection;
+using hv::test::OwnInstantScope;
 
 namespace {
 
@@ -50,6 +52,7 @@ bool closedUnanswered(LoopbackConnection& connection) {
 // and one served is told apart by order (the held ones are still held), not by a time a
 // busy machine may take. The key pair is made first, on a request of its own.
 struct HeldServer {
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     bool started = false;
     HeldServer() {
@@ -134,6 +137,7 @@ TEST(IdleConnections, SlowBodiesDoNotStallAnotherPeer) {
 // body answered 408): while a connection kept alive after its answer, opened before all of
 // them, is still kept for the half minute it may idle.
 TEST(IdleConnections, ConnectionsThatSendTooLittleAreLetGoWhileAKeptAliveOneIsKept) {
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     ASSERT_TRUE(sandbox.start());
     LoopbackConnection kept("127.0.0.31", sandbox.port());
@@ -168,6 +172,7 @@ TEST(IdleConnections, ConnectionsThatSendTooLittleAreLetGoWhileAKeptAliveOneIsKe
 // closed, as one past its deadline is: not the library's 400 with the connection kept for
 // the half minute a kept-alive one may idle.
 TEST(IdleConnections, ABodySilentPastTheReadTimeoutIsAnswered408AndClosed) {
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     sandbox.setRequestDeadline(std::chrono::minutes(10));
     ASSERT_TRUE(sandbox.start());

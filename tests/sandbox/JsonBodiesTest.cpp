@@ -7,6 +7,7 @@
 #include "sandbox/JsonBodyBound.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackConnection.h"
+#include "tests/support/OwnInstantScope.h"
 #include "tests/support/ProcessSize.h"
 
 using namespace hv;
@@ -85,6 +86,7 @@ TEST(JsonBodyBound, WalkStopsAtTheFirstMemberOrLevelPastTheBound) {
 // document it read (so that the route's parameter reads parse nothing again); a body past
 // the bound is refused (413, naming the bound) and no route sees it.
 TEST(JsonBodies, AreReadOnceForTheRouteOrRefusedPastTheBound) {
+    test::OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     std::optional<Json> seen;
     bool ran = false;
@@ -129,6 +131,7 @@ TEST(JsonBodies, AreReadOnceForTheRouteOrRefusedPastTheBound) {
 // Every route of the server's table, logged in or not, refuses a body past the bound
 // before it runs: the bound is kept where every request passes.
 TEST(JsonBodies, EveryRouteRefusesABodyPastTheBound) {
+    test::OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     const std::string token = sandbox.issueSession("A0001");
     const std::string body = objectOfKeys(kMost + 1);
@@ -148,6 +151,7 @@ TEST(JsonBodies, EveryRouteRefusesABodyPastTheBound) {
 // process the refusal costs next to no memory (building it took hundreds of megabytes),
 // and over the wire it is answered 413.
 TEST(JsonBodies, AManyKeyedLoginIsRefusedBeforeItIsBuilt) {
+    test::OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     const std::string body = manyKeyedLogin();
     Answer answer;

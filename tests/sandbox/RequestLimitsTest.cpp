@@ -9,11 +9,13 @@
 #include "sandbox/QuietHttpServer.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackConnection.h"
+#include "tests/support/OwnInstantScope.h"
 #include "tests/support/ProcessSize.h"
 
 using namespace hv::sandbox;
 using hv::test::kAnswerWait;
 using hv::test::LoopbackConnection;
+using hv::test::OwnInstantScope;
 
 namespace {
 
@@ -33,6 +35,7 @@ std::string sendChunked(LoopbackConnection& connection, const std::string& head,
 // A body over the limit is refused as soon as it passes it, however it comes: a chunked one
 // is neither read to its end nor held.
 TEST(RequestLimits, AChunkedBodyOverTheLimitIsRefusedEarlyWithoutBeingHeld) {
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     sandbox.setMaxRequestBytes(4u << 20);
     ASSERT_TRUE(sandbox.start());
@@ -60,6 +63,7 @@ TEST(RequestLimits, AChunkedBodyOverTheLimitIsRefusedEarlyWithoutBeingHeld) {
 // A head is at most 64 KB, its count of headers whatever it is: the row at the limit is
 // taken, the next refused.
 TEST(RequestLimits, AHeadOverItsLimitIsRefused) {
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     ASSERT_TRUE(sandbox.start());
     const std::string start = "POST /vlhb/login/queryPk.action HTTP/1.1\r\nHost: campus\r\nConnection: close\r\n";
@@ -102,6 +106,7 @@ TEST(RequestLimits, AHeadOverItsLimitIsRefused) {
 // at most its budget of bodies at a time, each once (a body past the budget is refused
 // with 503 as soon as it would pass it), and goes on serving.
 TEST(RequestLimits, BodiesInFlightKeepToABudgetOverAllConnections) {
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;  // bodies of at most 16 MB
     ASSERT_TRUE(sandbox.start());
     constexpr std::size_t kBody = (16u << 20) - 1;

@@ -12,6 +12,7 @@
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/OwnInstantScope.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -227,6 +228,7 @@ TEST(SandboxAccounts, PasswordsAreCheckedAgainstSaltedHashes) {
 }
 
 TEST(SandboxLifecycle, StopRightAfterStartDoesNotHang) {
+    test::OwnInstantScope instant;  // the transport, not the calendar
     for (int i = 0; i < 20; ++i) {
         Sandbox sandbox;
         ASSERT_TRUE(sandbox.start());
@@ -238,6 +240,7 @@ TEST(SandboxLifecycle, StopRightAfterStartDoesNotHang) {
 // A port another server listens on is refused, not shared with it (each would take some
 // of its connections); once it is free again, it is taken.
 TEST(SandboxLifecycle, APortInUseIsRefused) {
+    test::OwnInstantScope instant;  // the transport, not the calendar
     Sandbox first, second;
     ASSERT_TRUE(first.start());
     const int port = first.port();

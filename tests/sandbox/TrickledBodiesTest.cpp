@@ -9,10 +9,12 @@
 #include "sandbox/QuietHttpServer.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackConnection.h"
+#include "tests/support/OwnInstantScope.h"
 
 using namespace hv::sandbox;
 using hv::test::kAnswerWait;
 using hv::test::LoopbackConnection;
+using hv::test::OwnInstantScope;
 
 namespace {
 
@@ -37,6 +39,7 @@ bool sendBody(LoopbackConnection& connection, std::size_t length, std::size_t se
 // until the server has either counted its bytes or refused it, so the order, not the
 // machine's speed, decides what is held when the other network sends.
 TEST(TrickledBodies, OneNetworkHoldsOneShareSoAnotherNetworksBodyIsTaken) {
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     // Budgets, not deadlines, are tested: the holders are kept far longer than the test.
     sandbox.setRequestDeadline(std::chrono::minutes(10));
@@ -79,6 +82,7 @@ TEST(TrickledBodies, OneNetworkHoldsOneShareSoAnotherNetworksBodyIsTaken) {
 // at a time is cut off (408) at the ceiling, not given more time for the bytes it sent
 // (four megabytes would have bought it two minutes).
 TEST(TrickledBodies, ABodyIsDueByItsLengthUnderTheCeilingHoweverItsBytesCome) {
+    OwnInstantScope instant;  // the transport, not the calendar
     Sandbox sandbox;
     sandbox.setBodyTimeCeiling(std::chrono::seconds(1));
     ASSERT_TRUE(sandbox.start());

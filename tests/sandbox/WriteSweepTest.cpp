@@ -14,6 +14,7 @@
 
 #include "platform/foundation/Json.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/OwnInstantScope.h"
 #include "tests/support/RecordedRequests.h"
 #include "tests/support/LoopbackSandboxTest.h"
 #include "tests/support/Mp3Samples.h"
@@ -186,7 +187,9 @@ bool oneTextAtAMegabyte(Json& value, std::size_t route) {
     return false;
 }
 
-class WriteSweepTest : public test::LoopbackSandboxTest {
+// Bounds of what the routes keep, not the calendar: the server's clock starts at an instant
+// of the test's own, before the server does (a base is built before the next one).
+class WriteSweepTest : private test::OwnInstantScope, public test::LoopbackSandboxTest {
 protected:
     void SetUp() override {
         // Megabyte bodies on a busy machine under the sanitizers: the answer comes when it

@@ -4,7 +4,9 @@
 // month's last at the campus or on the machine, in whatever zone TZ gives the machine.
 // $HV_CLOCK_READERS names a file to which each test that read the machine's calendar
 // time or zone adds its name: only those can differ at another instant or in another
-// zone, so `make test-instants` runs only them again.
+// zone, so `make test-instants` runs only them again. $HV_ZONE_READERS names the file of
+// those that read the machine's zone: only they can differ on a machine whose date is
+// not the campus's at an instant that is nothing special at the campus.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -21,27 +23,29 @@
 
 namespace {
 
+// Names each test that made reads `reads` counts.
 class ClockReaders : public ::testing::EmptyTestEventListener {
 public:
-    explicit ClockReaders(const char* path) : fd_(::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)) {}
+    ClockReaders(const char* path, std::uint64_t (*reads)())
+        : fd_(::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)), reads_(reads) {}
     ~ClockReaders() override {
         if (fd_ >= 0) ::close(fd_);
     }
 
     // A suite's own set-up may read the clock for all its tests.
     void OnTestSuiteStart(const ::testing::TestSuite&) override {
-        suiteStart_ = hv::hostTimeReads();
+        suiteStart_ = reads_();
         suiteRead_ = false;
     }
     void OnTestStart(const ::testing::TestInfo&) override {
-        const std::uint64_t now = hv::hostTimeReads();
+        const std::uint64_t now = reads_();
         if (now != suiteStart_ && !started_) suiteRead_ = true;
         started_ = true;
         testStart_ = now;
     }
     void OnTestSuiteEnd(const ::testing::TestSuite&) override { started_ = false; }
     void OnTestEnd(const ::testing::TestInfo& test) override {
-        if (fd_ < 0 || (!suiteRead_ && hv::hostTimeReads() == testStart_)) return;
+        if (fd_ < 0 || (!suiteRead_ && reads_() == testStart_)) return;
         // One write a line, so that the shares of a program running side by side keep
         // their lines whole.
         const std::string line = std::string(test.test_suite_name()) + "." + test.name() + "\n";
@@ -50,6 +54,7 @@ public:
 
 private:
     int fd_;
+    std::uint64_t (*reads_)();
     std::uint64_t suiteStart_ = 0, testStart_ = 0;
     bool suiteRead_ = false, started_ = false;
 };
@@ -88,7 +93,9 @@ int main(int argc, char** argv) {
     }
     ::testing::InitGoogleTest(&argc, argv);
     if (const char* readers = std::getenv("HV_CLOCK_READERS"); readers && *readers)
-        ::testing::UnitTest::GetInstance()->listeners().Append(new ClockReaders(readers));
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ClockReaders(readers, hv::hostTimeReads));
+    if (const char* readers = std::getenv("HV_ZONE_READERS"); readers && *readers)
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ClockReaders(readers, hv::hostZoneReads));
     if (const char* costs = std::getenv("HV_TEST_COSTS"); costs && *costs && argc > 0)
         ::testing::UnitTest::GetInstance()->listeners().Append(
             new TestCosts(std::string(costs) + "/" + std::filesystem::path(argv[0]).filename().string() + ".txt"));

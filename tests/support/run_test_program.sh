@@ -46,14 +46,15 @@ list_tests() {
 }
 [ -z "${HV_TEST_SHARD:-}${HV_ONLY_CLOCK_READERS:-}" ] || list_tests > "$work/all"
 # HV_ONLY_CLOCK_READERS=FILE runs only the tests FILE names (the tests that read the
-# machine's calendar time or zone when HV_CLOCK_READERS=FILE last ran the program): the
-# others do the same at any instant in any zone. A list older than the program may miss
+# machine's calendar time or zone when HV_CLOCK_READERS=FILE last ran the program, or
+# its zone when HV_ZONE_READERS=FILE did, at an instant that differs from the others only
+# in the machine's zone): the others cannot tell it apart. A list older than the program may miss
 # a test that reads the clock now, so it is not used then. The shares are cut from what
 # is left.
 readers=${HV_ONLY_CLOCK_READERS:-}
 if [ -n "$readers" ] && [ -f "$readers" ] && [ "$readers" -nt "$program" ]; then
     grep -xF -f "$readers" "$work/all" > "$work/readers" || true
-    echo "*** $(basename "$program"): $(wc -l < "$work/readers") of $(wc -l < "$work/all") tests read the machine's time or zone; only they run"
+    echo "*** $(basename "$program"): $(wc -l < "$work/readers") of $(wc -l < "$work/all") tests are named in $(basename "$readers"); only they run"
     mv "$work/readers" "$work/all"
 elif [ -n "$readers" ]; then
     echo "*** $(basename "$program"): no list of the tests that read the clock newer than the program ($readers); every test runs"

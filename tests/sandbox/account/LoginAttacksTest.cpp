@@ -17,6 +17,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/sandbox/account/AccountFigures.h"
 #include "tests/support/AttackWalk.h"
+#include "tests/support/OwnInstantScope.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
@@ -103,6 +104,9 @@ protected:
         return [=](const Json& answer) { EXPECT_EQ(jsonText(answer, "errormessage"), message); };
     }
 
+    // Tries and locks, not the calendar: the day's turn is stepped on a manual clock
+    // where it matters.
+    test::OwnInstantScope instant;
     test::TempHome home;
     Sandbox sandbox;  // the shipped demo data
     test::AttackWalk attack{sandbox};
@@ -658,6 +662,7 @@ TEST(LoginFailures, TheRefusalSaysHowLongToWait) {
 // The known devices are kept beside the sessions: after a restart the owner's phone is
 // still hers, and any other device is new.
 TEST(KnownDevicesRestart, KnownDevicesOutlastARestart) {
+    test::OwnInstantScope instant;  // devices and sessions, not the calendar
     test::TempHome home;
     const auto sessions = std::filesystem::path(home.path()) / "sandbox-sessions.json";
     auto loginFrom = [](Sandbox& sandbox, const std::string& userNo, const std::string& device) {
@@ -708,6 +713,7 @@ namespace {
 // leave sixteen known, the least recently used forgotten (it asks for a code again), and
 // the kept file, written apart from the logins, holds the same sixteen after a restart.
 TEST(KnownDevicesRestart, AnAccountKeepsAsManyDevicesAsSessions) {
+    test::OwnInstantScope instant;  // devices and sessions, not the calendar
     test::TempHome home;
     const auto sessions = std::filesystem::path(home.path()) / "sandbox-sessions.json";
     auto loginFrom = [](Sandbox& sandbox, const std::string& device) {

@@ -17,6 +17,7 @@
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "tests/support/AttackWalk.h"
 #include "tests/support/ManyScanJpeg.h"
+#include "tests/support/OwnInstantScope.h"
 #include "tests/support/ProcessSize.h"
 #include "tests/support/SandboxCalls.h"
 
@@ -92,6 +93,9 @@ protected:
         return sandbox.dispatch(r);
     }
 
+    // Budgets and bounds, not the calendar: the day's and week's turns are stepped on a
+    // manual clock where they matter.
+    test::OwnInstantScope instant;
     Sandbox sandbox;  // the shipped demo data
     test::AttackWalk attack{sandbox};
 };
