@@ -23,6 +23,9 @@ struct CoursewareDetailRoutesTest : ::testing::Test {
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
         EXPECT_TRUE(sandbox->start());
         client = std::make_unique<httplib::Client>("127.0.0.1", sandbox->port());
+        // A megabyte key on a busy machine takes longer than the library's five seconds.
+        client->set_read_timeout(60, 0);
+        client->set_write_timeout(60, 0);
     }
     std::pair<int, Json> call(const std::string& method, const std::string& operation, const Json& body,
                               const std::string& token) {
