@@ -58,7 +58,7 @@ RecordColumns foodComplaintColumns(const Sandbox& sandbox, const Request& r) {
     return complaint;
 }
 
-Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
+Answer fileFood(Sandbox& sandbox, ComplaintBook& book, const Request& r) {
     const Json body = r.json();
     const Json* complaint = body.is_object() ? jsonFind(body, "complaint") : nullptr;
     if (!complaint || !complaint->is_object()) return Answer::error(552, "申訴內容不完整");

@@ -228,7 +228,7 @@ void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, st
                    [&sandbox, mall, clock, wares](const Request& r) {
                        return addComment(sandbox, *mall, *clock, *wares, r);
                    });
-    sandbox.addOperation("till", [wares, goods, draws](const std::vector<std::string>& words) {
+    sandbox.addOperation("till", Sandbox::Writes, [wares, goods, draws](const std::vector<std::string>& words) {
         return ringUp(*wares, *goods, *draws, words);
     });
 }

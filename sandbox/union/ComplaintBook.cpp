@@ -81,7 +81,7 @@ Json& ComplaintBook::listOf(const Request& r) {
     return it->second;
 }
 
-void freezeSeededComplaintGroups(const Sandbox& sandbox, const Json& seed) {
+void freezeSeededComplaintGroups(Sandbox& sandbox, const Json& seed) {
     if (const Json* seeded = jsonFind(seed, "complaints"); seeded && seeded->is_array())
         for (const Json& complaint : *seeded)
             freezeOwnPhotoGroup(sandbox, jsonText(seed, "owner"), jsonText(complaint, "affixGroupNo"));

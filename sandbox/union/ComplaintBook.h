@@ -56,6 +56,6 @@ private:
 
 // Freezes the photo groups of the complaints `seed` gives its "owner", as filing freezes
 // a new complaint's: a filed complaint's photos stay whole.
-void freezeSeededComplaintGroups(const Sandbox& sandbox, const Json& seed);
+void freezeSeededComplaintGroups(Sandbox& sandbox, const Json& seed);
 
 }  // namespace hv::sandbox

@@ -45,7 +45,7 @@ public:
         return Answer::json(Json{{"complaintRecList", rows}, {"total", total}});
     }
 
-    Answer save(const Sandbox& sandbox, const Request& r, const Json& complain) {
+    Answer save(Sandbox& sandbox, const Request& r, const Json& complain) {
         auto built = StoredRecordBuilder::build(complain, unionComplaintColumns());
         if (!built) return Answer::error(552, *built.refused);
         Json& record = built.record;
