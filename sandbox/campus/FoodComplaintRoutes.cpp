@@ -88,13 +88,9 @@ Answer fileFood(Sandbox& sandbox, ComplaintBook& book, const Request& r) {
 
 void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     const Json seed = seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object());
-    auto book = std::make_shared<ComplaintBook>(seed, "FA", 9000, sandbox.sharedClock());
+    auto book = std::make_shared<ComplaintBook>(seed, "FA", 9000, sandbox.sharedClock(), sandbox.accounts());
     // The seeded complaints' photo groups are theirs as a filed one's is.
     freezeSeededComplaintGroups(sandbox, seed);
-    book->nameOf = [&sandbox](const std::string& userNo) {
-        const Account* account = sandbox.accounts().find(userNo);
-        return account ? account->empName : std::string();
-    };
     book->declareKind(sandbox.ledger(), "food complaints", 20, "處理中的申訴已達20筆，請待處理後再提交！",
                              {"vlhb/au/complaint_submitComplaint.action"});
     sandbox.handle("vlhb/au/complaint_queryComplaints.action", Sandbox::Reads, [book](const Request& r) {
