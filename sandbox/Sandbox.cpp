@@ -178,31 +178,39 @@ Sandbox::Handler Sandbox::handlerOf(const std::string& path) const {
 }
 
 Json Sandbox::answerAs(const std::string& userNo, const std::string& path, const Json& body) const {
-    auto handler = handlerOf(path);
-    if (!handler) return Json::object();
+    const auto route = routeOf(trimSlash(path));
+    if (!route || route->access != Reads || !route->handler) return Json::object();
     Request request;
     request.method = "POST";
     request.path = path;
     request.body = body.dump();
     request.bodyJson = body;
     request.userNo = userNo;
-    return parseJson(handler(request).body).value_or(Json::object());
+    return parseJson(route->handler(request).body).value_or(Json::object());
 }
 
-void Sandbox::addOperation(const std::string& name, Operation operation) {
+void Sandbox::addOperation(const std::string& name, Access access, Operation operation) {
     std::lock_guard lock(mutex_);
-    operations_[name] = std::move(operation);
+    operations_[name] = KeptOperation{std::move(operation), access};
 }
 
-std::optional<std::string> Sandbox::operate(const std::string& name, const std::vector<std::string>& words) const {
-    Operation operation;
-    {
-        std::lock_guard lock(mutex_);
-        auto it = operations_.find(name);
-        if (it == operations_.end()) return std::nullopt;
-        operation = it->second;
-    }
-    return operation(words);
+std::optional<Sandbox::KeptOperation> Sandbox::operationOf(const std::string& name) const {
+    std::lock_guard lock(mutex_);
+    auto it = operations_.find(name);
+    return it == operations_.end() ? std::nullopt : std::optional<KeptOperation>(it->second);
+}
+
+std::optional<std::string> Sandbox::operate(const std::string& name, const std::vector<std::string>& words) {
+    // Run outside the lock: an operation may register or look up others.
+    const auto kept = operationOf(name);
+    if (!kept) return std::nullopt;
+    return kept->operation(words);
+}
+
+std::optional<std::string> Sandbox::ask(const std::string& name, const std::vector<std::string>& words) const {
+    const auto kept = operationOf(name);
+    if (!kept || kept->access != Reads) return std::nullopt;
+    return kept->operation(words);
 }
 
 std::string Sandbox::issueSession(const std::string& userNo, const std::optional<std::string>& device) {
@@ -243,7 +251,7 @@ bool Sandbox::takeCode(const std::string& userNo, const std::string& requester, 
 
 void Sandbox::addBuiltInRoutes() {
     // Time passing for the tests and hv: "clock advance SECONDS" moves the whole server on.
-    addOperation("clock", [clock = clock_](const std::vector<std::string>& words) -> std::string {
+    addOperation("clock", Writes, [clock = clock_](const std::vector<std::string>& words) -> std::string {
         long long seconds = 0;
         if (words.size() != 2 || words[0] != "advance" || !record_detail::parseInteger(words[1], seconds) || seconds < 0)
             return "usage: clock advance SECONDS";

@@ -127,6 +127,14 @@ public:
                },
                needsLogin);
     }
+    // The same for a book's own const member answering the request.
+    template <class Book>
+    void handleRead(const std::string& path, std::optional<bool> needsLogin, Answer (Book::*read)(const Request&) const,
+                    std::shared_ptr<Book> book) {
+        handle(path, Reads,
+               [read, held = std::shared_ptr<const Book>(std::move(book))](const Request& r) { return (*held.*read)(r); },
+               needsLogin);
+    }
     // Registers the answer of every path under `folder` (such as
     // "vlhb/resources/download/affix/") that has no route of its own, the route of the
     // longest such folder answering: one route that looks up the files its paths name,
@@ -136,17 +144,22 @@ public:
     // The handler that answers a path (its own, else its folder's), else null: a route
     // that serves only some of a path's requests hands the rest on to the one it replaces.
     Handler handlerOf(const std::string& path) const;
-    // What the route of `path` answers `userNo` for a JSON body (an empty object when the
-    // path has no route or the answer is no JSON): one route reading another's records.
+    // What the route of `path` answers `userNo` for a JSON body: one route reading
+    // another's records. Only a reading route answers, as the server seen read-only must
+    // change nothing; a writing one, a path with no route and an answer that is no JSON
+    // give an empty object.
     Json answerAs(const std::string& userNo, const std::string& path, const Json& body) const;
 
     // What the server's other side does of itself (a shop's till ringing up an order),
     // reached from hv and the tests, never over HTTP: words in, a line saying what
-    // happened out.
+    // happened out. `access` says whether it may change what the server keeps.
     using Operation = std::function<std::string(const std::vector<std::string>& words)>;
-    void addOperation(const std::string& name, Operation operation);
+    void addOperation(const std::string& name, Access access, Operation operation);
     // Nothing when no operation has the name.
-    std::optional<std::string> operate(const std::string& name, const std::vector<std::string>& words) const;
+    std::optional<std::string> operate(const std::string& name, const std::vector<std::string>& words);
+    // The same for an operation that only reads, through the server seen read-only;
+    // nothing for one that writes.
+    std::optional<std::string> ask(const std::string& name, const std::vector<std::string>& words) const;
 
 
     // Starts a session for an account and returns its token (40 hex digits): on `device`,
@@ -161,6 +174,7 @@ public:
     void endSessionsOf(const std::string& userNo, const std::string& kept = {});
     // The codes sent by text message, checked by the routes that need one.
     SmsCodes& smsCodes() { return smsCodes_; }
+    const SmsCodes& smsCodes() const { return smsCodes_; }
     // How the server asks the SMS-verification service whether it sent `code` to
     // `number` (the service's own numbers get their codes from it, not from here); a
     // yes uses the code up, as this server's own codes are used up.
@@ -196,6 +210,7 @@ public:
     SessionBook& sessions() { return *sessions_; }
     // The devices each account has logged in from.
     KnownDevices& knownDevices() { return devices_; }
+    const KnownDevices& knownDevices() const { return devices_; }
     // The failure budget of password logins.
     LoginFailures& loginFailures() { return loginFailures_; }
     // Wrong old passwords of logged-in password changes: per session.
@@ -277,7 +292,12 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Route> routes_;
     std::map<std::string, Route> folders_;  // by folder, each ending in '/'
-    std::map<std::string, Operation> operations_;
+    struct KeptOperation {
+        Operation operation;
+        Access access = Writes;
+    };
+    std::optional<KeptOperation> operationOf(const std::string& name) const;
+    std::map<std::string, KeptOperation> operations_;
     // Its own lock, apart from the routes': a login waits for no request, nor one for a login.
     std::unique_ptr<SessionBook> sessions_ = std::make_unique<SessionBook>(clock_);
 };

@@ -63,7 +63,7 @@ bool SmsCodes::takeLoginGrant(const std::string& userNo, const std::string& requ
     return loginGrants_.erase(Holder(userNo, requester).key) > 0;
 }
 
-bool SmsCodes::hasLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now) {
+bool SmsCodes::hasLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now) const {
     std::lock_guard lock(mutex_);
     auto it = loginGrants_.find(Holder(userNo, requester).key);
     return it != loginGrants_.end() && it->second > now;

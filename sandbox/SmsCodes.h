@@ -86,7 +86,7 @@ public:
     bool takeLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
     // Whether such a grant waits, without taking it: the device check of the login that
     // follows asks no code then.
-    bool hasLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
+    bool hasLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now()) const;
     // What a code route answers for a refused issue; none when the code was sent.
     static const char* refusalText(Issue issue) {
         return issue == Issue::Sent ? nullptr : issue == Issue::Locked ? kLockedText : kTooOftenText;
@@ -144,7 +144,7 @@ private:
     bool takeLocked(const Holder& holder, const std::vector<std::string>* numbers, const std::string& code,
                     Clock::time_point now, bool liveElsewhere = false);
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::string, Issued> codes_;           // by holder
     std::map<std::string, Times> failures_;         // by holder and network, within the failure window
     std::map<std::string, Times> accountFailures_;  // by account, within the failure window

@@ -77,19 +77,19 @@ void addAccountRoutes(Sandbox& sandbox) {
     // The look-ups of the forms used without a login answer anyone who types a number:
     // they show the number on file masked (the code goes by this server, to the number
     // on file), and an employee already registered has none to show.
-    s->handle("vlhb/nau/queryEmpNameByEmpNo.action", Sandbox::Reads, [s](const Request& request) {
-        const Account* account = s->accounts().find(request.param("userNo"));
+    s->handleRead("vlhb/nau/queryEmpNameByEmpNo.action", std::nullopt, [](const Sandbox& server, const Request& request) {
+        const Account* account = server.accounts().find(request.param("userNo"));
         if (!account) return Answer::json(Json::object());
-        if (s->accounts().isRegistered(account->userNo))
+        if (server.accounts().isRegistered(account->userNo))
             return Answer::json(Json{{"empName", account->empName}, {"existUser", 1}});
         return Answer::json(
             Json{{"empName", account->empName}, {"existUser", 0}, {"telphoneNo", maskedMobile(account->mobile)}});
     });
 
-    s->handle("vlhb/nau/queryTelByUserNo.action", Sandbox::Reads, [s](const Request& request) {
+    s->handleRead("vlhb/nau/queryTelByUserNo.action", std::nullopt, [](const Sandbox& server, const Request& request) {
         std::string userNo = request.param("userNo");
-        const Account* account = s->accounts().find(userNo);
-        if (!account || !s->accounts().isRegistered(userNo)) return Answer::json(Json::object());
+        const Account* account = server.accounts().find(userNo);
+        if (!account || !server.accounts().isRegistered(userNo)) return Answer::json(Json::object());
         return Answer::json(Json{{"telphoneNo", maskedMobile(account->mobile)}});
     });
 
@@ -141,9 +141,9 @@ void addAccountRoutes(Sandbox& sandbox) {
     });
 
     // The asker's contact card, composed from the account's own record only.
-    s->handle("vlhb/au/queryUserVcardInfo.action", Sandbox::Reads, [s](const Request& request) {
-        if (!s->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
-        return Answer::json(Json{{"message", contactCard(s->accounts().userOf(request.userNo))}});
+    s->handleRead("vlhb/au/queryUserVcardInfo.action", std::nullopt, [](const Sandbox& server, const Request& request) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        return Answer::json(Json{{"message", contactCard(server.accounts().userOf(request.userNo))}});
     });
 
     // A logged-in change: the token's own account, and only with its current password.

@@ -67,7 +67,7 @@ void addLoginRoutes(Sandbox& sandbox) {
     // it shows the number on file masked only. A masked number is no number of the
     // SMS-verification service's to the phone: the code then goes by this server, to the
     // number on file.
-    sandbox.handle("vlhb/login/validUserDevice.action", Sandbox::Reads, [&sandbox](const Request& request) {
+    sandbox.handleRead("vlhb/login/validUserDevice.action", std::nullopt, [](const Sandbox& sandbox, const Request& request) {
         std::string userNo = request.param("userNo");
         const std::string device = request.param("clientImeiNo");
         if (!isPhoneDeviceId(device)) return Answer::error(400, kBadDeviceId);

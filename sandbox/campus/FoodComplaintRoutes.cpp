@@ -58,7 +58,7 @@ RecordColumns foodComplaintColumns(const Sandbox& sandbox, const Request& r) {
     return complaint;
 }
 
-Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
+Answer fileFood(Sandbox& sandbox, ComplaintBook& book, const Request& r) {
     const Json body = r.json();
     const Json* complaint = body.is_object() ? jsonFind(body, "complaint") : nullptr;
     if (!complaint || !complaint->is_object()) return Answer::error(552, "申訴內容不完整");
@@ -88,13 +88,9 @@ Answer fileFood(const Sandbox& sandbox, ComplaintBook& book, const Request& r) {
 
 void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     const Json seed = seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object());
-    auto book = std::make_shared<ComplaintBook>(seed, "FA", 9000, sandbox.sharedClock());
+    auto book = std::make_shared<ComplaintBook>(seed, "FA", 9000, sandbox.sharedClock(), sandbox.accounts());
     // The seeded complaints' photo groups are theirs as a filed one's is.
     freezeSeededComplaintGroups(sandbox, seed);
-    book->nameOf = [&sandbox](const std::string& userNo) {
-        const Account* account = sandbox.accounts().find(userNo);
-        return account ? account->empName : std::string();
-    };
     book->declareKind(sandbox.ledger(), "food complaints", 20, "處理中的申訴已達20筆，請待處理後再提交！",
                              {"vlhb/au/complaint_submitComplaint.action"});
     sandbox.handle("vlhb/au/complaint_queryComplaints.action", Sandbox::Reads, [book](const Request& r) {

@@ -40,6 +40,14 @@ ApplicationBook::Records& ApplicationBook::listOf(const std::string& userNo, con
     return it->second[kind.seedKey];
 }
 
+const ApplicationBook::Records& ApplicationBook::readListOf(const std::string& userNo, const ApplicationKind& kind) const {
+    static const Records none;
+    const auto who = byUser_.find(userNo);
+    if (who == byUser_.end()) return none;
+    const auto list = who->second.find(kind.seedKey);
+    return list == who->second.end() ? none : list->second;
+}
+
 void ApplicationBook::noteLookup(const std::string& userNo, const ApplicationKind& kind, const Json& record, int step) {
     const long long value = lookupValueOf(kind, record);
     if (value == LLONG_MIN) return;
@@ -57,25 +65,25 @@ void ApplicationBook::noteLookup(const std::string& userNo, const ApplicationKin
 }
 
 std::size_t ApplicationBook::count(const std::string& userNo, const ApplicationKind& kind,
-                                   const std::function<bool(const Json& record)>& matches) {
+                                   const std::function<bool(const Json& record)>& matches) const {
     std::lock_guard lock(mutex_);
-    const Records& list = listOf(userNo, kind);
+    const Records& list = readListOf(userNo, kind);
     visited_ += list.size();
     return static_cast<std::size_t>(std::count_if(list.begin(), list.end(), matches));
 }
 
 void ApplicationBook::forEach(const std::string& userNo, const ApplicationKind& kind,
-                              const std::function<void(const Json& record)>& visit) {
+                              const std::function<void(const Json& record)>& visit) const {
     std::lock_guard lock(mutex_);
-    const Records& list = listOf(userNo, kind);
+    const Records& list = readListOf(userNo, kind);
     visited_ += list.size();
     for (const Json& record : list) visit(record);
 }
 
 std::pair<Json, long long> ApplicationBook::page(const std::string& userNo, const ApplicationKind& kind,
-                                                 long long page, long long size) {
+                                                 long long page, long long size) const {
     std::lock_guard lock(mutex_);
-    const Records& list = listOf(userNo, kind);
+    const Records& list = readListOf(userNo, kind);
     Json rows = Json::array();
     long long total = static_cast<long long>(list.size());
     if (page < 1) page = 1;
@@ -105,9 +113,9 @@ ApplicationBook::Removal ApplicationBook::remove(const std::string& userNo, cons
 }
 
 std::optional<Json> ApplicationBook::find(const std::string& userNo, const ApplicationKind& kind, long long id,
-                                          const char* key) {
+                                          const char* key) const {
     std::lock_guard lock(mutex_);
-    for (const auto& record : listOf(userNo, kind))
+    for (const auto& record : readListOf(userNo, kind))
         if (jsonInt(record, key ? key : kind.idField, -1) == id) return record;
     return std::nullopt;
 }
@@ -242,14 +250,14 @@ std::string ApplicationBook::reopen(const std::string& userNo, const Application
     return "申請記錄不存在或不是您的申請！";
 }
 
-std::optional<HeadRecord> ApplicationBook::headRecord(long long headId) {
+std::optional<HeadRecord> ApplicationBook::headRecord(long long headId) const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> accounts;
     for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
     for (const auto& [who, lists] : byUser_) accounts.push_back(who);
     for (const auto& who : accounts)
         for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings, &kLoungeApplications})
-            for (const auto& record : listOf(who, *k))
+            for (const auto& record : readListOf(who, *k))
                 if (jsonInt(record, k->headField, -1) == headId) return HeadRecord{who, k, record};
     return std::nullopt;
 }
@@ -282,7 +290,7 @@ void ApplicationBook::addSignOffStart(const std::string& processCode, SignOffSta
     signOffStarts_[processCode] = std::move(start);
 }
 
-std::optional<SignOffStart> ApplicationBook::signOffStart(const std::string& processCode) {
+std::optional<SignOffStart> ApplicationBook::signOffStart(const std::string& processCode) const {
     std::lock_guard lock(mutex_);
     auto it = signOffStarts_.find(processCode);
     if (it == signOffStarts_.end()) return std::nullopt;

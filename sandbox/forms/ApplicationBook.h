@@ -71,20 +71,20 @@ public:
 
     // One page (counted from 1) of the account's records, and the total.
     std::pair<Json, long long> page(const std::string& userNo, const ApplicationKind& kind, long long page,
-                                    long long size);
+                                    long long size) const;
 
     enum class Removal { Removed, NotOwn, Missing };
     Removal remove(const std::string& userNo, const ApplicationKind& kind, long long id);
 
     // The account's record whose `key` (by default `kind.idField`) is `id`.
     std::optional<Json> find(const std::string& userNo, const ApplicationKind& kind, long long id,
-                             const char* key = nullptr);
+                             const char* key = nullptr) const;
     // How many of the account's records of a kind `matches`, and each of them visited in
     // turn: neither copies the account's records.
     std::size_t count(const std::string& userNo, const ApplicationKind& kind,
-                      const std::function<bool(const Json& record)>& matches);
+                      const std::function<bool(const Json& record)>& matches) const;
     void forEach(const std::string& userNo, const ApplicationKind& kind,
-                 const std::function<void(const Json& record)>& visit);
+                 const std::function<void(const Json& record)>& visit) const;
     // Every account's records of a kind (what one account's choice may clash with).
     std::vector<std::pair<std::string, Json>> everyone(const ApplicationKind& kind);
     // The same, each visited in turn without a copy (under the book's lock: `visit` calls
@@ -125,7 +125,7 @@ public:
     std::string reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,
                        const std::string& state);
     // The application with this head id, of any employee and kind; nothing when none has it.
-    std::optional<HeadRecord> headRecord(long long headId);
+    std::optional<HeadRecord> headRecord(long long headId) const;
     // The next number of a kind's new applications (each kind counts on its own); its head
     // id is the number plus the kind's `headBase`.
     long long nextNumber(const ApplicationKind& kind);
@@ -139,7 +139,7 @@ public:
     // The sign-off of each process, by its code: the books register theirs, the sign-off
     // service asks. A code no book registered has nothing.
     void addSignOffStart(const std::string& processCode, SignOffStart start);
-    std::optional<SignOffStart> signOffStart(const std::string& processCode);
+    std::optional<SignOffStart> signOffStart(const std::string& processCode) const;
     // Registers a kind of this book: the caller's own application in one of `states`,
     // passing `rule` (the kind's own checks of the stored record: a refusal's text, or
     // empty), goes to sign-off ("S").
@@ -150,6 +150,8 @@ private:
     // Newest first; a new record goes to the front without moving the others.
     using Records = std::deque<Json>;
     Records& listOf(const std::string& userNo, const ApplicationKind& kind);
+    // The same as read: none for an account the book holds nothing of, keeping no list for it.
+    const Records& readListOf(const std::string& userNo, const ApplicationKind& kind) const;
     long long nextNumberLocked(const ApplicationKind& kind);
     // The refusal of `record` taking the place of `before` (nothing: a new one) in the
     // account's list, when the kind is bounded and the account would pass its bound.
@@ -159,12 +161,12 @@ private:
     void noteLookup(const std::string& userNo, const ApplicationKind& kind, const Json& record, int step);
 
     Json seed_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::string, std::map<std::string, Records>> byUser_;  // by account, then the kind's seed key
     // By the kind's seed key and a lookup value: the accounts with records of that value,
     // and how many each has. Whose, never a copy: a record's state is read from its list.
     std::map<std::pair<std::string, long long>, std::map<std::string, std::size_t>> withValue_;
-    std::size_t visited_ = 0;
+    mutable std::size_t visited_ = 0;  // a measure of the reads, not a record
     std::map<std::string, long long> nextNumbers_;  // by the kind's seed key
     std::map<std::string, SignOffStart> signOffStarts_;
     struct Bound {

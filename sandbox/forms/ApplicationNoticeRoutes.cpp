@@ -38,7 +38,8 @@ const ListNotice kListNotices[] = {
 }  // namespace
 
 void addApplicationNoticeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications) {
-    sandbox.handle("vlhb/hr/Notice_queryNoticeByBId.action", Sandbox::Reads, [&sandbox, applications](const Request& request) {
+    sandbox.handleRead("vlhb/hr/Notice_queryNoticeByBId.action", true,
+        [](const Sandbox& sandbox, const Request& request, const ApplicationBook& applications) {
         const long long noticeType = request.intParam("noticeType", -1);
         const long long bid = request.intParam("bid", -1);
         auto answer = [noticeType](const Json& record) {
@@ -46,7 +47,7 @@ void addApplicationNoticeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBoo
         };
         for (const BookNotice& kept : kBookNotices)
             if (kept.noticeType == noticeType) {
-                auto record = applications->find(request.userNo, *kept.kind, bid, kept.bodyId);
+                auto record = applications.find(request.userNo, *kept.kind, bid, kept.bodyId);
                 if (record) return answer(*record);
             }
         for (const ListNotice& listed : kListNotices)
@@ -57,7 +58,7 @@ void addApplicationNoticeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBoo
                     if (!named.empty() && jsonText(record, listed.namedBy) == named) return answer(record);
             }
         return Answer::refusal("申請單不存在！");
-    }, true);
+    }, applications);
 }
 
 }  // namespace hv::sandbox

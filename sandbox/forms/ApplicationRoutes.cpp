@@ -25,6 +25,11 @@ long long number(const Request& request, const std::string& name, long long fall
 }
 
 // Each row of a page carries the total, as the server's records do.
+// The asked page of the asker's own records of a kind, and their total.
+std::pair<Json, long long> ownPage(const ApplicationBook& book, const Request& request, const ApplicationKind& kind) {
+    return book.page(request.userNo, kind, number(request, "page", 1), number(request, "pageSize", 10));
+}
+
 Json withTotal(Json rows, long long total) {
     for (auto& row : rows) row["totalCount"] = total;
     return rows;
@@ -75,21 +80,21 @@ Answer deletion(ApplicationBook& book, const Request& request, const Application
 
 std::shared_ptr<ApplicationBook> addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<ApplicationBook>(readApplicationSeed(seedFile));
-    auto pageOf = [book](const Request& request, const ApplicationKind& kind) {
-        return book->page(request.userNo, kind, number(request, "page", 1), number(request, "pageSize", 10));
-    };
-    sandbox.handle("vlhb/hr/LeaveApply_queryLeavesByPage.action", Sandbox::Reads, [pageOf](const Request& request) {
-        auto [rows, total] = pageOf(request, kLeaves);
+    sandbox.handleRead("vlhb/hr/LeaveApply_queryLeavesByPage.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const ApplicationBook& applications) {
+        auto [rows, total] = ownPage(applications, request, kLeaves);
         return Answer::json(Json{{"leaveApplyBList", withTotal(std::move(rows), total)}});
-    });
-    sandbox.handle("vlhb/hr/CardExceptApply_queryCardExcepts.action", Sandbox::Reads, [pageOf](const Request& request) {
-        auto [rows, total] = pageOf(request, kCardExcepts);
+    }, book);
+    sandbox.handleRead("vlhb/hr/CardExceptApply_queryCardExcepts.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const ApplicationBook& applications) {
+        auto [rows, total] = ownPage(applications, request, kCardExcepts);
         return Answer::json(Json{{"cardException", std::move(rows)}, {"total", total}});
-    });
-    sandbox.handle("vlhb/hr/certificateApply_queryCertificateApply.action", Sandbox::Reads, [pageOf](const Request& request) {
-        auto [rows, total] = pageOf(request, kCertificates);
+    }, book);
+    sandbox.handleRead("vlhb/hr/certificateApply_queryCertificateApply.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const ApplicationBook& applications) {
+        auto [rows, total] = ownPage(applications, request, kCertificates);
         return Answer::json(Json{{"cerBs", withTotal(std::move(rows), total)}});
-    });
+    }, book);
     sandbox.handle("vlhb/hr/LeaveApply_deleteLeave.action", Sandbox::Writes,
                    [book](const Request& request) { return deletion(*book, request, kLeaves); });
     sandbox.handle("vlhb/hr/CardExceptApply_deleteCardExceptById.action", Sandbox::Writes,

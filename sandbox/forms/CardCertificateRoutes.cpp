@@ -50,17 +50,20 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     applications->addSignOffKind(kCertificates, "0X", [certificateBook](const std::string& userNo, const Json& stored) {
         return certificateBook->signOffRefusal(userNo, stored);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_queryWorkClass.action", Sandbox::Reads, [cards](const Request& request) {
-        return Answer::json(Json{{"workClass", Json::array({cards->shiftOf(request.param("leaveStartTime").substr(0, 10))})}});
-    });
-    sandbox.handle("vlhb/hr/CardExceptApply_queryCardExceptCount.action", Sandbox::Reads, [cards](const Request& request) {
+    sandbox.handleRead("vlhb/hr/LeaveApply_queryWorkClass.action", std::nullopt,
+        [](const Sandbox&, const Request& request, const CardExceptBook& cards) {
+        return Answer::json(Json{{"workClass", Json::array({cards.shiftOf(request.param("leaveStartTime").substr(0, 10))})}});
+    }, cards);
+    sandbox.handleRead("vlhb/hr/CardExceptApply_queryCardExceptCount.action", std::nullopt,
+        [](const Sandbox&, const Request& request, const CardExceptBook& cards) {
         std::string date = request.param("exceptDate");
         if (!Request::readDay(date, '-')) return Answer::refusal("缺少異常日期！");
-        return Answer::json(Json{{"exceptCount", cards->counts(request.userNo, date.substr(0, 7))}});
-    });
-    sandbox.handle("vlhb/hr/CardExceptApply_queryMenJin.action", Sandbox::Reads, [cards](const Request& request) {
-        return Answer::json(cards->doorRecord(request.userNo, request.param("strDate").substr(0, 10), request.param("type")));
-    });
+        return Answer::json(Json{{"exceptCount", cards.counts(request.userNo, date.substr(0, 7))}});
+    }, cards);
+    sandbox.handleRead("vlhb/hr/CardExceptApply_queryMenJin.action", std::nullopt,
+        [](const Sandbox&, const Request& request, const CardExceptBook& cards) {
+        return Answer::json(cards.doorRecord(request.userNo, request.param("strDate").substr(0, 10), request.param("type")));
+    }, cards);
     sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", Sandbox::Writes, [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExcept");
         if (form.is_null()) return Answer::refusal("缺少異常記錄！");

@@ -77,7 +77,7 @@ Json CardExceptBook::doorRecord(const std::string& userNo, const std::string& da
     return found && found->is_object() ? *found : Json::object();
 }
 
-Json CardExceptBook::counts(const std::string& userNo, const std::string& month) {
+Json CardExceptBook::counts(const std::string& userNo, const std::string& month) const {
     std::lock_guard lock(mutex_);
     return countsLocked(userNo, month);
 }

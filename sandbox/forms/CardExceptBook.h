@@ -31,7 +31,7 @@ public:
     Json doorRecord(const std::string& userNo, const std::string& day, const std::string& type) const;
 
     // The employee's applications for exceptions of the month ("yyyy-MM"), by type.
-    Json counts(const std::string& userNo, const std::string& month);
+    Json counts(const std::string& userNo, const std::string& month) const;
 
     // The application for the employee's own exception that the form names, within the
     // month's limit of its type; the stored application, or the refusal's text.
@@ -60,7 +60,7 @@ private:
     std::shared_ptr<ApplicationBook> applications_;
     std::shared_ptr<const EmployeeBook> employees_;
     const Sandbox& sandbox_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     long long next_ = 0;
 };
 

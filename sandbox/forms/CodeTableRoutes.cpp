@@ -24,10 +24,10 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::pat
                 for (auto column = table.value().begin(); column != table.value().end(); ++column)
                     (*tables)[table.key()][column.key()] = column.value();
     }
-    auto answer = [tables](const Request& request) {
+    auto answer = [](const Sandbox&, const Request& request, const Json& tables) {
         std::string table = request.param("tableName"), column = request.param("columnName");
         Json types = Json::array();
-        const Json* columns = tables->is_object() ? jsonFind(*tables, table) : nullptr;
+        const Json* columns = tables.is_object() ? jsonFind(tables, table) : nullptr;
         const Json* entries = columns && columns->is_object() ? jsonFind(*columns, column) : nullptr;
         if (entries && entries->is_array())
             for (const auto& entry : *entries)
@@ -36,9 +36,9 @@ void addCodeTableRoutes(Sandbox& sandbox, const std::vector<std::filesystem::pat
                                          {"columnValue", jsonAsText(entry[0])}, {"valueDesc", jsonAsText(entry[1])}});
         return Answer::json(Json{{"types", types}});
     };
-    sandbox.handle("vlhb/hr/certificateApply_queryColumnDesc.action", Sandbox::Reads, answer);
+    sandbox.handleRead("vlhb/hr/certificateApply_queryColumnDesc.action", std::nullopt, answer, tables);
     // Matchmaking asks its education list on its own path, of the same tables.
-    sandbox.handle("vlhb/hr/dating_queryColumnDesc.action", Sandbox::Reads, answer);
+    sandbox.handleRead("vlhb/hr/dating_queryColumnDesc.action", std::nullopt, answer, tables);
 }
 
 namespace {

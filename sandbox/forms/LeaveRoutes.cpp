@@ -189,7 +189,7 @@ constexpr const char* kTooManyLeaveDrafts = "未結案的請假單已達50筆，
 struct LeaveDesk {
     const LeaveData& data;
     const EmployeeBook& employees;
-    ApplicationBook& book;
+    const ApplicationBook& book;
     const Sandbox& sandbox;
     const AttendanceBook& time;
 };
@@ -265,7 +265,7 @@ const RecordColumns& leaveFormColumns() {
     return columns;
 }
 
-Answer insertLeave(const LeaveDesk& desk, const Request& request) {
+Answer insertLeave(const LeaveDesk& desk, ApplicationBook& book, const Request& request) {
     const Json sent = leaveOf(request);
     if (!sent.is_object()) return Answer::refusal("缺少請假信息！");
     if (jsonText(sent, "applyEmpNo") != request.userNo) return Answer::refusal("只能為自己申請請假！");
@@ -283,7 +283,7 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     hr.stampContacts(request.userNo, leave);
     leave["applyDate"] = desk.sandbox.clock().text();
     // Her held leaves counted, the new one numbered and added in one step.
-    auto full = desk.book.add(request.userNo, kLeaves, leave, [&leave](Json& kept, long long n) {
+    auto full = book.add(request.userNo, kLeaves, leave, [&leave](Json& kept, long long n) {
         const long long id = n + kLeaves.headBase;
         kept["leaveApplyHId"] = id;
         kept["leaveApplyBId"] = id + 500000;
@@ -294,7 +294,7 @@ Answer insertLeave(const LeaveDesk& desk, const Request& request) {
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
 
-Answer updateLeave(const LeaveDesk& desk, const Request& request) {
+Answer updateLeave(const LeaveDesk& desk, ApplicationBook& book, const Request& request) {
     const Json sent = leaveOf(request);
     if (!sent.is_object()) return Answer::refusal("缺少請假信息！");
     auto stored = desk.book.find(request.userNo, kLeaves, jsonInt(sent, "leaveApplyHId", -1));
@@ -306,7 +306,7 @@ Answer updateLeave(const LeaveDesk& desk, const Request& request) {
     leave.update(built.record);
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::refusal(problem);
-    if (std::string why = desk.book.replace(request.userNo, kLeaves, leave, nullptr, "0X"); !why.empty())
+    if (std::string why = book.replace(request.userNo, kLeaves, leave, nullptr, "0X"); !why.empty())
         return Answer::refusal(why);
     return Answer::json(Json{{"leaveApplyB", leave}});
 }
@@ -471,47 +471,59 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
     LeaveData read = readLeaveData(file);
     read.holidays = std::move(holidays);
     auto data = std::make_shared<const LeaveData>(std::move(read));
-    sandbox.handle("vlhb/hr/LeaveApply_queryApplyType.action", Sandbox::Reads,
-                   [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->applyTypes}}); });
-    sandbox.handle("vlhb/hr/LeaveApply_queryLeaveType.action", Sandbox::Reads,
-                   [data](const Request&) { return Answer::json(Json{{"leaveApplyBList", data->leaveClasses}}); });
+    sandbox.handleRead("vlhb/hr/LeaveApply_queryApplyType.action", std::nullopt,
+                       [](const Sandbox&, const Request&, const LeaveData& leave) {
+                           return Answer::json(Json{{"leaveApplyBList", leave.applyTypes}});
+                       }, data);
+    sandbox.handleRead("vlhb/hr/LeaveApply_queryLeaveType.action", std::nullopt,
+                       [](const Sandbox&, const Request&, const LeaveData& leave) {
+                           return Answer::json(Json{{"leaveApplyBList", leave.leaveClasses}});
+                       }, data);
     // A desk for one request: what the routes below work with.
-    ApplicationBook* leaves = book.get();
+    const ApplicationBook* leaves = book.get();
     auto deskOf = [&sandbox, data, employees, leaves, time] {
         return LeaveDesk{*data, *employees, *leaves, sandbox, *time};
     };
     // The balances of this campus year, or of the year asked for.
-    sandbox.handle("vlhb/au/employeeSearch_queryEmployeeHoliday.action", Sandbox::Reads, [deskOf, book](const Request& request) {
-        std::optional<int> year = request.param("year").empty() ? std::optional<int>(deskOf().sandbox.clock().today().year)
+    sandbox.handleRead("vlhb/au/employeeSearch_queryEmployeeHoliday.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const LeaveData& leave, const EmployeeBook& hr,
+                          const ApplicationBook& applications, const AttendanceBook& attendance) {
+        std::optional<int> year = request.param("year").empty() ? std::optional<int>(server.clock().today().year)
                                                                 : request.yearParam("year");
         if (!year) return Answer::refusal("日期格式有誤！");
-        Json holiday = balancesOf(deskOf(), request.userNo, *year, -1);
+        Json holiday = balancesOf(LeaveDesk{leave, hr, applications, server, attendance}, request.userNo, *year, -1);
         if (!holiday.empty()) holiday["vEmpNo"] = request.userNo;
         return Answer::json(Json{{"employeeHoliday", holiday}});
-    });
-    sandbox.handle("vlhb/hr/LeaveApply_queryEmpName.action", Sandbox::Reads, [employees](const Request& request) {
-        return Answer::json(Json{{"empName", employees->text(request.param("empNo"), "empName")}});
-    });
-    sandbox.handle("vlhb/hr/LeaveApply_queryEmpClsInfo.action", Sandbox::Reads,
-                   [data](const Request& request) { return shiftOf(*data, request); });
-    sandbox.handle("vlhb/hr/LeaveApply_queryRealDay.action", Sandbox::Reads, [data](const Request& request) {
+    }, data, employees, book, time);
+    sandbox.handleRead("vlhb/hr/LeaveApply_queryEmpName.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const EmployeeBook& hr) {
+        return Answer::json(Json{{"empName", hr.text(request.param("empNo"), "empName")}});
+    }, employees);
+    sandbox.handleRead("vlhb/hr/LeaveApply_queryEmpClsInfo.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const LeaveData& leave) { return shiftOf(leave, request); },
+                       data);
+    sandbox.handleRead("vlhb/hr/LeaveApply_queryRealDay.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const LeaveData& leave) {
         auto first = leaveDay(request.param("leaveStartTime"));
         auto last = leaveDay(request.param("leaveEndTime"));
         if (!first || !last || *last < *first) return Answer::refusal("排班日期有誤！");
-        return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
-    });
+        return Answer::json(Json{{"realDay", leave.workingDays(*first, *last)}});
+    }, data);
     sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
-        return insertLeave(deskOf(), request);
+        return insertLeave(deskOf(), *book, request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
         if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
-        return updateLeave(deskOf(), request);
+        return updateLeave(deskOf(), *book, request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action", Sandbox::Writes,
                    [book](const Request& request) { return resetState(*book, request); });
-    sandbox.handle("vlhb/hr/LeaveApply_isChecked.action", Sandbox::Reads,
-                   [deskOf, book](const Request& request) { return submitCheck(deskOf(), request); });
+    sandbox.handleRead("vlhb/hr/LeaveApply_isChecked.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const LeaveData& leave, const EmployeeBook& hr,
+                          const ApplicationBook& applications, const AttendanceBook& attendance) {
+                           return submitCheck(LeaveDesk{leave, hr, applications, server, attendance}, request);
+                       }, data, employees, book, time);
     // The start of a leave's sign-off runs the submit check again: an open or rejected
     // leave of the applicant that passes it now. (The book holds this rule; the rule
     // holds the book plainly, as the book outlives its own entries.)

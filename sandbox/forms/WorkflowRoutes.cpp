@@ -83,7 +83,7 @@ public:
         return Answer::json(Json{{"success", true}});
     }
 
-    Answer history(const Request& r) {
+    Answer history(const Request& r) const {
         auto id = r.intParamIn("userOrderId", 0, 1LL << 50);
         if (!id) return Answer::refusal("缺少申請單號！");
         {
@@ -172,7 +172,7 @@ private:
     std::shared_ptr<ApplicationBook> book_;
     std::shared_ptr<const EmployeeBook> employees_;
     std::shared_ptr<const CampusClock> clock_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<long long, Order> orders_;
 };
 
@@ -183,10 +183,9 @@ void addWorkflowRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book,
     Json data = dataFile.empty() ? Json::object() : readJsonFile(dataFile).value_or(Json::object());
     auto service = std::make_shared<SignOffService>(std::move(data), std::move(book), std::move(employees),
                                                     sandbox.sharedClock());
-    sandbox.handle("vlhb/workflow/workFlow_queryFormModel.action", Sandbox::Reads,
-                   [service](const Request& r) { return service->model(r); });
-    sandbox.handle("vlhb/workflow/workFlow_queryOrderInfoByUserOrderId.action", Sandbox::Reads,
-                   [service](const Request& r) { return service->history(r); });
+    sandbox.handleRead("vlhb/workflow/workFlow_queryFormModel.action", std::nullopt, &SignOffService::model, service);
+    sandbox.handleRead("vlhb/workflow/workFlow_queryOrderInfoByUserOrderId.action", std::nullopt, &SignOffService::history,
+                       service);
     sandbox.handle("vlhb/workflow/workFlow_startProcessByFormNo.action", Sandbox::Writes,
                    [service](const Request& r) { return service->start(r); });
 }

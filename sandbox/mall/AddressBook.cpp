@@ -212,9 +212,10 @@ Answer AddressBook::save(const EmployeeLedger& ledger, const std::string& userNo
 
 void addAddressRoutes(Sandbox& sandbox, std::shared_ptr<AddressBook> book) {
     const std::string au = "vlhb/grouponAu/";
-    sandbox.handle(au + "userAddress_queryByUserNo.action", Sandbox::Reads, [book](const Request& r) { return Answer::json(book->listOf(r.userNo)); });
-    sandbox.handle(au + "userAddress_queryDefaultAddress.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->defaultOf(r.userNo)); });
+    sandbox.handleRead(au + "userAddress_queryByUserNo.action", std::nullopt,
+        [](const Sandbox&, const Request& r, const AddressBook& book) { return Answer::json(book.listOf(r.userNo)); }, book);
+    sandbox.handleRead(au + "userAddress_queryDefaultAddress.action", std::nullopt,
+        [](const Sandbox&, const Request& r, const AddressBook& book) { return Answer::json(book.defaultOf(r.userNo)); }, book);
     sandbox.handle(au + "userAddress_delAddress.action", Sandbox::Writes,
                    [book](const Request& r) { return Answer::json(book->remove(r.userNo, r.intParam("keyword", -1))); });
     sandbox.handle(au + "userAddress_modifyToDefault.action", Sandbox::Writes,

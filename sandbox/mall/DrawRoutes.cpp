@@ -15,19 +15,19 @@ std::shared_ptr<DrawBook> addDrawRoutes(Sandbox& sandbox, const std::shared_ptr<
                                            std::move(codes));
     book->declareUnpaid(sandbox.ledger());
     const std::string open = "vlhb/grouponNau/", own = "vlhb/grouponAu/";
-    sandbox.handle(open + "BonusGoods_queryBonusGoodsInfo.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->draws(false, r)); }, false);
-    sandbox.handle(open + "BonusGoods_queryAnnounceBonusGoods.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->draws(true, r)); }, false);
-    sandbox.handle(open + "BonusGoods_queryAllOrderInfo.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->purchasesOf(r)); }, false);
-    sandbox.handle(open + "BonusGoods_queryAnnounceOrderInfo.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->counted(r)); }, false);
-    sandbox.handle(own + "BonusGoods_queryBonusNoInfo.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->numbersOf(r)); }, true);
+    sandbox.handleRead(open + "BonusGoods_queryBonusGoodsInfo.action", false,
+        [](const Sandbox&, const Request& r, const DrawBook& book) { return Answer::json(book.draws(false, r)); }, book);
+    sandbox.handleRead(open + "BonusGoods_queryAnnounceBonusGoods.action", false,
+        [](const Sandbox&, const Request& r, const DrawBook& book) { return Answer::json(book.draws(true, r)); }, book);
+    sandbox.handleRead(open + "BonusGoods_queryAllOrderInfo.action", false,
+        [](const Sandbox&, const Request& r, const DrawBook& book) { return Answer::json(book.purchasesOf(r)); }, book);
+    sandbox.handleRead(open + "BonusGoods_queryAnnounceOrderInfo.action", false,
+        [](const Sandbox&, const Request& r, const DrawBook& book) { return Answer::json(book.counted(r)); }, book);
+    sandbox.handleRead(own + "BonusGoods_queryBonusNoInfo.action", true,
+        [](const Sandbox&, const Request& r, const DrawBook& book) { return Answer::json(book.numbersOf(r)); }, book);
     sandbox.handle(own + "BonusGoods_insertOrder.action", Sandbox::Writes, [book](const Request& r) { return book->buy(r); }, true);
-    sandbox.handle(own + "MyOrder_queryBonusOrders.action", Sandbox::Reads, [book](const Request& r) { return Answer::json(book->mine(r)); },
-                   true);
+    sandbox.handleRead(own + "MyOrder_queryBonusOrders.action", true,
+        [](const Sandbox&, const Request& r, const DrawBook& book) { return Answer::json(book.mine(r)); }, book);
     return book;
 }
 

@@ -84,8 +84,8 @@ Json withItem(const MallBook& mall, Json order) {
     return order;
 }
 
-Answer queryOrders(const MallBook& mall, WareOrderBook& wares, GroupOrderBook& goods, const DrawBook& draws,
-                   const Request& request) {
+Answer queryOrders(const Sandbox&, const Request& request, const MallBook& mall, const WareOrderBook& wares,
+                   const GroupOrderBook& goods, const DrawBook& draws) {
     if (request.userNo.empty()) return Answer::error(550, "請先登錄");
     const std::string asked = request.param("state");
     std::vector<Json> mine;
@@ -222,13 +222,12 @@ void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, st
                       std::shared_ptr<OrderCodes> codes, std::shared_ptr<const CampusClock> clock,
                       const std::filesystem::path& seedFile) {
     seedOrders(*mall, *clock, *wares, *goods, *codes, seedFile);
-    sandbox.handle("vlhb/grouponAu/MyOrder_queryOrders.action", Sandbox::Reads,
-                   [mall, wares, goods, draws](const Request& r) { return queryOrders(*mall, *wares, *goods, *draws, r); });
+    sandbox.handleRead("vlhb/grouponAu/MyOrder_queryOrders.action", std::nullopt, queryOrders, mall, wares, goods, draws);
     sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action", Sandbox::Writes,
                    [&sandbox, mall, clock, wares](const Request& r) {
                        return addComment(sandbox, *mall, *clock, *wares, r);
                    });
-    sandbox.addOperation("till", [wares, goods, draws](const std::vector<std::string>& words) {
+    sandbox.addOperation("till", Sandbox::Writes, [wares, goods, draws](const std::vector<std::string>& words) {
         return ringUp(*wares, *goods, *draws, words);
     });
 }

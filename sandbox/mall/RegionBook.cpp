@@ -63,10 +63,10 @@ bool RegionBook::streetLiesIn(const std::string& street, const std::string& coun
 }
 
 void addRegionRoutes(Sandbox& sandbox, std::shared_ptr<const RegionBook> regions) {
-    sandbox.handle("vlhb/grouponAu/userAddress_queryAdminRegion.action", Sandbox::Reads,
-                   [regions](const Request&) { return Answer::json(regions->tree()); });
-    sandbox.handle("vlhb/grouponAu/userAddress_queryStreetWithCode.action", Sandbox::Reads,
-                   [regions](const Request& r) { return Answer::json(regions->streetsOf(r.param("keyword"))); });
+    sandbox.handleRead("vlhb/grouponAu/userAddress_queryAdminRegion.action", std::nullopt,
+        [](const Sandbox&, const Request& r, const RegionBook& regions) { return Answer::json(regions.tree()); }, regions);
+    sandbox.handleRead("vlhb/grouponAu/userAddress_queryStreetWithCode.action", std::nullopt,
+        [](const Sandbox&, const Request& r, const RegionBook& regions) { return Answer::json(regions.streetsOf(r.param("keyword"))); }, regions);
 }
 
 }  // namespace hv::sandbox

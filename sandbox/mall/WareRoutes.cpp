@@ -11,11 +11,10 @@ std::shared_ptr<WareOrderBook> addWareRoutes(Sandbox& sandbox, std::shared_ptr<c
                                              std::shared_ptr<ShopCouponBook> coupons,
                                              std::shared_ptr<const CampusClock> clock, std::shared_ptr<OrderCodes> codes) {
     const std::string open = "vlhb/grouponNau/";
-    sandbox.handle(open + "Shop_queryWaresInfo.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->wareInfo(r.intParam("shopWaresId", -1))); },
-                   false);
-    sandbox.handle(open + "Shop_queryAllCommets.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->wareComments(r)); }, false);
+    sandbox.handleRead(open + "Shop_queryWaresInfo.action", false,
+        [](const Sandbox&, const Request& r, const MallBook& book) { return Answer::json(book.wareInfo(r.intParam("shopWaresId", -1))); }, book);
+    sandbox.handleRead(open + "Shop_queryAllCommets.action", false,
+        [](const Sandbox&, const Request& r, const MallBook& book) { return Answer::json(book.wareComments(r)); }, book);
     auto orders = std::make_shared<WareOrderBook>(book, coupons, std::move(clock), std::move(codes));
     // The coupons held by orders that lapsed unpaid go back before anyone reads them.
     coupons->setBeforeReading([weak = std::weak_ptr<WareOrderBook>(orders)] {

@@ -154,7 +154,7 @@ void takeHrFields(Json& member, const Json& hr) {
 
 class MeetingBook {
 public:
-    MeetingBook(const Sandbox& sandbox, const Json& seed, const EmployeeBook* employees,
+    MeetingBook(Sandbox& sandbox, const Json& seed, const EmployeeBook* employees,
                 std::shared_ptr<const CampusClock> clock)
         : sandbox_(sandbox), clock_(std::move(clock)) {
         if (const Json* list = jsonFind(seed, "members"); list && list->is_array())
@@ -375,7 +375,7 @@ public:
     // One's own profile, saved: the dating fields from the body, the HR fields, counts
     // and level the server's own, the photos those of the employee's own group (one
     // cover, at most twelve life photos, at least one photo, pictures only).
-    Answer save(const Sandbox& sandbox, const EmployeeBook* employees, const std::string& viewer, const Json& body) {
+    Answer save(Sandbox& sandbox, const EmployeeBook* employees, const std::string& viewer, const Json& body) {
         const Json* in = jsonFind(body, "datingMember");
         if (!in || !in->is_object() || viewer.empty()) return Answer::refusal("資料不完整！");
         const std::string group = jsonText(*in, "imgGroupNo");

@@ -29,7 +29,9 @@ Answer HeadImageUpload::take(Sandbox& sandbox, const Request& request) {
     auto bytes = std::make_shared<const std::string>(picture->content);
     // Served by the app server and by the learning server (the rankings show it from there).
     for (const char* folder : {"vlhb/resources/download/", "kvt/resources/download/"})
-        sandbox.handle(folder + path, Sandbox::Reads, [bytes](const Request&) { return Answer{200, "image/png", *bytes}; }, false);
+        sandbox.handleRead(folder + path, false,
+                           [](const Sandbox&, const Request&, const std::string& image) { return Answer{200, "image/png", image}; },
+                           bytes);
     sandbox.accounts().setUserField(request.userNo, "portraitPath", path);
     return Answer::json(Json{{"filePath", path}});
 }

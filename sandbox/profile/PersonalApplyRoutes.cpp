@@ -285,9 +285,9 @@ public:
         });
     }
 
-    Json all(const std::string& empNo) {
+    Json all(const std::string& empNo) const {
         std::lock_guard lock(mutex_);
-        return listOf(empNo);
+        return storedOrSeeded(empNo);
     }
 
     // The kind of the asker's stored application, empty when there is none of that id.
@@ -452,11 +452,15 @@ private:
                 return true;
         return false;
     }
-    Json& listOf(const std::string& empNo) {
-        auto it = byEmployee_.find(empNo);
-        if (it != byEmployee_.end()) return it->second;
+    // An employee's list as read: kept for no one who only asks.
+    Json storedOrSeeded(const std::string& empNo) const {
+        if (auto it = byEmployee_.find(empNo); it != byEmployee_.end()) return it->second;
         const Json* seeded = jsonFind(seed_, empNo);
-        return byEmployee_[empNo] = seeded && seeded->is_array() ? *seeded : Json::array();
+        return seeded && seeded->is_array() ? *seeded : Json::array();
+    }
+    Json& listOf(const std::string& empNo) {
+        if (auto it = byEmployee_.find(empNo); it != byEmployee_.end()) return it->second;
+        return byEmployee_[empNo] = storedOrSeeded(empNo);
     }
     // The entries as stored: each with its own id and its application's.
     Json numbered(const Json& changes, long long bId) {
@@ -474,7 +478,7 @@ private:
     Json seed_;
     std::shared_ptr<const CampusClock> clock_;
     const EmployeeLedger& ledger_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::string, Json> byEmployee_;
     std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
     long long next_ = 0;
@@ -519,29 +523,32 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
                              {"vlhb/hr/personalApply_savePersonalApplys.action", "vlhb/hr/personalApply_updateInfoEditApplyState.action"});
     Sandbox* server = &sandbox;
     // The asking employee's own record.
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", Sandbox::Reads, [employees, server](const Request& request) {
-        if (!server->accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
-        const Json* emp = employees->find(request.userNo);
+    sandbox.handleRead("vlhb/hr/personalApply_queryPersonalInfo.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const EmployeeBook& employees) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        const Json* emp = employees.find(request.userNo);
         return Answer::json(Json{{"emp", emp ? *emp : Json{{"empNo", request.userNo}}}});
-    });
+    }, employees);
     // Any employee by number (a signer, a spouse): the name and the mail address only,
     // and no "emp" at all for a number that is no employee's.
     // A spouse's ID number goes only to the member both HR records name as each other's spouse.
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", Sandbox::Reads, [employees](const Request& request) {
+    sandbox.handleRead("vlhb/hr/personalApply_queryPersonalInfoByEmpNo.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const EmployeeBook& employees) {
         const std::string empNo = request.param("empNo");
-        Answer answer = employeeNamed(*employees, empNo, "mailAddress");
-        const bool spouses = !request.userNo.empty() && employees->text(empNo, "partnerEmpNo") == request.userNo &&
-                             employees->text(request.userNo, "partnerEmpNo") == empNo;
+        Answer answer = employeeNamed(employees, empNo, "mailAddress");
+        const bool spouses = !request.userNo.empty() && employees.text(empNo, "partnerEmpNo") == request.userNo &&
+                             employees.text(request.userNo, "partnerEmpNo") == empNo;
         if (!spouses) return answer;
-        Json emp{{"empNo", empNo}, {"empName", employees->text(empNo, "empName")},
-                 {"mailAddress", employees->text(empNo, "mailAddress")}, {"idNumber", employees->text(empNo, "idNumber")}};
+        Json emp{{"empNo", empNo}, {"empName", employees.text(empNo, "empName")},
+                 {"mailAddress", employees.text(empNo, "mailAddress")}, {"idNumber", employees.text(empNo, "idNumber")}};
         return Answer::json(Json{{"emp", emp}});
-    });
+    }, employees);
     // Without a login: who the typed number is (number, name and department, nothing
     // more), and one pending mobile-number filing for an existing employee.
-    sandbox.handle("vlhb/hr_nau/queryPersonalInfo.action", Sandbox::Reads, [employees](const Request& request) {
-        return employeeNamed(*employees, request.param("empNo"), "deptNo");
-    });
+    sandbox.handleRead("vlhb/hr_nau/queryPersonalInfo.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const EmployeeBook& employees) {
+        return employeeNamed(employees, request.param("empNo"), "deptNo");
+    }, employees);
     // Nothing proves the filer here but the photos for the service centre to check.
     sandbox.handle("vlhb/hr_nau/savePhoneWhenNoLogin.action", Sandbox::Writes, [book, employees, server, fileGroup = noLoginGroups.file](
                                                                   const Request& request) {
@@ -555,9 +562,10 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     sandbox.handle("vlhb/hr_nau/updateInfoEditApplyStateWhenNoLogin.action", Sandbox::Writes, [book](const Request& request) {
         return book->submitWithoutLogin(request.intParam("personalInfoApplyHId", -1), request.param("status"));
     });
-    sandbox.handle("vlhb/hr/personalApply_queryPersonalApplys.action", Sandbox::Reads, [book](const Request& request) {
-        return Answer::json(Json{{"personApplyBs", book->all(request.userNo)}});
-    });
+    sandbox.handleRead("vlhb/hr/personalApply_queryPersonalApplys.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const PersonalApplyBook& personal) {
+        return Answer::json(Json{{"personApplyBs", personal.all(request.userNo)}});
+    }, book);
     // The code for a mobile-number change goes to the current or the new number. The
     // code itself is shown on the person's screen (the sandbox's text message) and only
     // checked here, when the application is saved: its digest is not handed out.

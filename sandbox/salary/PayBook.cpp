@@ -63,6 +63,12 @@ Json PayBook::seededApplications(const std::string& empNo) const {
     return list ? *list : Json::array();
 }
 
+std::vector<std::string> PayBook::employeeNumbers() const {
+    std::vector<std::string> numbers;
+    for (const auto& [empNo, pay] : employees_) numbers.push_back(empNo);
+    return numbers;
+}
+
 const Json* PayBook::payCard(const std::string& empNo) const {
     if (const Json* list = field(empNo, "bankCards"))
         for (const Json& card : *list)

@@ -3,6 +3,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/foundation/Json.h"
 #include "sandbox/salary/PayMonth.h"
@@ -34,6 +35,8 @@ public:
     // for an employee payroll does not know).
     Json cards(const std::string& empNo) const;
     Json seededApplications(const std::string& empNo) const;
+    // The employees payroll knows, in order.
+    std::vector<std::string> employeeNumbers() const;
     // The card the pay goes to (state "1"); null when the employee has none.
     const Json* payCard(const std::string& empNo) const;
 

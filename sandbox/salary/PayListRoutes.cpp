@@ -64,10 +64,14 @@ class PayListService {
 public:
     PayListService(std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay,
                    std::shared_ptr<const EmployeeBook> employees, const Sandbox* server)
-        : payroll_(std::move(payroll)), pay_(std::move(pay)), employees_(std::move(employees)), server_(server) {}
+        : payroll_(std::move(payroll)), pay_(std::move(pay)), employees_(std::move(employees)), server_(server) {
+        // Each employee's seeded applications are numbered at the start, so that a read
+        // keeps nothing and the ids do not hang on who asks first.
+        for (const std::string& empNo : pay_->employeeNumbers()) appliesOf(empNo);
+    }
 
     // The asking employee's payslips of the range, with the net pay each one shows.
-    Answer report(const Request& r) {
+    Answer report(const Request& r) const {
         auto startYear = r.yearParam("startYear"), endYear = r.yearParam("endYear");
         auto startMonth = r.monthParam("startMonth"), endMonth = r.monthParam("endMonth");
         if (!startYear || !endYear || !startMonth || !endMonth) return Answer::refusal("查詢年月有誤！");
@@ -104,9 +108,10 @@ public:
         return Answer::json(answer);
     }
 
-    Answer debitCards(const Request& r) {
+    Answer debitCards(const Request& r) const {
         std::lock_guard lock(mutex_);
-        return Answer::json(Json{{"debitCardApplyB", appliesOf(r.userNo)}});
+        const auto own = applies_.find(r.userNo);
+        return Answer::json(Json{{"debitCardApplyB", own == applies_.end() ? Json::array() : own->second}});
     }
 
     Answer deleteDebitCard(const Request& r) {
@@ -209,7 +214,7 @@ public:
         return Answer::json(Json{{"success", true}});
     }
 
-    Answer oldCards(const Request& r) {
+    Answer oldCards(const Request& r) const {
         Json list = Json::array();
         for (auto card : pay_->cards(r.userNo)) {
             card["empNo"] = r.userNo;
@@ -301,7 +306,7 @@ private:
     std::shared_ptr<const PayBook> pay_;
     std::shared_ptr<const EmployeeBook> employees_;
     const Sandbox* server_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::string, Json> applies_;
     long long nextId_ = 7001;
 };
@@ -321,13 +326,16 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
         sandbox.handle(std::string("vlhb/") + path, access,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });
     };
-    route("hr/wageInfo_querySalaryReport.action", Sandbox::Reads, &PayListService::report);
-    route("hr/DebitCardApply_queryDebitCards.action", Sandbox::Reads, &PayListService::debitCards);
+    auto read = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&) const) {
+        sandbox.handleRead(std::string("vlhb/") + path, std::nullopt, handler, service);
+    };
+    read("hr/wageInfo_querySalaryReport.action", &PayListService::report);
+    read("hr/DebitCardApply_queryDebitCards.action", &PayListService::debitCards);
     route("hr/DebitCardApply_deleteDebitCard.action", Sandbox::Writes, &PayListService::deleteDebitCard);
     route("hr/DebitCardApply_insertDebitCard.action", Sandbox::Writes, &PayListService::insertDebitCard);
     route("hr/DebitCardApply_updateDebitCard.action", Sandbox::Writes, &PayListService::updateDebitCard);
     route("hr/DebitCardApply_updateDebitCardState.action", Sandbox::Writes, &PayListService::updateDebitCardState);
-    route("hr/DebitCardApply_queryOldCards.action", Sandbox::Reads, &PayListService::oldCards);
+    read("hr/DebitCardApply_queryOldCards.action", &PayListService::oldCards);
 
     // The allowance and cash-gift lists beside the seed: each employee gets the rows
     // that carry their own number.
@@ -335,9 +343,10 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                               std::pair{"vlhb/au/employeeSearch_queryCashGiftByEmpNo.action", "cash-gifts.json"}}) {
         auto lists = std::make_shared<const Json>(
             seedFile.empty() ? Json::object() : readPayListSeed(seedFile.parent_path() / file));
-        sandbox.handle(path, Sandbox::Reads, [lists](const Request& r) {
+        sandbox.handleRead(path, std::nullopt,
+        [](const Sandbox&, const Request& r, const Json& lists) {
             Json answer = Json::object();
-            for (auto it = lists->begin(); it != lists->end(); ++it) {
+            for (auto it = lists.begin(); it != lists.end(); ++it) {
                 Json rows = Json::array();
                 if (it.value().is_array())
                     for (const auto& row : it.value())
@@ -345,7 +354,7 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                 answer[it.key()] = std::move(rows);
             }
             return Answer::json(answer);
-        });
+        }, lists);
     }
 }
 

@@ -78,7 +78,7 @@ RecordColumns payFeedbackColumns() {
 }
 
 struct SalaryBook {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::map<std::string, std::set<int>> signedMonths;  // employee -> yyyymm
     std::set<std::string> seeded;                       // employees whose state was set up
     std::map<std::string, Json> complaints;             // employee -> list of records
@@ -90,7 +90,13 @@ class SalaryService {
 public:
     SalaryService(std::shared_ptr<const Payroll> payroll, std::shared_ptr<const PayBook> pay,
                   std::shared_ptr<const CampusClock> clock)
-        : payroll_(std::move(payroll)), seed_(payroll_->seed()), pay_(std::move(pay)), clock_(std::move(clock)) {}
+        : payroll_(std::move(payroll)), seed_(payroll_->seed()), pay_(std::move(pay)), clock_(std::move(clock)),
+          seededSigned_(seededSignedMonths()) {
+        // Each employee of the payroll is set up at the start, so that the reads find her
+        // state and keep nothing, and her seeded reports' ids do not hang on who asks first.
+        if (const Json* employees = jsonFind(seed_, "employees"); employees && employees->is_object())
+            for (const auto& employee : employees->items()) seedEmployee(employee.key());
+    }
 
     PayMonth latest() const { return payroll_->latest(); }
     PayMonth first() const { return payroll_->first(); }
@@ -104,18 +110,23 @@ public:
         return (digits % 1000) * 1000000 + m.yyyymm();
     }
 
-    void seedEmployee(const std::string& userNo) {
-        if (!book_.seeded.insert(userNo).second) return;
-        // The seed names its months: the payslips up to "signedThrough" were signed but those
-        // "unsignedMonths" lists, and one issued after it waits for its employee, so that a
-        // month reads the same whenever the server starts.
-        std::set<int> unsignedMonths;
+    // The seed names its months: the payslips up to "signedThrough" were signed but those
+    // "unsignedMonths" lists, and one issued after it waits for its employee, so that a
+    // month reads the same whenever the server starts.
+    std::set<int> seededSignedMonths() const {
+        std::set<int> unsignedMonths, signedMonths;
         if (const Json* months = jsonFind(seed_, "unsignedMonths"); months && months->is_array())
             for (const auto& text : *months)
                 if (auto m = PayMonth::read(jsonAsText(text))) unsignedMonths.insert(m->yyyymm());
         const auto signedThrough = PayMonth::read(jsonText(seed_, "signedThrough"));
         for (PayMonth m = first(); signedThrough && !(*signedThrough < m) && !(latest() < m); m.index++)
-            if (!unsignedMonths.count(m.yyyymm())) book_.signedMonths[userNo].insert(m.yyyymm());
+            if (!unsignedMonths.count(m.yyyymm())) signedMonths.insert(m.yyyymm());
+        return signedMonths;
+    }
+
+    void seedEmployee(const std::string& userNo) {
+        if (!book_.seeded.insert(userNo).second) return;
+        book_.signedMonths[userNo] = seededSigned_;
         Json list = Json::array();
         // Each employee's own reports on his own payslips, with HR's answers to them: a
         // report names the calendar month of the payslip it is on ("yyyyMM") and is filed
@@ -143,27 +154,24 @@ public:
         book_.complaints[userNo] = std::move(list);
     }
 
-    Answer startDate(const Request& r) {
-        std::lock_guard lock(book_.mutex);
-        seedEmployee(r.userNo);
+    Answer startDate(const Request& r) const {
         return Answer::json(Json{{"salaryStartDate", payDate(first(), 1)}, {"salaryEndDate", payDate(latest(), 1)}});
     }
 
     // The employee's own payslip of the month, with the card his pay goes to; none for a
     // month payroll has no payslip of.
-    Answer payslip(const Request& r, const Sandbox& sandbox) {
+    Answer payslip(const Request& r, const Sandbox& sandbox) const {
         auto asked = askedMonth(r);
         auto salary = asked ? payroll_->payslip(r.userNo, *asked) : std::nullopt;
         if (!salary) return Answer::json(Json::object());
         const PayMonth m = *asked;
         std::lock_guard lock(book_.mutex);
-        seedEmployee(r.userNo);
         const Json* card = pay_->payCard(r.userNo);
         (*salary)["bank"] = card ? jsonText(*card, "bankName") : "";
         (*salary)["acctno"] = card ? groupedCardNumber(jsonText(*card, "cardNo")) : "";
         (*salary)["salaryInfoId"] = std::to_string(payslipId(r.userNo, m));
         if (const Account* account = sandbox.accounts().find(r.userNo)) (*salary)["empNam"] = account->empName;
-        (*salary)["signStatus"] = book_.signedMonths[r.userNo].count(m.yyyymm()) ? "1" : "0";
+        (*salary)["signStatus"] = signedMonthsOf(r.userNo).count(m.yyyymm()) ? "1" : "0";
         return Answer::json(Json{{"salary", *salary}});
     }
 
@@ -183,7 +191,7 @@ public:
     // The items of one of the payslip's pay items for a month ("month" yyyymm): the
     // bonus as the month's, social security as the payslip's insurances, the others the
     // employee's own.
-    Answer wagesPlus(const Request& r) {
+    Answer wagesPlus(const Request& r) const {
         const std::string category = r.param("condition");
         const auto m = PayMonth::read(r.param("month"));
         Json rows = Json::array();
@@ -213,28 +221,28 @@ public:
         return asked ? listOf(*payroll_->monthRecords(r.userNo, *asked), key, kind) : Json::array();
     }
 
-    Answer overWorks(const Request& r) {
+    Answer overWorks(const Request& r) const {
         return Answer::json(Json{{"omsList90DayList", listed(r, "overWorks", r.param("typeNo"))}});
     }
 
-    Answer leaves(const Request& r) {
+    Answer leaves(const Request& r) const {
         return Answer::json(Json{{"lavDetailList", listed(r, "leaves", r.param("typeNo"))}});
     }
 
-    Answer attendance(const Request& r, const char* key) {
+    Answer attendance(const Request& r, const char* key) const {
         return Answer::json(Json{{"atteemploymentList", listed(r, key)}});
     }
 
     // What the employee's stays charge in the month, as his payslip does; none for a month
     // without stay or without payslip.
-    Answer dormitory(const Request& r) {
+    Answer dormitory(const Request& r) const {
         auto asked = askedMonth(r);
         return Answer::json(Json{{"dormitorieList", asked ? payroll_->roomCharges(r.userNo, *asked) : Json::array()}});
     }
 
     // The meal-card purchases of the month the range starts in, by day, and the month's
     // total; none for a month without payslip.
-    Answer mealCard(const Request& r) {
+    Answer mealCard(const Request& r) const {
         auto start = Request::readDay(r.param("startDateStr"), '/');
         const auto kept = start ? payroll_->monthRecords(r.userNo, PayMonth::of(int(start->year()), int(unsigned(start->month()))))
                                 : std::make_shared<const Json>(Json::object());
@@ -242,17 +250,17 @@ public:
         return Answer::json(Json{{"days", listOf(records, "mealCard")}, {"cardPosCostFact", records.value("mealCardTotal", Json(0))}});
     }
 
-    Answer complaints(const Request& r) {
+    Answer complaints(const Request& r) const {
         auto asked = askedMonth(r);
         if (!asked) return Answer::json(Json{{"complaintRecList", Json::array()}});
         char target[8];
         std::snprintf(target, sizeof target, "%06d", asked->yyyymm());
         std::lock_guard lock(book_.mutex);
-        seedEmployee(r.userNo);
         Json rows = Json::array();
         // A report is listed from the moment it was filed, on a payslip that has been issued.
         const std::string now = clock_->text();
-        for (const auto& c : book_.complaints[r.userNo])
+        const auto own = book_.complaints.find(r.userNo);
+        for (const auto& c : own == book_.complaints.end() ? Json::array() : own->second)
             if (jsonText(c, "target") == target && jsonText(c, "createDate") <= now && holds(*asked))
                 rows.push_back(c);
         return Answer::json(Json{{"complaintRecList", rows}});
@@ -298,6 +306,11 @@ public:
     }
 
 private:
+    // The months an employee has signed, as read: one who has signed none here has the seed's.
+    const std::set<int>& signedMonthsOf(const std::string& userNo) const {
+        const auto it = book_.signedMonths.find(userNo);
+        return it == book_.signedMonths.end() ? seededSigned_ : it->second;
+    }
     // The list under `key` of the records (under `kind` within it, when given); empty
     // when there is none.
     static Json listOf(const Json& records, const char* key, const std::string& kind = std::string()) {
@@ -310,6 +323,7 @@ private:
     const Json& seed_;
     std::shared_ptr<const PayBook> pay_;
     std::shared_ptr<const CampusClock> clock_;
+    std::set<int> seededSigned_;
     SalaryBook book_;
 };
 
@@ -321,22 +335,29 @@ void addSalaryRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, s
         sandbox.handle(std::string("vlhb/") + path, access,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });
     };
-    route("au/employeeSearch_querySalaryInfoStartDate.action", Sandbox::Reads, &SalaryService::startDate);
-    sandbox.handle("vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", Sandbox::Reads,
-                   [service, &sandbox](const Request& r) { return service->payslip(r, sandbox); });
+    auto read = [&sandbox, service](const char* path, Answer (SalaryService::*handler)(const Request&) const) {
+        sandbox.handleRead(std::string("vlhb/") + path, std::nullopt, handler, service);
+    };
+    read("au/employeeSearch_querySalaryInfoStartDate.action", &SalaryService::startDate);
+    sandbox.handleRead("vlhb/au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const SalaryService& salary) { return salary.payslip(r, server); },
+                       service);
     route("au/employeeSearch_signSalary.action", Sandbox::Writes, &SalaryService::sign);
-    route("au/employeeSearch_queryWagesPlus.action", Sandbox::Reads, &SalaryService::wagesPlus);
-    route("hr/wageInfo_queryOverWorks.action", Sandbox::Reads, &SalaryService::overWorks);
-    route("hr/wageInfo_queryLeaves.action", Sandbox::Reads, &SalaryService::leaves);
-    sandbox.handle("vlhb/hr/wageInfo_queryNoWorks.action", Sandbox::Reads,
-                   [service](const Request& r) { return service->attendance(r, "noWorks"); });
-    sandbox.handle("vlhb/hr/wageInfo_queryDelayAndLeave.action", Sandbox::Reads,
-                   [service](const Request& r) { return service->attendance(r, "delayAndLeave"); });
-    sandbox.handle("vlhb/hr/wageInfo_queryCardException.action", Sandbox::Reads,
-                   [service](const Request& r) { return service->attendance(r, "cardException"); });
-    route("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", Sandbox::Reads, &SalaryService::dormitory);
-    route("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", Sandbox::Reads, &SalaryService::mealCard);
-    route("hr/wageInfo_queryComplaintsByMonth.action", Sandbox::Reads, &SalaryService::complaints);
+    read("au/employeeSearch_queryWagesPlus.action", &SalaryService::wagesPlus);
+    read("hr/wageInfo_queryOverWorks.action", &SalaryService::overWorks);
+    read("hr/wageInfo_queryLeaves.action", &SalaryService::leaves);
+    sandbox.handleRead("vlhb/hr/wageInfo_queryNoWorks.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const SalaryService& salary) { return salary.attendance(r, "noWorks"); },
+                       service);
+    sandbox.handleRead("vlhb/hr/wageInfo_queryDelayAndLeave.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const SalaryService& salary) { return salary.attendance(r, "delayAndLeave"); },
+                       service);
+    sandbox.handleRead("vlhb/hr/wageInfo_queryCardException.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const SalaryService& salary) { return salary.attendance(r, "cardException"); },
+                       service);
+    read("hr/wageInfo_queryDormitoryByEmpNoAndMonth.action", &SalaryService::dormitory);
+    read("au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDateForDetail.action", &SalaryService::mealCard);
+    read("hr/wageInfo_queryComplaintsByMonth.action", &SalaryService::complaints);
     sandbox.ledger().declare(kPayFeedbackKind, kMostPayFeedback, kTooMuchPayFeedback,
                              [weak = std::weak_ptr<SalaryService>(service)](const std::string& userNo) {
                                  auto salary = weak.lock();

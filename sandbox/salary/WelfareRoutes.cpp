@@ -56,8 +56,9 @@ Json partyPayments(const Json& seed, const std::string& userNo) {
 void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto seed = std::make_shared<const Json>(readWelfareSeed(seedFile));
 
-    sandbox.handle("vlhb/au/employeeSearch_queryInsurance.action", Sandbox::Reads, [&sandbox, seed](const Request& r) {
-        const Json& mine = welfareOf(*seed, "insurance", r.userNo);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryInsurance.action", std::nullopt,
+        [](const Sandbox& sandbox, const Request& r, const Json& seed) {
+        const Json& mine = welfareOf(seed, "insurance", r.userNo);
         Json accounts = mine.value("insuranceMap", Json::object());
         for (auto& account : accounts) account["empNo"] = r.userNo;
         // The seed names each insurance's notices by id; they open as published.
@@ -65,11 +66,12 @@ void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
         if (const Json* named = jsonFind(mine, "insurancePolicyMap"); named && named->is_object())
             for (const auto& [code, references] : named->items()) policies[code] = publishedDocuments(sandbox, references);
         return Answer::json(Json{{"insuranceMap", accounts}, {"insurancePolicyMap", policies}});
-    });
+    }, seed);
 
-    sandbox.handle("vlhb/au/employeeSearch_queryEmpDisReportPubs.action", Sandbox::Reads, [seed](const Request& r) {
+    sandbox.handleRead("vlhb/au/employeeSearch_queryEmpDisReportPubs.action", std::nullopt,
+        [](const Sandbox&, const Request& r, const Json& seed) {
         Json list = Json::array();
-        const Json& mine = welfareOf(*seed, "rewards", r.userNo);
+        const Json& mine = welfareOf(seed, "rewards", r.userNo);
         if (mine.is_array())
             for (const Json& decision : mine) {
                 Json row = decision;
@@ -78,12 +80,13 @@ void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
                 list.push_back(std::move(row));
             }
         return Answer::json(Json{{"disReportPubs", list}});
-    });
+    }, seed);
 
     // Only the employee's own decisions are answered; another number gives an empty detail.
-    sandbox.handle("vlhb/au/employeeSearch_queryEmpDisReportDetail.action", Sandbox::Reads, [seed](const Request& r) {
+    sandbox.handleRead("vlhb/au/employeeSearch_queryEmpDisReportDetail.action", std::nullopt,
+        [](const Sandbox&, const Request& r, const Json& seed) {
         Json detail = Json::object();
-        const Json& mine = welfareOf(*seed, "rewards", r.userNo);
+        const Json& mine = welfareOf(seed, "rewards", r.userNo);
         const std::string reportNo = r.param("reportNo");
         if (mine.is_array() && !reportNo.empty())
             for (const Json& decision : mine)
@@ -93,11 +96,12 @@ void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
                     detail["empNo"] = r.userNo;
                 }
         return Answer::json(Json{{"disReportDetail", detail}});
-    });
+    }, seed);
 
     // Answered for the employee of the token, whatever "empNo" the body carries.
-    sandbox.handle("vlhb/party/partyPayment_queryPayHistory.action", Sandbox::Reads, [seed](const Request& r) {
-        Json all = partyPayments(*seed, r.userNo);
+    sandbox.handleRead("vlhb/party/partyPayment_queryPayHistory.action", std::nullopt,
+        [](const Sandbox&, const Request& r, const Json& seed) {
+        Json all = partyPayments(seed, r.userNo);
         const long long size = std::clamp<long long>(r.intParam("pageSize", 10), 1, 100);
         const long long page = std::max<long long>(r.intParam("page", 1), 1);
         const long long total = static_cast<long long>(all.size());
@@ -105,7 +109,7 @@ void addWelfareRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
         auto [first, end] = Request::slice(all.size(), page, size);
         for (std::size_t i = first; i < end; ++i) rows.push_back(all[i]);
         return Answer::json(Json{{"partyPaymentList", rows}, {"total", total}});
-    });
+    }, seed);
 }
 
 }  // namespace hv::sandbox

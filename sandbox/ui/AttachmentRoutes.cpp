@@ -432,14 +432,14 @@ std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, con
 }
 
 bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
-    return !group.empty() && !userNo.empty() && sandbox.operate(kPhotoGroupOwner, {group}) == userNo;
+    return !group.empty() && !userNo.empty() && sandbox.ask(kPhotoGroupOwner, {group}) == userNo;
 }
 
-void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group) {
+void keepAsDatingGroup(Sandbox& sandbox, const std::string& group) {
     if (!group.empty()) sandbox.operate(kDatingGroup, {group});
 }
 
-std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
+std::optional<std::string> takeAsDatingGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group,
                                              bool portraitIsCover) {
     if (group.empty() && portraitIsCover) return std::nullopt;
     std::vector<std::string> words{group, userNo};
@@ -448,14 +448,14 @@ std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::
     return refused.empty() ? std::nullopt : std::optional<std::string>(refused);
 }
 
-std::optional<bool> freezeOwnPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
+std::optional<bool> freezeOwnPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group) {
     const std::string done = sandbox.operate(kFreezeGroup, {"freeze", group, userNo}).value_or("");
     if (done == kFrozenNow) return true;
     if (done == kFrozenBefore) return false;
     return std::nullopt;
 }
 
-void thawPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
+void thawPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group) {
     sandbox.operate(kFreezeGroup, {"thaw", group, userNo});
 }
 
@@ -730,7 +730,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
 
     // Whose a group is, for the routes that keep a group number (not over HTTP).
     // A profile's group, marked by the profiles (not over HTTP).
-    sandbox.addOperation(kDatingGroup, [store](const std::vector<std::string>& words) -> std::string {
+    sandbox.addOperation(kDatingGroup, Sandbox::Writes, [store](const std::vector<std::string>& words) -> std::string {
         if (words.size() != 1) return "usage: " + std::string(kDatingGroup) + " GROUP";
         std::lock_guard lock(store->mutex);
         auto it = store->groups.find(words[0]);
@@ -741,7 +741,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     // An employee's own group taken for her profile: its photos counted and the group
     // marked in one step under the store's lock, so that no upload lands between the two.
     // Empty once taken, else the refusal.
-    sandbox.addOperation(kTakeDatingGroup, [store](const std::vector<std::string>& words) -> std::string {
+    sandbox.addOperation(kTakeDatingGroup, Sandbox::Writes, [store](const std::vector<std::string>& words) -> std::string {
         if (words.size() != 2 && (words.size() != 3 || words[2] != kPortraitIsCover))
             return "usage: " + std::string(kTakeDatingGroup) + " GROUP EMPLOYEE [" + kPortraitIsCover + "]";
         std::lock_guard lock(store->mutex);
@@ -757,7 +757,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         return {};
     });
     // An employee's own group frozen for the record filed with it (not over HTTP).
-    sandbox.addOperation(kFreezeGroup, [store](const std::vector<std::string>& words) -> std::string {
+    sandbox.addOperation(kFreezeGroup, Sandbox::Writes, [store](const std::vector<std::string>& words) -> std::string {
         if (words.size() != 3 || (words[0] != "freeze" && words[0] != "thaw"))
             return "usage: " + std::string(kFreezeGroup) + " freeze|thaw GROUP EMPLOYEE";
         std::lock_guard lock(store->mutex);
@@ -773,10 +773,10 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         group.frozen = true;
         return kFrozenNow;
     });
-    sandbox.addOperation(kDecodedPicturesOperation, [store](const std::vector<std::string>&) {
+    sandbox.addOperation(kDecodedPicturesOperation, Sandbox::Reads, [store](const std::vector<std::string>&) {
         return std::to_string(store->decoded.load());
     });
-    sandbox.addOperation(kPhotoGroupOwner, [store](const std::vector<std::string>& words) -> std::string {
+    sandbox.addOperation(kPhotoGroupOwner, Sandbox::Reads, [store](const std::vector<std::string>& words) -> std::string {
         if (words.size() != 1) return "usage: " + std::string(kPhotoGroupOwner) + " GROUP";
         std::lock_guard lock(store->mutex);
         auto it = store->groups.find(words[0]);

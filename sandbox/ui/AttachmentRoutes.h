@@ -55,21 +55,21 @@ std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, con
 bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // Holds `group` to a dating profile's limits from now on, whatever route uploads to it:
 // the seeded profiles mark the group they show.
-void keepAsDatingGroup(const Sandbox& sandbox, const std::string& group);
+void keepAsDatingGroup(Sandbox& sandbox, const std::string& group);
 // Takes `userNo`'s own `group` for her saved profile: one cover at most, twelve life
 // photos at most, one photo at least, pictures only, counted and then held to those
 // limits in one step, so that no upload lands between the count and the mark. A
 // profile whose portrait stands as its cover (`portraitIsCover`) may hold no photo: an
 // empty group is taken, and no group at all. The refusal when it cannot be taken.
-std::optional<std::string> takeAsDatingGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
+std::optional<std::string> takeAsDatingGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group,
                                              bool portraitIsCover = false);
 // Freezes `userNo`'s own `group` for the record filed with it, when it holds a photo, in
 // one step: from then on it takes no upload and no delete, so the filed record's photos
 // stay whole. True when this froze it, false when a record of hers filed before did;
 // nothing, freezing nothing, when the group is not hers or is empty. `thawPhotoGroup`
 // undoes a freeze of this filing when its record was refused after all.
-std::optional<bool> freezeOwnPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
-void thawPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
+std::optional<bool> freezeOwnPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group);
+void thawPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // The pictures the server has decoded since it started (not over HTTP).
 inline constexpr const char* kDecodedPicturesOperation = "decoded-pictures";
 // The refusal (551) of a record whose `key` names a photo group that ownPhotoGroup

@@ -125,7 +125,7 @@ public:
         }
     }
 
-    Json listOf(const std::string& userNo) {
+    Json listOf(const std::string& userNo) const {
         Json marry = Json::array(), born = Json::array();
         for (const auto& g : applications_->page(userNo, kCashGifts, 1, 10000).first)
             (jsonText(g, "cashType") == "1" ? marry : born).push_back(g);
@@ -304,20 +304,23 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
-    sandbox.handle("vlhb/hr/cashgiftApply_queryCashgiftApply.action", Sandbox::Reads, [book, member, expired](const Request& request) {
-        if (!member(request)) return Answer::error(550, expired);
-        return Answer::json(book->listOf(request.userNo));
-    });
-    sandbox.handle("vlhb/hr/cashgiftApply_queryPrePerformanceByEmpNo.action", Sandbox::Reads, [book, member, expired](const Request& request) {
-        if (!member(request)) return Answer::error(550, expired);
-        return Answer::json(Json{{"prePerformance", book->performance(request.userNo)}});
-    });
-    sandbox.handle("vlhb/hr/cashgiftApply_queryCashByLongevity.action", Sandbox::Reads, [book, member, expired](const Request& request) {
-        if (!member(request)) return Answer::error(550, expired);
-        Json cash = book->amount(request.userNo, request.param("cashType"));
+    sandbox.handleRead("vlhb/hr/cashgiftApply_queryCashgiftApply.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const CashGiftBook& gifts) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        return Answer::json(gifts.listOf(request.userNo));
+    }, book);
+    sandbox.handleRead("vlhb/hr/cashgiftApply_queryPrePerformanceByEmpNo.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const CashGiftBook& gifts) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        return Answer::json(Json{{"prePerformance", gifts.performance(request.userNo)}});
+    }, book);
+    sandbox.handleRead("vlhb/hr/cashgiftApply_queryCashByLongevity.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const CashGiftBook& gifts) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        Json cash = gifts.amount(request.userNo, request.param("cashType"));
         if (cash.is_null()) return Answer::refusal("查無此資位的禮金標準！");
         return Answer::json(Json{{"cash", cash}});
-    });
+    }, book);
     sandbox.handle("vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", Sandbox::Writes, [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         if (std::string why = book->remove(request.userNo, request.intParam("cashgiftApplyBId", -1)); !why.empty())

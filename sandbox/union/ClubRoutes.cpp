@@ -57,12 +57,12 @@ public:
         return Answer::json(Json{{"unionInfoList", list}});
     }
 
-    Answer detail(const Request& r) {
+    Answer detail(const Request& r) const {
         std::lock_guard lock(mutex_);
         auto id = r.intParamIn("unionInfoId", 1, 1LL << 40);
         const Json* club = id ? clubOf(*id) : nullptr;
         if (!club) return Answer::refusal("社團不存在！");
-        return Answer::json(Json{{"unionInfo", withApplication(*club, applicationOf(r.userNo, *id))}});
+        return Answer::json(Json{{"unionInfo", withApplication(*club, storedApplicationOf(r.userNo, *id))}});
     }
 
     Answer join(const Request& r) {
@@ -130,10 +130,10 @@ public:
 
     // The state of the employee's own application with this id, and its club's manager;
     // nothing when it is none of his.
-    std::optional<std::pair<std::string, std::string>> ownApplication(const std::string& userNo, long long enterId) {
+    std::optional<std::pair<std::string, std::string>> ownApplication(const std::string& userNo, long long enterId) const {
         std::lock_guard lock(mutex_);
         for (const auto& club : clubs_) {
-            const Json& application = applicationOf(userNo, jsonInt(club, "unionInfoId", -1));
+            const Json application = storedApplicationOf(userNo, jsonInt(club, "unionInfoId", -1));
             if (jsonText(application, "unionEnterId") == std::to_string(enterId))
                 return std::pair{jsonText(application, "status"), jsonText(club, "unionManagerEmpName")};
         }
@@ -160,15 +160,25 @@ private:
     // employee), else none yet.
     Json& applicationOf(const std::string& userNo, long long clubId) {
         auto& mine = byUser_[userNo];
-        auto [it, fresh] = mine.try_emplace(clubId, Json::object());
-        if (fresh)
-            if (const Json* all = jsonFind(seed_, "applications"))
-                if (const Json* seeded = jsonFind(*all, userNo); seeded && seeded->is_array())
-                    for (const auto& application : *seeded)
-                        if (jsonInt(application, "unionInfoId", -1) == clubId)
-                            for (const char* key : kApplicationKeys)
-                                if (application.contains(key)) it->second[key] = application[key];
+        auto [it, fresh] = mine.try_emplace(clubId);
+        if (fresh) it->second = seededApplicationOf(userNo, clubId);
         return it->second;
+    }
+    // The same as read: the seed's while the employee has not applied here, keeping nothing.
+    Json storedApplicationOf(const std::string& userNo, long long clubId) const {
+        if (const auto mine = byUser_.find(userNo); mine != byUser_.end())
+            if (const auto it = mine->second.find(clubId); it != mine->second.end()) return it->second;
+        return seededApplicationOf(userNo, clubId);
+    }
+    Json seededApplicationOf(const std::string& userNo, long long clubId) const {
+        Json application = Json::object();
+        if (const Json* all = jsonFind(seed_, "applications"))
+            if (const Json* seeded = jsonFind(*all, userNo); seeded && seeded->is_array())
+                for (const auto& given : *seeded)
+                    if (jsonInt(given, "unionInfoId", -1) == clubId)
+                        for (const char* key : kApplicationKeys)
+                            if (given.contains(key)) application[key] = given[key];
+        return application;
     }
     // Whether an employee other than `userNo` has the application with this id, seeded or
     // made in this run.
@@ -193,7 +203,7 @@ private:
 
     Json seed_, empty_ = Json::object();
     std::vector<Json> clubs_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::string, std::map<long long, Json>> byUser_;  // employee -> club -> application
     long long nextId_ = 8800;
 };
@@ -203,8 +213,9 @@ private:
 void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applications, const std::filesystem::path& seedFile,
                    const std::filesystem::path& filesDir) {
     auto book = std::make_shared<ClubBook>(readJsonFile(seedFile).value_or(Json::object()));
-    sandbox.handle("vlhb/party/union_queryAllUnions.action", Sandbox::Reads, [book](const Request&) { return book->all(); });
-    sandbox.handle("vlhb/party/union_queryUnionInfoById.action", Sandbox::Reads, [book](const Request& r) { return book->detail(r); });
+    sandbox.handleRead("vlhb/party/union_queryAllUnions.action", std::nullopt,
+                       [](const Sandbox&, const Request&, const ClubBook& clubs) { return clubs.all(); }, book);
+    sandbox.handleRead("vlhb/party/union_queryUnionInfoById.action", std::nullopt, &ClubBook::detail, book);
     sandbox.handle("vlhb/party/union_submitUnionApply.action", Sandbox::Writes, [book](const Request& r) { return book->join(r); });
 
     applications->addSignOffStart(
@@ -215,11 +226,13 @@ void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicatio
 
     // A seeded application's history: its state along the joining process, signed by the
     // club's manager. One started in this run is the sign-off service's own.
-    auto history = sandbox.handlerOf(kHistoryPath);
-    sandbox.handle(kHistoryPath, Sandbox::Reads, [&sandbox, book, history](const Request& r) {
+    // The route it hands on to reads only, as this one does.
+    auto history = std::make_shared<const Sandbox::Handler>(sandbox.handlerOf(kHistoryPath));
+    sandbox.handleRead(kHistoryPath, std::nullopt,
+                       [](const Sandbox& sandbox, const Request& r, const ClubBook& clubs, const Sandbox::Handler& history) {
         Answer answer = history ? history(r) : Answer::refusal("簽核單不存在！");
         if (answer.status == 200) return answer;
-        auto own = book->ownApplication(r.userNo, r.intParam("userOrderId", -1));
+        auto own = clubs.ownApplication(r.userNo, r.intParam("userOrderId", -1));
         if (!own) return answer;
         Json model = sandbox.answerAs(r.userNo, kModelPath, Json{{"formNo", kJoinProcess}});
         Json steps = model.contains("modeles") && model["modeles"].is_array() ? model["modeles"] : Json::array();
@@ -230,15 +243,16 @@ void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicatio
             }
         return Answer::json(Json{{"userOrderId", r.intParam("userOrderId", -1)},
                                  {"taskes", signOffTasks(steps, own->first, "", "", sandbox.clock())}});
-    });
+    }, book, history);
 
-    auto announcement = sandbox.handlerOf(kAnnouncementPath);
-    sandbox.handle(kAnnouncementPath, Sandbox::Reads, [book, announcement](const Request& r) {
-        const Json& doc = book->announcement();
-        if (!doc.empty() && r.param("id") == jsonAsText(doc.value("htmlDocId", Json("")))) 
+    auto announcement = std::make_shared<const Sandbox::Handler>(sandbox.handlerOf(kAnnouncementPath));
+    sandbox.handleRead(kAnnouncementPath, std::nullopt,
+                       [](const Sandbox&, const Request& r, const ClubBook& clubs, const Sandbox::Handler& announcement) {
+        const Json& doc = clubs.announcement();
+        if (!doc.empty() && r.param("id") == jsonAsText(doc.value("htmlDocId", Json(""))))
             return Answer::json(Json{{"announcement", doc}});
         return announcement ? announcement(r) : Answer::refusal("公告不存在！");
-    });
+    }, book, announcement);
     if (!filesDir.empty()) serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 
+#include "sandbox/AccountBook.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Request.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -13,16 +14,32 @@
 
 namespace hv::sandbox {
 
-ComplaintBook::ComplaintBook(Json seed, std::string formPrefix, long long firstId, std::shared_ptr<const CampusClock> clock)
-    : seed_(std::move(seed)), formPrefix_(std::move(formPrefix)), nextId_(firstId), clock_(std::move(clock)) {}
+ComplaintBook::ComplaintBook(Json seed, std::string formPrefix, long long firstId, std::shared_ptr<const CampusClock> clock,
+                             const AccountBook& accounts)
+    : seed_(std::move(seed)), formPrefix_(std::move(formPrefix)), nextId_(firstId), clock_(std::move(clock)),
+      accounts_(accounts) {
+    // The samples are the owner's own filings, photo groups included: nobody else's.
+    const std::string owner = jsonText(seed_, "owner");
+    if (owner.empty()) return;
+    Json& list = byUser_[owner] = Json::array();
+    if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
+        for (const auto& seed : *seeds) {
+            if (jsonText(seed, "createDate").empty()) continue;  // a seed dates its filing
+            Json record = seed;
+            record["complaintRecId"] = ++nextId_;
+            record["creater"] = owner;
+            record["empName"] = nameOf(owner);
+            list.push_back(std::move(record));
+        }
+}
 
-std::pair<Json, std::size_t> ComplaintBook::page(const Request& r, long long page, long long size) {
+std::pair<Json, std::size_t> ComplaintBook::page(const Request& r, long long page, long long size) const {
     std::lock_guard lock(mutex_);
     // A complaint is listed from the moment it was filed (server date texts order as their
     // moments do).
     const std::string now = clock_->text();
     Json list = Json::array();
-    for (const Json& record : listOf(r))
+    for (const Json& record : readListOf(r.userNo))
         if (jsonText(record, "createDate") <= now) list.push_back(record);
     auto [first, end] = Request::slice(list.size(), page, size);
     Json rows = Json::array();
@@ -40,11 +57,8 @@ void ComplaintBook::declareKind(EmployeeLedger& ledger, const std::string& kind,
     kind_ = kind;
     // The employee's waiting complaints, her seeded ones among them.
     ledger.declare(kind, most, std::move(refusal), [this](const std::string& userNo) -> std::size_t {
-        if (userNo.empty()) return 0;
-        Request asker;
-        asker.userNo = userNo;
         std::lock_guard lock(mutex_);
-        return waiting(listOf(asker));
+        return waiting(readListOf(userNo));
     }, std::move(loop));
 }
 
@@ -59,29 +73,28 @@ std::optional<std::string> ComplaintBook::file(const Request& r, Json record) {
     record["formNo"] = formNo;
     record["status"] = "1";
     record["creater"] = r.userNo;
-    record["empName"] = nameOf ? nameOf(r.userNo) : std::string();
+    record["empName"] = nameOf(r.userNo);
     record["createDate"] = clock_->text();
     list.insert(list.begin(), std::move(record));
     return std::nullopt;
 }
 
 Json& ComplaintBook::listOf(const Request& r) {
-    auto [it, fresh] = byUser_.try_emplace(r.userNo, Json::array());
-    // The samples are the owner's own filings, photo groups included: nobody else's.
-    if (fresh && r.userNo == jsonText(seed_, "owner"))
-        if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
-            for (const auto& seed : *seeds) {
-                if (jsonText(seed, "createDate").empty()) continue;  // a seed dates its filing
-                Json record = seed;
-                record["complaintRecId"] = ++nextId_;
-                record["creater"] = r.userNo;
-                record["empName"] = nameOf ? nameOf(r.userNo) : std::string();
-                it->second.push_back(std::move(record));
-            }
-    return it->second;
+    return byUser_.try_emplace(r.userNo, Json::array()).first->second;
 }
 
-void freezeSeededComplaintGroups(const Sandbox& sandbox, const Json& seed) {
+const Json& ComplaintBook::readListOf(const std::string& userNo) const {
+    static const Json none = Json::array();
+    const auto it = byUser_.find(userNo);
+    return it == byUser_.end() ? none : it->second;
+}
+
+std::string ComplaintBook::nameOf(const std::string& userNo) const {
+    const Account* account = accounts_.find(userNo);
+    return account ? account->empName : std::string();
+}
+
+void freezeSeededComplaintGroups(Sandbox& sandbox, const Json& seed) {
     if (const Json* seeded = jsonFind(seed, "complaints"); seeded && seeded->is_array())
         for (const Json& complaint : *seeded)
             freezeOwnPhotoGroup(sandbox, jsonText(seed, "owner"), jsonText(complaint, "affixGroupNo"));

@@ -36,16 +36,17 @@ RecordColumns unionComplaintColumns() {
 // The union's complaints and reports in the shared book, with their own checks.
 class UnionComplaints {
 public:
-    UnionComplaints(Json seed, std::shared_ptr<const CampusClock> clock) : book(std::move(seed), "TS", 7000, std::move(clock)) {}
+    UnionComplaints(Json seed, std::shared_ptr<const CampusClock> clock, const AccountBook& accounts)
+        : book(std::move(seed), "TS", 7000, std::move(clock), accounts) {}
 
-    Answer page(const Request& r) {
+    Answer page(const Request& r) const {
         long long size = r.intParam("limit", 10);
         if (size < 1 || size > 100) size = 10;
         auto [rows, total] = book.page(r, r.intParam("page", 1), size);
         return Answer::json(Json{{"complaintRecList", rows}, {"total", total}});
     }
 
-    Answer save(const Sandbox& sandbox, const Request& r, const Json& complain) {
+    Answer save(Sandbox& sandbox, const Request& r, const Json& complain) {
         auto built = StoredRecordBuilder::build(complain, unionComplaintColumns());
         if (!built) return Answer::error(552, *built.refused);
         Json& record = built.record;
@@ -75,16 +76,11 @@ public:
 
 void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     const Json seed = readJsonFile(seedFile).value_or(Json::object());
-    auto book = std::make_shared<UnionComplaints>(seed, sandbox.sharedClock());
+    auto book = std::make_shared<UnionComplaints>(seed, sandbox.sharedClock(), sandbox.accounts());
     freezeSeededComplaintGroups(sandbox, seed);
-    book->book.nameOf = [&sandbox](const std::string& userNo) {
-        const Account* account = sandbox.accounts().find(userNo);
-        return account ? account->empName : std::string();
-    };
     book->book.declareKind(sandbox.ledger(), "union complaints", 20, "處理中的投訴已達20筆，請待處理後再提交！",
                              {"vlhb/party/partyComplaintRec_saveComplaint.action"});
-    sandbox.handle("vlhb/party/partyComplaintRec_queryComplaints.action", Sandbox::Reads,
-                   [book](const Request& r) { return book->page(r); });
+    sandbox.handleRead("vlhb/party/partyComplaintRec_queryComplaints.action", std::nullopt, &UnionComplaints::page, book);
     auto earlier = sandbox.handlerOf(kSavePath);
     sandbox.handle(kSavePath, Sandbox::Writes, [&sandbox, book, earlier](const Request& r) {
         Json body = r.json();

@@ -96,7 +96,7 @@ public:
     // the seed does not mark taken and no application holds today. A hold of later days
     // leaves it on the list; the save and the start of sign-off refuse a clash for the
     // period asked. Each bed reads only the applications that name it.
-    bool bedFree(const Json& bed, const std::string& today) {
+    bool bedFree(const Json& bed, const std::string& today) const {
         if (jsonText(bed, "taken") == "Y") return false;
         bool held = false;
         applications_->forEachWith(kLoungeApplications, jsonInt(bed, "specialWomanBedId", -1),
@@ -109,7 +109,7 @@ public:
     // Today at the campus, "yyyy-MM-dd".
     std::string campusDay() const { return clock_->day(0).substr(0, 10); }
 
-    Json freeBeds(const Json& room) {
+    Json freeBeds(const Json& room) const {
         const std::string today = campusDay();
         Json free = Json::array();
         if (const Json* beds = jsonFind(room, "beds"); beds && beds->is_array())
@@ -119,7 +119,7 @@ public:
         return free;
     }
 
-    Json freeRooms(const std::string& areaType) {
+    Json freeRooms(const std::string& areaType) const {
         Json rooms = Json::array();
         for (const auto& room : rooms_)
             if (jsonText(room, "areaType") == areaType && !freeBeds(room).empty())
@@ -127,7 +127,7 @@ public:
         return rooms;
     }
 
-    Json bedsOfRoom(long long roomId) {
+    Json bedsOfRoom(long long roomId) const {
         for (const auto& room : rooms_)
             if (jsonInt(room, "specialWomanRoomId", -1) == roomId) return freeBeds(room);
         return Json::array();
@@ -142,7 +142,7 @@ public:
         return std::nullopt;
     }
 
-    std::optional<Json> recentFiling(const std::string& userNo) {
+    std::optional<Json> recentFiling(const std::string& userNo) const {
         auto filings = applications_->page(userNo, kWomenCareFilings, 1, 1).first;
         if (filings.empty()) return std::nullopt;
         return filings[0];
@@ -279,25 +279,33 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         });
     };
     // Her own applications, whatever number the body names.
-    route("womanZone_queryRecordsByEmpNo.action", Sandbox::Reads, [applications](const Request& request) {
+    sandbox.handleRead("vlhb/party/womanZone_queryRecordsByEmpNo.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const ApplicationBook& forms) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
         return Answer::json(
-            Json{{"roomApplyInfoList", applications->page(request.userNo, kLoungeApplications, 1, 100000).first}});
-    });
-    route("womanZone_queryRecentSpecialWomanApply.action", Sandbox::Reads, [book](const Request& request) {
-        auto filing = book->recentFiling(request.userNo);
+            Json{{"roomApplyInfoList", forms.page(request.userNo, kLoungeApplications, 1, 100000).first}});
+    }, applications);
+    sandbox.handleRead("vlhb/party/womanZone_queryRecentSpecialWomanApply.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const LoungeBook& lounge) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        auto filing = lounge.recentFiling(request.userNo);
         return Answer::json(filing ? Json{{"specialWomanApply", *filing}} : Json::object());
-    });
+    }, book);
     route("womanZone_deleteRoomApplyInfoById.action", Sandbox::Writes, [book](const Request& request) {
         if (std::string why = book->remove(request.userNo, request.intParam("roomApplyInfoId", -1)); !why.empty())
             return Answer::refusal(why);
         return Answer::json(Json{{"success", true}});
     });
-    route("womanZone_queryAvailableRoomByAreaType.action", Sandbox::Reads, [book](const Request& request) {
-        return Answer::json(Json{{"specialWomanRoomList", book->freeRooms(request.param("areaType"))}});
-    });
-    route("womanZone_queryAvailabelBedByRoomId.action", Sandbox::Reads, [book](const Request& request) {
-        return Answer::json(Json{{"specialWomanBedList", book->bedsOfRoom(request.intParam("roomId", -1))}});
-    });
+    sandbox.handleRead("vlhb/party/womanZone_queryAvailableRoomByAreaType.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const LoungeBook& lounge) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        return Answer::json(Json{{"specialWomanRoomList", lounge.freeRooms(request.param("areaType"))}});
+    }, book);
+    sandbox.handleRead("vlhb/party/womanZone_queryAvailabelBedByRoomId.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const LoungeBook& lounge) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        return Answer::json(Json{{"specialWomanBedList", lounge.bedsOfRoom(request.intParam("roomId", -1))}});
+    }, book);
     route("womanZone_saveBedApply.action", Sandbox::Writes, [server, book](const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;

@@ -19,10 +19,15 @@ constexpr const char* kKindKeys[] = {"desttiuieSuccourApplyList", "linealHospSuc
 // Every employee's aid applications, newest first, made at the employee's first request.
 class SuccourBook {
 public:
-    SuccourBook(Json seed, std::shared_ptr<const CampusClock> clock) : seed_(std::move(seed)), clock_(std::move(clock)) {}
+    // Every account's records are made at the start, so that a read keeps nothing and an
+    // account's ids do not hang on who asks first.
+    SuccourBook(Json seed, std::shared_ptr<const CampusClock> clock, const AccountBook& accounts)
+        : seed_(std::move(seed)), clock_(std::move(clock)), accounts_(accounts) {
+        for (const Account& account : accounts_.all()) seedRecordsOf(account.userNo);
+    }
 
     // The records in which the employee is the one helped, by kind.
-    Answer ownRecords(const Request& r) {
+    Answer ownRecords(const Request& r) const {
         std::lock_guard lock(mutex_);
         Json answer = Json::object();
         for (const char* key : kKindKeys) answer[key] = Json::array();
@@ -35,7 +40,7 @@ public:
     }
 
     // One kind's applications the employee filed or is helped by.
-    Answer kindPage(const Request& r) {
+    Answer kindPage(const Request& r) const {
         std::lock_guard lock(mutex_);
         const std::string kind = r.param("succourType");
         Json rows = Json::array();
@@ -49,9 +54,12 @@ public:
         return Answer::json(Json{{"succourApplyList", page}, {"total", rows.size()}});
     }
 
-    std::function<std::string(const std::string&)> nameOf;
-
 private:
+    std::string nameOf(const std::string& userNo) const {
+        const Account* account = accounts_.find(userNo);
+        return account ? account->empName : std::string();
+    }
+
     Json made(const Json& seed, const std::string& applicant, const std::string& helped,
               const std::string& helpedName, long long days) {
         Json record = Json::object();
@@ -68,9 +76,16 @@ private:
         return record;
     }
 
-    const Json& listOf(const std::string& userNo) {
+    // An account's records; none for a number that is no account's.
+    const Json& listOf(const std::string& userNo) const {
+        static const Json none = Json::array();
+        const auto it = byUser_.find(userNo);
+        return it == byUser_.end() ? none : it->second;
+    }
+
+    void seedRecordsOf(const std::string& userNo) {
         auto [it, fresh] = byUser_.try_emplace(userNo, Json::array());
-        if (!fresh) return it->second;
+        if (!fresh) return;
         Json& list = it->second;
         if (const Json* own = jsonFind(seed_, "own"); own && own->is_array())
             for (const auto& seed : *own)
@@ -89,14 +104,14 @@ private:
                                     -10 * (i + 1)));
             }
         }
-        return list;
     }
 
     Json seed_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::string, Json> byUser_;
     long long nextId_ = 9000;
     std::shared_ptr<const CampusClock> clock_;
+    const AccountBook& accounts_;
 };
 
 std::string requestOrigin(const Request& r) {
@@ -107,23 +122,20 @@ std::string requestOrigin(const Request& r) {
 }  // namespace
 
 void addSuccourRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<SuccourBook>(readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
-    book->nameOf = [&sandbox](const std::string& userNo) {
-        const Account* account = sandbox.accounts().find(userNo);
-        return account ? account->empName : std::string();
-    };
+    auto book = std::make_shared<SuccourBook>(readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock(),
+                                              sandbox.accounts());
     // The body's "empNo" is not read: the token says whose records these are.
-    sandbox.handle("vlhb/party/succour_querySucApplyByEmp.action", Sandbox::Reads,
-                   [book](const Request& r) { return book->ownRecords(r); });
-    sandbox.handle("vlhb/party/succour_querySucApply.action", Sandbox::Reads, [book](const Request& r) { return book->kindPage(r); });
+    sandbox.handleRead("vlhb/party/succour_querySucApplyByEmp.action", std::nullopt, &SuccourBook::ownRecords, book);
+    sandbox.handleRead("vlhb/party/succour_querySucApply.action", std::nullopt, &SuccourBook::kindPage, book);
 }
 
 void addUnionPolicyRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto seed = std::make_shared<const Json>(readJsonFile(seedFile).value_or(Json::object()));
-    sandbox.handle("vlhb/party/policyAnnounce_queryUnionMenu.action", Sandbox::Reads, [&sandbox, seed](const Request& r) {
+    sandbox.handleRead("vlhb/party/policyAnnounce_queryUnionMenu.action", std::nullopt,
+        [](const Sandbox& sandbox, const Request& r, const Json& seed) {
         const std::string base = requestOrigin(r) + "/vlhb/resources/download/";
         Json columns = Json::array();
-        if (const Json* list = jsonFind(*seed, "columns"); list && list->is_array())
+        if (const Json* list = jsonFind(seed, "columns"); list && list->is_array())
             for (const auto& column : *list) {
                 Json menu = column;
                 menu.erase("documents");
@@ -139,7 +151,7 @@ void addUnionPolicyRoutes(Sandbox& sandbox, const std::filesystem::path& seedFil
                 columns.push_back(std::move(menu));
             }
         return Answer::json(Json{{"webMenuList", columns}});
-    });
+    }, seed);
 }
 
 }  // namespace hv::sandbox

@@ -343,14 +343,16 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
-    sandbox.handle("vlhb/hr/specialWomanApply_queryAreas.action", Sandbox::Reads, [book, member, expired](const Request& request) {
-        if (!member(request)) return Answer::error(550, expired);
-        return Answer::json(Json{{"areas", book->seedList("areas")}});
-    });
-    sandbox.handle("vlhb/hr/specialWomanApply_queryWomenWorkClass.action", Sandbox::Reads, [book, member, expired](const Request& request) {
-        if (!member(request)) return Answer::error(550, expired);
-        return Answer::json(Json{{"feedWorkClasses", book->seedList("feedWorkClasses")}});
-    });
+    sandbox.handleRead("vlhb/hr/specialWomanApply_queryAreas.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const FilingBook& filings) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        return Answer::json(Json{{"areas", filings.seedList("areas")}});
+    }, book);
+    sandbox.handleRead("vlhb/hr/specialWomanApply_queryWomenWorkClass.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const FilingBook& filings) {
+        if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+        return Answer::json(Json{{"feedWorkClasses", filings.seedList("feedWorkClasses")}});
+    }, book);
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/specialWomanApply_insertWomanApply.action"
                                   : "vlhb/hr/specialWomanApply_updateWomanApply.action";
@@ -369,17 +371,17 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
         });
     }
     // Her filings, pregnancy and nursing apart, and the deletion of her own open or rejected one.
-    sandbox.handle("vlhb/hr/specialWomanApply_querySpecialWomanApply.action", Sandbox::Reads,
-                   [applications, member, expired](const Request& request) {
-                       if (!member(request)) return Answer::error(550, expired);
-                       Json born = Json::array(), feed = Json::array();
-                       applications->forEach(request.userNo, kWomenCareFilings, [&](const Json& f) {
-                           const std::string type = jsonText(f, "applyType");
-                           if (type == "1") born.push_back(f);
-                           else if (type == "2") feed.push_back(f);
-                       });
-                       return Answer::json(Json{{"womanBornBs", born}, {"womanFeedBs", feed}});
-                   });
+    sandbox.handleRead("vlhb/hr/specialWomanApply_querySpecialWomanApply.action", std::nullopt,
+                       [](const Sandbox& server, const Request& request, const ApplicationBook& forms) {
+                           if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
+                           Json born = Json::array(), feed = Json::array();
+                           forms.forEach(request.userNo, kWomenCareFilings, [&](const Json& f) {
+                               const std::string type = jsonText(f, "applyType");
+                               if (type == "1") born.push_back(f);
+                               else if (type == "2") feed.push_back(f);
+                           });
+                           return Answer::json(Json{{"womanBornBs", born}, {"womanFeedBs", feed}});
+                       }, applications);
     sandbox.handle("vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action", Sandbox::Writes,
                    [applications, member, expired](const Request& request) {
                        if (!member(request)) return Answer::error(550, expired);

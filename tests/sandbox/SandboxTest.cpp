@@ -303,3 +303,32 @@ TEST_F(SandboxTest, PathsAndParametersThatAreNoUtf8AreAnsweredInJson) {
     ASSERT_TRUE(body) << echoed->body;
     EXPECT_EQ((*body)["name"], "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd");
 }
+
+// One route reading another's records, or an operation run for a route, through the server
+// seen read-only: a route or an operation declared as writing is not run at all.
+TEST_F(SandboxTest, TheServerSeenReadOnlyRunsOnlyWhatIsDeclaredAsReading) {
+    ASSERT_NO_FATAL_FAILURE(startServer());
+    auto runs = std::make_shared<int>(0);
+    sandbox->handle("vlhb/au/markRead.action", Sandbox::Writes, [runs](const Request& r) {
+        ++*runs;
+        return Answer::json(Json{{"marked", r.userNo}});
+    });
+    sandbox->handle("vlhb/au/echo.action", Sandbox::Reads,
+                    [](const Request& r) { return Answer::json(Json{{"asker", r.userNo}, {"id", r.param("id")}}); });
+    sandbox->addOperation("stamp", Sandbox::Writes, [runs](const std::vector<std::string>&) {
+        ++*runs;
+        return std::string("stamped");
+    });
+    sandbox->addOperation("look", Sandbox::Reads, [](const std::vector<std::string>& words) { return words.at(0); });
+
+    const Sandbox& seen = *sandbox;
+    EXPECT_EQ(seen.answerAs("A0002", "vlhb/au/markRead.action", Json{{"id", 7}}), Json::object());
+    EXPECT_EQ(seen.answerAs("A0002", "/vlhb/au/echo.action", Json{{"id", 7}}), (Json{{"asker", "A0002"}, {"id", "7"}}));
+    EXPECT_EQ(seen.ask("stamp", {}), std::nullopt);
+    EXPECT_EQ(seen.ask("look", {"group 12"}), std::optional<std::string>("group 12"));
+    EXPECT_EQ(seen.ask("none", {}), std::nullopt);
+    EXPECT_EQ(*runs, 0);
+    // The server itself still runs what writes.
+    EXPECT_EQ(sandbox->operate("stamp", {}), std::optional<std::string>("stamped"));
+    EXPECT_EQ(*runs, 1);
+}
