@@ -14,15 +14,18 @@
 namespace hv::sandbox {
 
 ComplaintBook::ComplaintBook(Json seed, std::string formPrefix, long long firstId, std::shared_ptr<const CampusClock> clock)
-    : seed_(std::move(seed)), formPrefix_(std::move(formPrefix)), nextId_(firstId), clock_(std::move(clock)) {}
+    : seed_(std::move(seed)), formPrefix_(std::move(formPrefix)), firstId_(firstId), nextId_(firstId),
+      clock_(std::move(clock)) {
+    nextId_ += static_cast<long long>(seededOf(jsonText(seed_, "owner")).size());
+}
 
-std::pair<Json, std::size_t> ComplaintBook::page(const Request& r, long long page, long long size) {
+std::pair<Json, std::size_t> ComplaintBook::page(const Request& r, long long page, long long size) const {
     std::lock_guard lock(mutex_);
     // A complaint is listed from the moment it was filed (server date texts order as their
     // moments do).
     const std::string now = clock_->text();
     Json list = Json::array();
-    for (const Json& record : listOf(r))
+    for (const Json& record : listOf(r.userNo))
         if (jsonText(record, "createDate") <= now) list.push_back(record);
     auto [first, end] = Request::slice(list.size(), page, size);
     Json rows = Json::array();
@@ -41,16 +44,14 @@ void ComplaintBook::declareKind(EmployeeLedger& ledger, const std::string& kind,
     // The employee's waiting complaints, her seeded ones among them.
     ledger.declare(kind, most, std::move(refusal), [this](const std::string& userNo) -> std::size_t {
         if (userNo.empty()) return 0;
-        Request asker;
-        asker.userNo = userNo;
         std::lock_guard lock(mutex_);
-        return waiting(listOf(asker));
+        return waiting(listOf(userNo));
     }, std::move(loop));
 }
 
 std::optional<std::string> ComplaintBook::file(const Request& r, Json record) {
     std::lock_guard lock(mutex_);
-    Json& list = listOf(r);
+    Json& list = storedListOf(r.userNo);
     if (ledger_)
         if (auto full = ledger_->refusalPast(kind_, waiting(list))) return full;
     record["complaintRecId"] = ++nextId_;
@@ -65,20 +66,32 @@ std::optional<std::string> ComplaintBook::file(const Request& r, Json record) {
     return std::nullopt;
 }
 
-Json& ComplaintBook::listOf(const Request& r) {
-    auto [it, fresh] = byUser_.try_emplace(r.userNo, Json::array());
-    // The samples are the owner's own filings, photo groups included: nobody else's.
-    if (fresh && r.userNo == jsonText(seed_, "owner"))
-        if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
-            for (const auto& seed : *seeds) {
-                if (jsonText(seed, "createDate").empty()) continue;  // a seed dates its filing
-                Json record = seed;
-                record["complaintRecId"] = ++nextId_;
-                record["creater"] = r.userNo;
-                record["empName"] = nameOf ? nameOf(r.userNo) : std::string();
-                it->second.push_back(std::move(record));
-            }
+Json ComplaintBook::listOf(const std::string& userNo) const {
+    auto it = byUser_.find(userNo);
+    return it != byUser_.end() ? it->second : seededOf(userNo);
+}
+
+Json& ComplaintBook::storedListOf(const std::string& userNo) {
+    auto [it, fresh] = byUser_.try_emplace(userNo);
+    if (fresh) it->second = seededOf(userNo);
     return it->second;
+}
+
+Json ComplaintBook::seededOf(const std::string& userNo) const {
+    Json list = Json::array();
+    // The samples are the owner's own filings, photo groups included: nobody else's.
+    if (userNo != jsonText(seed_, "owner")) return list;
+    long long id = firstId_;
+    if (const Json* seeds = jsonFind(seed_, "complaints"); seeds && seeds->is_array())
+        for (const auto& seed : *seeds) {
+            if (jsonText(seed, "createDate").empty()) continue;  // a seed dates its filing
+            Json record = seed;
+            record["complaintRecId"] = ++id;
+            record["creater"] = userNo;
+            record["empName"] = nameOf ? nameOf(userNo) : std::string();
+            list.push_back(std::move(record));
+        }
+    return list;
 }
 
 void freezeSeededComplaintGroups(const Sandbox& sandbox, const Json& seed) {

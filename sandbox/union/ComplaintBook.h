@@ -30,7 +30,7 @@ public:
     std::function<std::string(const std::string&)> nameOf;
 
     // The rows of page `page` (from 1) of `size`, and how many there are.
-    std::pair<Json, std::size_t> page(const Request& r, long long page, long long size);
+    std::pair<Json, std::size_t> page(const Request& r, long long page, long long size) const;
     // Bounds what one employee files here as the kind `kind` of `ledger`, declared with
     // its bound and refusal: a complaint waits (state "1") until it is dealt with, and
     // past the bound she waits for one first.
@@ -41,12 +41,19 @@ public:
     std::optional<std::string> file(const Request& r, Json record);
 
 private:
-    Json& listOf(const Request& r);
+    // The employee's complaints as they stand: the owner's seeded ones until she first
+    // files one.
+    Json listOf(const std::string& userNo) const;
+    // The employee's stored complaints, started from that when she first files one.
+    Json& storedListOf(const std::string& userNo);
+    Json seededOf(const std::string& userNo) const;
     static std::size_t waiting(const Json& list);
 
     Json seed_;
     std::string formPrefix_;
-    std::mutex mutex_;
+    // The seeded complaints take the ids after this one, new ones those after them.
+    long long firstId_;
+    mutable std::mutex mutex_;
     std::map<std::string, Json> byUser_;
     long long nextId_;
     std::shared_ptr<const CampusClock> clock_;
