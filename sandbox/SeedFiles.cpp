@@ -71,9 +71,10 @@ void serveFiles(Sandbox& sandbox, const std::filesystem::path& dir, const std::s
         if (!it->is_regular_file()) continue;
         std::filesystem::path file = it->path();
         std::string relative = std::filesystem::relative(file, dir).generic_string();
-        sandbox.handle(prefix + relative, Sandbox::Reads, [file](const Request&) {
-            return Answer{200, typeOfFile(file), readFileBytes(file)};
-        }, false);
+        sandbox.handleRead(prefix + relative, false,
+                           [](const Sandbox&, const Request&, const std::filesystem::path& path) {
+                               return Answer{200, typeOfFile(path), readFileBytes(path)};
+                           }, std::make_shared<const std::filesystem::path>(std::move(file)));
     }
 }
 
@@ -82,6 +83,14 @@ void serveFiles(Sandbox& sandbox, const std::filesystem::path& dir, const std::s
 namespace hv::sandbox {
 
 namespace {
+
+// A file of the download folder: how its bytes are had, and how they are sent.
+struct ServedFile {
+    std::function<std::string()> read;
+    std::string type;
+    bool withoutLength = false;
+    std::size_t slowFrom = 0;
+};
 
 std::string contentTag(const std::string& bytes) {
     std::uint64_t hash = 14695981039346656037ull;  // FNV-1a
@@ -212,16 +221,18 @@ void serveDownloads(Sandbox& sandbox, const std::filesystem::path& dir, const st
                     const DownloadFolder& extra) {
     auto serve = [&sandbox, &extra, &prefix](const std::string& relative, std::function<std::string()> read,
                                              std::string type) {
-        sandbox.handle(prefix + relative, Sandbox::Reads, [&sandbox, read = std::move(read), type = std::move(type),
-                                           plain = extra.withoutLength.count(relative) > 0,
-                                           slowFrom = extra.slowFrom](const Request& r) {
-            const std::string bytes = read();
-            Answer answer = rangedFileAnswer(r, bytes, type);
-            answer.withoutLength = plain && answer.status == 200;
-            // A large file's ranges (a player streams one a range at a time) come at its pace too.
-            if (bytes.size() >= slowFrom) answer.bytesPerSecond = sandbox.downloadRate();
-            return answer;
-        }, false);
+        sandbox.handleRead(prefix + relative, false,
+                           [](const Sandbox& server, const Request& r, const ServedFile& file) {
+                               const std::string bytes = file.read();
+                               Answer answer = rangedFileAnswer(r, bytes, file.type);
+                               answer.withoutLength = file.withoutLength && answer.status == 200;
+                               // A large file's ranges (a player streams one a range at a time) come at its pace too.
+                               if (bytes.size() >= file.slowFrom) answer.bytesPerSecond = server.downloadRate();
+                               return answer;
+                           },
+                           std::make_shared<const ServedFile>(ServedFile{std::move(read), std::move(type),
+                                                                         extra.withoutLength.count(relative) > 0,
+                                                                         extra.slowFrom}));
     };
     std::error_code ec;
     if (!dir.empty() && std::filesystem::is_directory(dir, ec))

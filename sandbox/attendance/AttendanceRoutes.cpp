@@ -139,117 +139,127 @@ Json withoutYear(Json check) {
 }  // namespace
 
 void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook> seed) {
-    auto clock = sandbox.sharedClock();
     // Each answer stops at the campus clock's now: today's records as far as today has come.
-    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", Sandbox::Reads, [seed, clock](const Request& r) {
-        auto day = readDay(r.param("attendenceStr"));
-        if (!day) return Answer::refusal("日期格式有誤！");
-        const UpToNow now(*clock);
-        Json list = Json::array();
-        if (*day <= now.today())
-            if (Json item = seed->employee(r.userNo).day(*day); !item.is_null()) list.push_back(now.attendance(std::move(item)));
-        return Answer::json(Json{{"attendanceDayStrs", list}});
-    });
-    sandbox.handle("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action", Sandbox::Reads,
-                   [seed, clock](const Request& r) {
-                       const UpToNow now(*clock);
-                       return rangeDays(r, now.today(),
-                                        [&now, own = seed->employee(r.userNo)](sys_days d) -> Json {
-                                            Json item = own.day(d);
-                                            return item.is_null() ? item : now.attendance(std::move(item));
-                                        },
-                                        "attendanceDayStrs");
-                   });
-    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", Sandbox::Reads, [seed, clock](const Request& r) {
-        auto day = readDay(r.param("day"));
-        if (!day) return Answer::refusal("日期格式有誤！");
-        const UpToNow now(*clock);
-        Json recs = Json::array();
-        if (*day <= now.today())
-            for (const auto& p : now.happenedOf(seed->employee(r.userNo).purchases(*day), "date"))
-                recs.push_back(Json{{"date", p["date"]}, {"money", p["money"]}});
-        return Answer::json(Json{{"recs", recs}});
-    });
-    sandbox.handle("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", Sandbox::Reads, [seed, clock](const Request& r) {
-        auto year = r.yearParam("year");
-        auto month = r.monthParam("month");
-        if (!year || !month) return Answer::refusal("日期格式有誤！");
-        const UpToNow now(*clock);
-        long long cents = seed->employee(r.userNo).purchaseCents(AttendanceBook::monthDays(*year, *month, now.today()),
-                                                                 now.happenedBy("date"));
-        return Answer::json(Json{{"monthPayCount", double(cents) / 100}});
-    });
-    sandbox.handle("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", Sandbox::Reads, [seed, clock](const Request& r) {
-        auto year = r.yearParam("year");
-        if (!year) return Answer::refusal("日期格式有誤！");
-        const UpToNow now(*clock);
-        std::vector<sys_days> days;
-        for (int m = 1; m <= 12; ++m)
-            for (sys_days d : AttendanceBook::monthDays(*year, m, now.today())) days.push_back(d);
-        const long long cents = seed->employee(r.userNo).purchaseCents(days, now.happenedBy("date"));
-        return Answer::json(Json{{"yearPayCount", double(cents) / 100}});
-    });
-    sandbox.handle("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action", Sandbox::Reads,
-                   [seed, clock](const Request& r) {
-                       const UpToNow now(*clock);
-                       return rangeDays(r, now.today(),
-                                        [&](sys_days d) -> Json {
-                                            Json child = now.happenedOf(seed->employee(r.userNo).purchases(d), "date");
-                                            if (child.empty()) return nullptr;
-                                            return Json{{"day", AttendanceBook::serverDate(d)}, {"child", child}};
-                                        },
-                                        "days");
-                   });
-    sandbox.handle("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", Sandbox::Reads, [seed, clock](const Request& r) {
-        auto year = r.yearParam("year");
-        auto month = r.monthParam("month");
-        if (!year || !month) return Answer::refusal("日期格式有誤！");
-        const UpToNow now(*clock);
-        const auto overtime = seed->employee(r.userNo).overtime(
-            *year, *month, now.today(), now.today(), [&now](const Json& record) { return now.overtimeEnded(record); });
-        return Answer::json(Json{{"omsList90Dayslist", overtime.records}, {"lavdetaillist", overtime.shiftLeaves}});
-    });
-    sandbox.handle("vlhb/au/employeeSearch_queryCountInfo.action", Sandbox::Reads,
-                   [seed, clock](const Request& r) { return countInfo(seed->employee(r.userNo), r, UpToNow(*clock)); });
-    sandbox.handle("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", Sandbox::Reads, [seed](const Request& r) {
-        auto year = r.yearParam("year");
-        if (!year) return Answer::refusal("日期格式有誤！");
-        return Answer::json(Json{{"lavdetaillist", seed->employee(r.userNo).leaves(*year)}});
-    });
+    sandbox.handleRead("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           auto day = readDay(r.param("attendenceStr"));
+                           if (!day) return Answer::refusal("日期格式有誤！");
+                           const UpToNow now(server.clock());
+                           Json list = Json::array();
+                           if (*day <= now.today())
+                               if (Json item = seed.employee(r.userNo).day(*day); !item.is_null()) list.push_back(now.attendance(std::move(item)));
+                           return Answer::json(Json{{"attendanceDayStrs", list}});
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryAtteemploymentByEmpNoAndStartDateStrAndEndDateStr.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           const UpToNow now(server.clock());
+                           return rangeDays(r, now.today(),
+                                            [&now, own = seed.employee(r.userNo)](sys_days d) -> Json {
+                                                Json item = own.day(d);
+                                                return item.is_null() ? item : now.attendance(std::move(item));
+                                            },
+                                            "attendanceDayStrs");
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDay.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           auto day = readDay(r.param("day"));
+                           if (!day) return Answer::refusal("日期格式有誤！");
+                           const UpToNow now(server.clock());
+                           Json recs = Json::array();
+                           if (*day <= now.today())
+                               for (const auto& p : now.happenedOf(seed.employee(r.userNo).purchases(*day), "date"))
+                                   recs.push_back(Json{{"date", p["date"]}, {"money", p["money"]}});
+                           return Answer::json(Json{{"recs", recs}});
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryMonthPosXfSumByEmp.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           auto year = r.yearParam("year");
+                           auto month = r.monthParam("month");
+                           if (!year || !month) return Answer::refusal("日期格式有誤！");
+                           const UpToNow now(server.clock());
+                           long long cents = seed.employee(r.userNo).purchaseCents(AttendanceBook::monthDays(*year, *month, now.today()),
+                                                                                    now.happenedBy("date"));
+                           return Answer::json(Json{{"monthPayCount", double(cents) / 100}});
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryYearPosXfSumByEmp.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           auto year = r.yearParam("year");
+                           if (!year) return Answer::refusal("日期格式有誤！");
+                           const UpToNow now(server.clock());
+                           std::vector<sys_days> days;
+                           for (int m = 1; m <= 12; ++m)
+                               for (sys_days d : AttendanceBook::monthDays(*year, m, now.today())) days.push_back(d);
+                           const long long cents = seed.employee(r.userNo).purchaseCents(days, now.happenedBy("date"));
+                           return Answer::json(Json{{"yearPayCount", double(cents) / 100}});
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryPosXfdataByEmpNoAndDStartDateAndEndDate.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           const UpToNow now(server.clock());
+                           return rangeDays(r, now.today(),
+                                            [&](sys_days d) -> Json {
+                                                Json child = now.happenedOf(seed.employee(r.userNo).purchases(d), "date");
+                                                if (child.empty()) return nullptr;
+                                                return Json{{"day", AttendanceBook::serverDate(d)}, {"child", child}};
+                                            },
+                                            "days");
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryOverTimeByEmpNoAndMonth.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           auto year = r.yearParam("year");
+                           auto month = r.monthParam("month");
+                           if (!year || !month) return Answer::refusal("日期格式有誤！");
+                           const UpToNow now(server.clock());
+                           const auto overtime = seed.employee(r.userNo).overtime(
+                               *year, *month, now.today(), now.today(), [&now](const Json& record) { return now.overtimeEnded(record); });
+                           return Answer::json(Json{{"omsList90Dayslist", overtime.records}, {"lavdetaillist", overtime.shiftLeaves}});
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryCountInfo.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) { return countInfo(seed.employee(r.userNo), r, UpToNow(server.clock())); }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const AttendanceBook& seed) {
+                           auto year = r.yearParam("year");
+                           if (!year) return Answer::refusal("日期格式有誤！");
+                           return Answer::json(Json{{"lavdetaillist", seed.employee(r.userNo).leaves(*year)}});
+                       }, seed);
     // The leave balances are answered by the leave routes, per employee.
-    sandbox.handle("vlhb/hr/CardExceptApply_queryMenJinInfos.action", Sandbox::Reads,
-                   [seed, clock](const Request& r) { return doorReadings(seed->employee(r.userNo), r, UpToNow(*clock)); });
-    sandbox.handle("vlhb/au/employeeSearch_queryEmpDormitories.action", Sandbox::Reads, [seed, clock](const Request& r) {
-        return Answer::json(Json{{"dormitories", seed->employee(r.userNo).stays().listed(todayAt(*clock))}});
-    });
-    sandbox.handle("vlhb/au/employeeSearch_queryFirstCheckYear.action", Sandbox::Reads, [seed, &sandbox](const Request& r) {
-        int first = sandbox.clock().today().year;
-        for (const auto& check : healthChecks(*seed, r, sandbox)) first = std::min(first, int(jsonInt(check, "year", first)));
-        return Answer::json(Json{{"firstCheckYear", std::to_string(first)}});
-    });
-    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthDeType.action", Sandbox::Reads, [seed, &sandbox](const Request& r) {
-        Json list = Json::array();
-        for (const auto& check : healthChecks(*seed, r, sandbox))
-            if (std::to_string(jsonInt(check, "year", 0)) == r.param("year")) list.push_back(Json{{"detype", check["detype"]}});
-        return Answer::json(Json{{"userHealthList", list}});
-    });
-    sandbox.handle("vlhb/au/employeeSearch_queryUserHealth.action", Sandbox::Reads, [seed, &sandbox](const Request& r) {
-        std::string type = r.param("strDeType");
-        for (const auto& check : healthChecks(*seed, r, sandbox))
-            if (std::to_string(jsonInt(check, "year", 0)) == r.param("year") &&
-                (type.empty() || jsonText(check, "detype") == type))
-                return Answer::json(Json{{"userHealth", withoutYear(check)}});
-        return Answer::json(Json::object());
-    });
+    sandbox.handleRead("vlhb/hr/CardExceptApply_queryMenJinInfos.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) { return doorReadings(seed.employee(r.userNo), r, UpToNow(server.clock())); }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryEmpDormitories.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           return Answer::json(Json{{"dormitories", seed.employee(r.userNo).stays().listed(todayAt(server.clock()))}});
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryFirstCheckYear.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           int first = server.clock().today().year;
+                           for (const auto& check : healthChecks(seed, r, server)) first = std::min(first, int(jsonInt(check, "year", first)));
+                           return Answer::json(Json{{"firstCheckYear", std::to_string(first)}});
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryUserHealthDeType.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           Json list = Json::array();
+                           for (const auto& check : healthChecks(seed, r, server))
+                               if (std::to_string(jsonInt(check, "year", 0)) == r.param("year")) list.push_back(Json{{"detype", check["detype"]}});
+                           return Answer::json(Json{{"userHealthList", list}});
+                       }, seed);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryUserHealth.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           std::string type = r.param("strDeType");
+                           for (const auto& check : healthChecks(seed, r, server))
+                               if (std::to_string(jsonInt(check, "year", 0)) == r.param("year") &&
+                                   (type.empty() || jsonText(check, "detype") == type))
+                                   return Answer::json(Json{{"userHealth", withoutYear(check)}});
+                           return Answer::json(Json::object());
+                       }, seed);
     // The check of a day, written "yyyy/MM/dd" as a message names it, or as the check is dated.
-    sandbox.handle("vlhb/au/employeeSearch_queryUserHealthByDeDate.action", Sandbox::Reads, [seed, &sandbox](const Request& r) {
-        const std::string asked = r.param("deDate");
-        const auto day = asked.find('/') != std::string::npos ? Request::readDay(asked, '/') : Request::readDay(asked, '-');
-        for (const auto& check : healthChecks(*seed, r, sandbox))
-            if (day && Request::readDay(jsonText(check, "dedate"), '-') == day)
-                return Answer::json(Json{{"userHealth", withoutYear(check)}, {"deDate", check["dedate"]}});
-        return Answer::json(Json{{"deDate", r.param("deDate")}});
-    });
+    sandbox.handleRead("vlhb/au/employeeSearch_queryUserHealthByDeDate.action", std::nullopt,
+                       [](const Sandbox& server, const Request& r, const AttendanceBook& seed) {
+                           const std::string asked = r.param("deDate");
+                           const auto day = asked.find('/') != std::string::npos ? Request::readDay(asked, '/') : Request::readDay(asked, '-');
+                           for (const auto& check : healthChecks(seed, r, server))
+                               if (day && Request::readDay(jsonText(check, "dedate"), '-') == day)
+                                   return Answer::json(Json{{"userHealth", withoutYear(check)}, {"deDate", check["dedate"]}});
+                           return Answer::json(Json{{"deDate", r.param("deDate")}});
+                       }, seed);
 }
 
 }  // namespace hv::sandbox

@@ -44,7 +44,7 @@ public:
             for (const Json& signUp : *list) signUps_.insert({jsonText(signUp, "empNo"), jsonText(signUp, "activityInfoId")});
     }
 
-    Json page(const std::string& empNo, const Request& r) {
+    Json page(const std::string& empNo, const Request& r) const {
         std::lock_guard lock(mutex_);
         long long size = r.intParam("limit", 10);
         if (size < 1 || size > 100) size = 10;
@@ -62,16 +62,17 @@ public:
     }
 
     // The activity's own questions, with its id.
-    Answer questions(const std::string& id) {
+    Answer questions(const std::string& id) const {
         std::lock_guard lock(mutex_);
         const Json* activity = findLocked(id);
         if (!activity) return Answer::refusal("查無此活動！");
         const Json key = activity->at("activityInfoId");
         Json list = Json::array();
-        for (Json question : questions_[id]) {
-            question["activityInfoId"] = key;
-            list.push_back(std::move(question));
-        }
+        if (auto questions = questions_.find(id); questions != questions_.end())
+            for (Json question : questions->second) {
+                question["activityInfoId"] = key;
+                list.push_back(std::move(question));
+            }
         return Answer::json(Json{{"activityRequestList", list}, {"activityInfoId", key}});
     }
 
@@ -157,7 +158,7 @@ private:
     }
 
     std::shared_ptr<const CampusClock> clock_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<Json> activities_;
     std::set<std::pair<std::string, std::string>> signUps_;  // (employee, activity)
     std::map<std::string, Json> questions_;                   // activity -> its questions
@@ -169,10 +170,14 @@ void addActivityRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) 
     auto book = std::make_shared<ActivityBook>(
         seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()),
         sandbox.sharedClock());
-    sandbox.handle("vlhb/party/activity_queryActivityList.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->page(r.userNo, r)); });
-    sandbox.handle("vlhb/party/activity_queryActivityRequestByActivityId.action", Sandbox::Reads,
-                   [book](const Request& r) { return book->questions(r.param("activityInfoId")); });
+    sandbox.handleRead("vlhb/party/activity_queryActivityList.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const ActivityBook& activities) {
+                           return Answer::json(activities.page(r.userNo, r));
+                       }, book);
+    sandbox.handleRead("vlhb/party/activity_queryActivityRequestByActivityId.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const ActivityBook& activities) {
+                           return activities.questions(r.param("activityInfoId"));
+                       }, book);
     sandbox.handle("vlhb/party/activity_submitActivityApply.action", Sandbox::Writes, [book](const Request& r) {
         const Json body = r.json();
         const Json* enter = body.is_object() ? jsonFind(body, "activityEnter") : nullptr;

@@ -56,7 +56,7 @@ public:
     const Json& announcementIds() const { return announcements_; }
 
     // The sale areas of a restaurant with the counts and the employee's own praises.
-    Json dishes(const std::string& restaNo, const std::string& empNo) {
+    Json dishes(const std::string& restaNo, const std::string& empNo) const {
         std::lock_guard lock(mutex_);
         auto it = saleAreas_.find(restaNo);
         Json areas = it == saleAreas_.end() ? Json::array() : it->second;
@@ -68,7 +68,7 @@ public:
 
     // One page of the dishes whose name, place or ingredients hold the condition
     // (trimmed; an empty one finds nothing), with "totalCount".
-    Json search(const std::string& condition, long long page, long long size, const std::string& empNo) {
+    Json search(const std::string& condition, long long page, long long size, const std::string& empNo) const {
         std::lock_guard lock(mutex_);
         const std::string wanted = Text::trim(condition);
         std::vector<const Json*> found;
@@ -123,7 +123,7 @@ private:
         return count;
     }
 
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     Json positions_ = Json::array();
     Json announcements_ = Json::array();
     std::map<std::string, Json> saleAreas_;
@@ -139,20 +139,27 @@ void addCanteenRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     auto book = std::make_shared<CanteenBook>(seedFile.empty() ? Json::object()
                                                                : readJsonFile(seedFile).value_or(Json::object()),
                                               sandbox.clock());
-    sandbox.handle("vlhb/au/dish_queryRestaurants.action", Sandbox::Reads, [book](const Request&) { return Answer::json(book->places()); });
-    sandbox.handle("vlhb/au/dish_queryDishes.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->dishes(r.param("restaNo"), r.userNo)); });
-    sandbox.handle("vlhb/au/dish_queryDishesByCondition.action", Sandbox::Reads, [book](const Request& r) {
-        return Answer::json(book->search(r.param("condition"), r.intParam("page", 1), r.intParam("pageSize", 10), r.userNo));
-    });
+    sandbox.handleRead("vlhb/au/dish_queryRestaurants.action", std::nullopt,
+                       [](const Sandbox&, const Request&, const CanteenBook& canteen) {
+                           return Answer::json(canteen.places());
+                       }, book);
+    sandbox.handleRead("vlhb/au/dish_queryDishes.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const CanteenBook& canteen) {
+                           return Answer::json(canteen.dishes(r.param("restaNo"), r.userNo));
+                       }, book);
+    sandbox.handleRead("vlhb/au/dish_queryDishesByCondition.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const CanteenBook& canteen) {
+                           return Answer::json(canteen.search(r.param("condition"), r.intParam("page", 1), r.intParam("pageSize", 10), r.userNo));
+                       }, book);
     sandbox.handle("vlhb/au/dish_addPraise.action", Sandbox::Writes,
                    [book](const Request& r) { return book->add(r.intParam("dishId"), r.userNo); });
     sandbox.handle("vlhb/au/dish_delPraise.action", Sandbox::Writes, [book](const Request& r) {
         return book->withdraw(r.intParam("dishId"), r.intParam("praiseId"), r.userNo);
     });
-    sandbox.handle("vlhb/nau/announcement_queryAnnounceForDish.action", Sandbox::Reads, [&sandbox, book](const Request&) {
-        return Answer::json(Json{{"announcements", publishedDocuments(sandbox, book->announcementIds())}});
-    }, false);
+    sandbox.handleRead("vlhb/nau/announcement_queryAnnounceForDish.action", false,
+                       [](const Sandbox& server, const Request&, const CanteenBook& canteen) {
+                           return Answer::json(Json{{"announcements", publishedDocuments(server, canteen.announcementIds())}});
+                       }, book);
     serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 

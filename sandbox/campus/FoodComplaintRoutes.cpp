@@ -93,12 +93,13 @@ void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
     freezeSeededComplaintGroups(sandbox, seed);
     book->declareKind(sandbox.ledger(), "food complaints", 20, "處理中的申訴已達20筆，請待處理後再提交！",
                              {"vlhb/au/complaint_submitComplaint.action"});
-    sandbox.handle("vlhb/au/complaint_queryComplaints.action", Sandbox::Reads, [book](const Request& r) {
-        long long size = r.intParam("pageSize", 10);
-        if (size < 1 || size > 100) size = 10;
-        auto [rows, total] = book->page(r, r.intParam("page", 1), size);
-        return Answer::json(Json{{"complaints", rows}, {"totalCount", total}});
-    });
+    sandbox.handleRead("vlhb/au/complaint_queryComplaints.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const ComplaintBook& complaints) {
+                           long long size = r.intParam("pageSize", 10);
+                           if (size < 1 || size > 100) size = 10;
+                           auto [rows, total] = complaints.page(r, r.intParam("page", 1), size);
+                           return Answer::json(Json{{"complaints", rows}, {"totalCount", total}});
+                       }, book);
     sandbox.handle("vlhb/au/complaint_submitComplaint.action", Sandbox::Writes,
                    [&sandbox, book](const Request& r) { return fileFood(sandbox, *book, r); });
 }

@@ -181,8 +181,10 @@ void addMovieRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                              },
                              {"vlhb/hr_nau/MoviesApply_insertUserMovieInfo.action"});
     Sandbox* server = &sandbox;
-    sandbox.handle("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action", Sandbox::Reads,
-                   [book](const Request& request) { return Answer::json(book->offers(request)); });
+    sandbox.handleRead("vlhb/hr_nau/MoviesApply_queryMovieInfoNew.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const MovieBook& movies) {
+                           return Answer::json(movies.offers(request));
+                       }, book);
     sandbox.handle(
         "vlhb/hr_nau/MoviesApply_insertUserMovieInfo.action", Sandbox::Writes,
         [book, server](const Request& request) {
@@ -190,8 +192,10 @@ void addMovieRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
             return book->signUp(server->ledger(), request);
         },
         true);
-    sandbox.handle("vlhb/hr/MoviesApply_queryMovieRecord.action", Sandbox::Reads,
-                   [book](const Request& request) { return Answer::json(book->records(request)); });
+    sandbox.handleRead("vlhb/hr/MoviesApply_queryMovieRecord.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const MovieBook& movies) {
+                           return Answer::json(movies.records(request));
+                       }, book);
     sandbox.handle("vlhb/hr/MoviesApply_deleteMovieRecordById.action", Sandbox::Writes,
                    [book](const Request& request) { return book->remove(request); });
 }

@@ -97,6 +97,22 @@ std::optional<unsigned> hexAt(const std::string& text, std::size_t at, std::size
     return value;
 }
 
+// A page of the asking employee's parcels that contain `wanted`, each with the total.
+Answer parcelPage(const std::vector<SeedParcel>& parcels, const Request& request, const std::string& wanted) {
+    std::vector<const Json*> mine;
+    for (const auto& parcel : parcels)
+        if (!request.userNo.empty() && parcel.receiverEmpNo == request.userNo && parcelMatches(parcel.record, wanted))
+            mine.push_back(&parcel.record);
+    Json rows = Json::array();
+    auto [first, end] = request.pageSlice(mine.size());
+    for (std::size_t i = first; i < end; ++i) {
+        Json row = *mine[i];
+        row["totalCount"] = static_cast<long long>(mine.size());
+        rows.push_back(std::move(row));
+    }
+    return Answer::json(Json{{"expressInfos", rows}});
+}
+
 }  // namespace
 
 std::string unescapeCondition(const std::string& escaped) {
@@ -137,34 +153,23 @@ std::string unescapeCondition(const std::string& escaped) {
 void addParcelRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                      std::shared_ptr<const EmployeeBook> employees) {
     auto parcels = std::make_shared<const std::vector<SeedParcel>>(readParcels(seedFile, *employees, sandbox.clock()));
-    // A page of the asking employee's parcels that contain `wanted`, each with the total.
-    auto page = [parcels](const Request& request, const std::string& wanted) {
-        std::vector<const Json*> mine;
-        for (const auto& parcel : *parcels)
-            if (!request.userNo.empty() && parcel.receiverEmpNo == request.userNo && parcelMatches(parcel.record, wanted))
-                mine.push_back(&parcel.record);
-        Json rows = Json::array();
-        auto [first, end] = request.pageSlice(mine.size());
-        for (std::size_t i = first; i < end; ++i) {
-            Json row = *mine[i];
-            row["totalCount"] = static_cast<long long>(mine.size());
-            rows.push_back(std::move(row));
-        }
-        return Answer::json(Json{{"expressInfos", rows}});
-    };
-    sandbox.handle("vlhb/au/employeeSearch_queryExpressInfoForInit.action", Sandbox::Reads,
-                   [page](const Request& request) { return page(request, ""); });
-    sandbox.handle("vlhb/au/employeeSearch_queryExpressInfo.action", Sandbox::Reads, [page](const Request& request) {
-        return page(request, unescapeCondition(request.param("condition")));
-    });
-    sandbox.handle("vlhb/au/employeeSearch_queryExpressDetail.action", Sandbox::Reads, [parcels](const Request& request) {
-        const std::string wanted = request.param("condition");
-        for (const auto& parcel : *parcels)
-            if (!wanted.empty() && parcel.receiverEmpNo == request.userNo &&
-                jsonText(parcel.record, "expressOrderNo") == wanted)
-                return Answer::json(Json{{"expressInfo", parcel.record}});
-        return Answer::refusal(kParcelNotFound);
-    });
+    sandbox.handleRead("vlhb/au/employeeSearch_queryExpressInfoForInit.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const std::vector<SeedParcel>& parcels) {
+                           return parcelPage(parcels, request, "");
+                       }, parcels);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryExpressInfo.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const std::vector<SeedParcel>& parcels) {
+                           return parcelPage(parcels, request, unescapeCondition(request.param("condition")));
+                       }, parcels);
+    sandbox.handleRead("vlhb/au/employeeSearch_queryExpressDetail.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const std::vector<SeedParcel>& parcels) {
+                           const std::string wanted = request.param("condition");
+                           for (const auto& parcel : parcels)
+                               if (!wanted.empty() && parcel.receiverEmpNo == request.userNo &&
+                                   jsonText(parcel.record, "expressOrderNo") == wanted)
+                                   return Answer::json(Json{{"expressInfo", parcel.record}});
+                           return Answer::refusal(kParcelNotFound);
+                       }, parcels);
 }
 
 }  // namespace hv::sandbox

@@ -41,6 +41,7 @@ constexpr const char* kFullMonthOfSongs = "同一月份播放的點歌已達20�
 constexpr const char* kUnsentVoicesKind = "unsent voices";
 constexpr std::size_t kMostUnsentVoices = 5;
 constexpr const char* kTooManyUnsentVoices = "未發送的語音已達5筆，請先點歌或一小時後再試！";
+constexpr std::string_view kDownloads = "vlhb/resources/download/";
 
 // One sound file the server makes on first request.
 struct MadeSound {
@@ -77,7 +78,7 @@ class SoundShelf {
 public:
     void add(const std::string& path, MadeSound sound) { sounds_[path] = std::move(sound); }
     const std::map<std::string, MadeSound>& sounds() const { return sounds_; }
-    std::string bytes(const std::string& path) {
+    std::string bytes(const std::string& path) const {
         std::lock_guard lock(mutex_);
         auto made = made_.find(path);
         if (made != made_.end()) return made->second;
@@ -88,8 +89,10 @@ public:
 
 private:
     std::map<std::string, MadeSound> sounds_;
-    std::mutex mutex_;
-    std::map<std::string, std::string> made_;
+    mutable std::mutex mutex_;
+    // What each of the shelf's own sounds makes, made at its first playing: at most one
+    // file a sound, whatever is asked.
+    mutable std::map<std::string, std::string> made_;
 };
 
 // The staff directory the request form picks its targets from.
@@ -508,15 +511,20 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
                                  return songs ? songs->underReview(userNo) : 0;
                              },
                              {"vlhb/hr_nau/RequestSong_submitRequestSong.action"});
-    sandbox.handle("vlhb/hr_nau/RequestSong_queryRequestSongs.action", Sandbox::Reads,
-                   [book](const Request& request) { return Answer::json(book->all(request)); });
-    sandbox.handle("vlhb/hr/RequestSong_queryRequestSongsByEmp.action", Sandbox::Reads,
-                   [book](const Request& request) { return Answer::json(book->own(request)); });
+    sandbox.handleRead("vlhb/hr_nau/RequestSong_queryRequestSongs.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const SongBook& songs) {
+                           return Answer::json(songs.all(request));
+                       }, book);
+    sandbox.handleRead("vlhb/hr/RequestSong_queryRequestSongsByEmp.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const SongBook& songs) {
+                           return Answer::json(songs.own(request));
+                       }, book);
     // The directory lies outside the login groups, yet only a session may search it.
     auto directory = std::make_shared<const SongDirectory>(seed);
-    sandbox.handle(
-        "vlhb/hr_nau/RequestSong_queryInfoByEmpNo.action", Sandbox::Reads,
-        [directory](const Request& request) { return Answer::json(directory->search(request)); }, true);
+    sandbox.handleRead("vlhb/hr_nau/RequestSong_queryInfoByEmpNo.action", true,
+                       [](const Sandbox&, const Request& request, const SongDirectory& staff) {
+                           return Answer::json(staff.search(request));
+                       }, directory);
     // Voice wishes as their employees upload them: an MP3 of at most 2 MB each (its tag
     // at most 16 KB), served where its answer says, and taken by a request of that
     // employee only.
@@ -546,9 +554,10 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
         return Answer::error(400, "未收到語音文件！");
     });
     // One route serves the uploads, looked up as they are asked for, however many come and go.
-    const std::string downloads = "vlhb/resources/download/";
-    sandbox.handleFolder(downloads + VoiceUploads::kFolder, Sandbox::Reads, [uploads, downloads](const Request& r) {
-        auto bytes = uploads->bytes(r.path.substr(downloads.size()));
+    const std::string downloads(kDownloads);
+    sandbox.handleFolder(downloads + VoiceUploads::kFolder, Sandbox::Reads,
+                         [voices = std::shared_ptr<const VoiceUploads>(uploads)](const Request& r) {
+        auto bytes = voices->bytes(r.path.substr(kDownloads.size()));
         if (!bytes) return Answer::error(404, "no such file");
         return rangedFileAnswer(r, *bytes, "audio/mpeg");
     }, false);
@@ -558,15 +567,12 @@ void addSongRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile,
             return book->file(request, *directory, *uploads, server->ledger());
         },
         true);
-    for (const auto& made : shelf->sounds()) {
-        const std::string path = made.first;
-        sandbox.handle(
-            "vlhb/resources/download/" + path, Sandbox::Reads,
-            [shelf, path](const Request& request) {
-                return rangedFileAnswer(request, shelf->bytes(path), "audio/mpeg");
-            },
-            false);
-    }
+    for (const auto& made : shelf->sounds())
+        sandbox.handleRead(downloads + made.first, false,
+                           [](const Sandbox&, const Request& request, const SoundShelf& sounds) {
+                               return rangedFileAnswer(request, sounds.bytes(request.path.substr(kDownloads.size())),
+                                                       "audio/mpeg");
+                           }, shelf);
 }
 
 }  // namespace hv::sandbox

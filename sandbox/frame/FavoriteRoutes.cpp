@@ -36,9 +36,9 @@ class FavoriteBook {
 public:
     FavoriteBook(Json seed, RecordFinder find) : seed_(std::move(seed)), find_(std::move(find)) {}
 
-    Json listOf(const std::string& userNo) {
+    Json listOf(const std::string& userNo) const {
         std::lock_guard lock(mutex_);
-        return favoritesOf(userNo);
+        return viewOf(userNo);
     }
 
     // Removes the records of `ids`; the number removed.
@@ -55,12 +55,14 @@ public:
         return before - list.size();
     }
 
-    bool contains(const std::string& userNo, const std::string& type, long long id) {
+    bool contains(const std::string& userNo, const std::string& type, long long id) const {
         auto kind = kKinds.find(type);
         if (kind == kKinds.end()) return false;
         std::lock_guard lock(mutex_);
-        for (auto& item : favoritesOf(userNo)[kind->second.list])
-            if (jsonInt(item, kind->second.idField, -1) == id) return true;
+        const Json all = viewOf(userNo);
+        if (const Json* list = jsonFind(all, kind->second.list); list && list->is_array())
+            for (const auto& item : *list)
+                if (jsonInt(item, kind->second.idField, -1) == id) return true;
         return false;
     }
 
@@ -77,22 +79,26 @@ public:
 private:
     Json& favoritesOf(const std::string& userNo) {
         auto it = byUser_.find(userNo);
-        if (it == byUser_.end()) {
-            resolveSeedLocked();
-            Json start = Json::object();
-            for (auto& [code, kind] : kKinds) {
-                const Json* list = jsonFind(seed_, kind.list);
-                start[kind.list] = list && list->is_array() ? *list : Json::array();
-            }
-            it = byUser_.emplace(userNo, std::move(start)).first;
-        }
+        if (it == byUser_.end()) it = byUser_.emplace(userNo, viewOf(userNo)).first;
         return it->second;
+    }
+    // The employee's favourites as they stand: the seeded ones until she first adds or
+    // removes one.
+    Json viewOf(const std::string& userNo) const {
+        if (auto it = byUser_.find(userNo); it != byUser_.end()) return it->second;
+        resolveSeedLocked();
+        Json start = Json::object();
+        for (auto& [code, kind] : kKinds) {
+            const Json* list = jsonFind(seed_, kind.list);
+            start[kind.list] = list && list->is_array() ? *list : Json::array();
+        }
+        return start;
     }
 
     // The seed names records by number: each is taken whole as an added one is, once the
     // routes it comes from are there (they are added after this one), so that each row
     // opens its page. A number nothing has stays as seeded.
-    void resolveSeedLocked() {
+    void resolveSeedLocked() const {
         if (resolved_ || !find_) return;
         resolved_ = true;
         for (auto& [type, kind] : kKinds) {
@@ -103,10 +109,12 @@ private:
         }
     }
 
-    Json seed_;
+    // The seed, its numbers resolved to records once, by whichever use comes first: the
+    // same few rows for everyone, whatever is asked.
+    mutable Json seed_;
     RecordFinder find_;
-    bool resolved_ = false;
-    std::mutex mutex_;
+    mutable bool resolved_ = false;
+    mutable std::mutex mutex_;
     std::map<std::string, Json> byUser_;
 };
 
@@ -141,10 +149,11 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, 
         return found.is_object() && jsonInt(found, kind.idField, -1) == id ? found : Json();
     };
     auto book = std::make_shared<FavoriteBook>(readSeed(seedFile), find);
-    sandbox.handle("vlhb/au/personalsetupservice_queryFavoriteExsit.action", Sandbox::Reads, [book](const Request& request) {
-        return Answer::json(Json{{"saveSate", book->contains(request.userNo, request.param("type"),
-                                                              request.intParam("sourceId"))}});
-    });
+    sandbox.handleRead("vlhb/au/personalsetupservice_queryFavoriteExsit.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const FavoriteBook& favorites) {
+                           return Answer::json(Json{{"saveSate", favorites.contains(request.userNo, request.param("type"),
+                                                                                    request.intParam("sourceId"))}});
+                       }, book);
     // A favourite is the record it names as its own route shows it: a bare id would make
     // a row of nothing, and nothing of the body is kept.
     RecordColumns favorite("收藏對象不存在！");
@@ -163,8 +172,10 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, 
                        book->insert(request.userNo, jsonText(built.record, "type"), std::move(built.record["record"]));
                        return Answer::json(Json{{"success", true}});
                    });
-    sandbox.handle("vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action", Sandbox::Reads,
-                   [book](const Request& request) { return Answer::json(book->listOf(request.userNo)); });
+    sandbox.handleRead("vlhb/au/personalsetupservice_queryUserFavoriteByEmpNo.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const FavoriteBook& favorites) {
+                           return Answer::json(favorites.listOf(request.userNo));
+                       }, book);
     sandbox.handle("vlhb/au/personalsetupservice_deleteFavorite.action", Sandbox::Writes, [book](const Request& request) {
         std::string type = request.param("type");
         if (!kKinds.count(type)) return Answer::refusal("收藏類型有誤！");

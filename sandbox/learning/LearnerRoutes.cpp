@@ -212,8 +212,8 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         return Answer::json(Json{{"userStudyRankings", slicePage(r, rows)}, {"total", rows.size()}, {"userRank", own}});
     }, pages, learners);
     action("personImgUpload.htmx", Sandbox::Writes, [server](const Request& r) { return HeadImageUpload::take(*server, r); });
-    sandbox.handle("vlhb/mobilejuri/queryUserInfo.htmx", Sandbox::Reads, [server](const Request& r) {
-        Json user = server->accounts().userOf(r.userNo);
+    sandbox.handleRead("vlhb/mobilejuri/queryUserInfo.htmx", std::nullopt, [](const Sandbox& server, const Request& r) {
+        Json user = server.accounts().userOf(r.userNo);
         if (!user.is_object()) return Answer::error(550, "登錄已過期，請重新登錄！");
         return Answer::json(Json{{"userBean", user}});
     });

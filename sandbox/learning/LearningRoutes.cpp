@@ -97,6 +97,17 @@ Json learningFilterOptions(const LearningCatalogue& c, const std::string& classN
     return options;
 }
 
+// The list routes and the order each answers in.
+constexpr std::pair<const char*, const char*> kOrders[] = {
+    {"queryNews.action", "new"}, {"queryHots.action", "hot"}, {"queryGrades.action", "grade"}, {"queryTops.action", "top"}};
+
+// The order of the list route `r` came by.
+std::string orderOfList(const Request& r) {
+    for (const auto& [operation, order] : kOrders)
+        if (r.path.ends_with(operation)) return order;
+    return {};
+}
+
 }  // namespace
 
 void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueFile,
@@ -115,41 +126,42 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
     } else {
         HV_LOG("Sandbox: no learning catalogue at " + catalogueFile.string());
     }
-    auto action = [&sandbox](const std::string& operation, Sandbox::Access access, Sandbox::Handler handler) {
-        sandbox.handle(kActions + operation, access, std::move(handler), false);
+    // Every route here only reads the catalogue, without a login.
+    auto read = [&sandbox, catalogue](const std::string& operation,
+                                      Answer (*answer)(const Sandbox&, const Request&, const LearningCatalogue&)) {
+        sandbox.handleRead(std::string(kActions) + operation, false, answer, catalogue);
     };
 
-    static constexpr std::pair<const char*, const char*> kOrders[] = {
-        {"queryNews.action", "new"}, {"queryHots.action", "hot"}, {"queryGrades.action", "grade"},
-        {"queryTops.action", "top"}};
     for (const auto& [operation, order] : kOrders)
-        action(operation, Sandbox::Reads, [catalogue, order = std::string(order)](const Request& r) {
-            return learningPage(r, learningOrdered(catalogue->courseware, order));
+        read(operation, [](const Sandbox&, const Request& r, const LearningCatalogue& catalogue) {
+            return learningPage(r, learningOrdered(catalogue.courseware, orderOfList(r)));
         });
 
-    action("queryIndexLargeImage.action", Sandbox::Reads, [catalogue](const Request&) {
+    read("queryIndexLargeImage.action", [](const Sandbox&, const Request&, const LearningCatalogue& catalogue) {
         Json images = Json::object();
-        for (const auto& entry : catalogue->carousel)
+        for (const auto& entry : catalogue.carousel)
             if (entry.is_array() && entry.size() == 3) images[jsonAsText(entry[0])] = Json::array({entry[1], entry[2]});
         return Answer::json(images);
     });
-    action("queryCoursewareClass.action", Sandbox::Reads, [catalogue](const Request&) { return Answer::json(catalogue->classes); });
-    action("queryFilterParams.action", Sandbox::Reads, [catalogue](const Request& r) {
-        return Answer::json(Json{{"typeAttrVals", learningFilterOptions(*catalogue, r.param("classNo"))}});
+    read("queryCoursewareClass.action", [](const Sandbox&, const Request&, const LearningCatalogue& catalogue) {
+        return Answer::json(catalogue.classes);
     });
-    action("queryCoursewareTypeAttr.action", Sandbox::Reads, [catalogue](const Request& r) {
-        const Json* items = jsonFind(catalogue->attributes, r.param("classNo"));
+    read("queryFilterParams.action", [](const Sandbox&, const Request& r, const LearningCatalogue& catalogue) {
+        return Answer::json(Json{{"typeAttrVals", learningFilterOptions(catalogue, r.param("classNo"))}});
+    });
+    read("queryCoursewareTypeAttr.action", [](const Sandbox&, const Request& r, const LearningCatalogue& catalogue) {
+        const Json* items = jsonFind(catalogue.attributes, r.param("classNo"));
         return Answer::json(items && items->is_array() ? *items : Json::array());
     });
-    action("queryCategoryCoursewares.action", Sandbox::Reads, [catalogue](const Request& r) {
-        return learningPage(r, learningOrdered(learningOfClass(*catalogue, r.param("classNo")), r.param("orderType")));
+    read("queryCategoryCoursewares.action", [](const Sandbox&, const Request& r, const LearningCatalogue& catalogue) {
+        return learningPage(r, learningOrdered(learningOfClass(catalogue, r.param("classNo")), r.param("orderType")));
     });
     // Courseware that has every chosen value.
-    action("filterCourseware.action", Sandbox::Reads, [catalogue](const Request& r) {
+    read("filterCourseware.action", [](const Sandbox&, const Request& r, const LearningCatalogue& catalogue) {
         Json body = r.json();
         const Json* chosen = jsonFind(body, "typeAttrVals");
         std::vector<Json> rows;
-        for (const auto& seed : learningOfClass(*catalogue, r.param("classNo"))) {
+        for (const auto& seed : learningOfClass(catalogue, r.param("classNo"))) {
             bool all = true;
             if (chosen && chosen->is_array())
                 for (const auto& value : *chosen) all = all && learningHasValue(seed, jsonInt(value, "typeAttrValId"));
@@ -157,25 +169,25 @@ void addLearningRoutes(Sandbox& sandbox, const std::filesystem::path& catalogueF
         }
         return learningPage(r, learningOrdered(std::move(rows), r.param("orderType")));
     });
-    action("queryCoursewareByAttrItemAndValue.action", Sandbox::Reads, [catalogue](const Request& r) {
+    read("queryCoursewareByAttrItemAndValue.action", [](const Sandbox&, const Request& r, const LearningCatalogue& catalogue) {
         const std::string classNo = r.param("classNo"), itemNo = r.param("itemNo"), value = r.param("itemVal");
         std::set<long long> ids;
-        if (const Json* items = jsonFind(catalogue->attributes, classNo); items && items->is_array())
+        if (const Json* items = jsonFind(catalogue.attributes, classNo); items && items->is_array())
             for (const auto& item : *items)
                 if (jsonAsText(learningMember(item, "itemNo")) == itemNo)
                     for (const auto& v : learningMember(item, "typeAttrValList"))
                         if (jsonText(v, "attrVal") == value) ids.insert(jsonInt(v, "typeAttrValId"));
         std::vector<Json> rows;
-        for (const auto& seed : learningOfClass(*catalogue, classNo))
+        for (const auto& seed : learningOfClass(catalogue, classNo))
             if (std::any_of(ids.begin(), ids.end(), [&](long long id) { return learningHasValue(seed, id); }))
                 rows.push_back(seed);
         return learningPage(r, learningOrdered(std::move(rows), "new"));
     });
-    action("searchCoursewares.action", Sandbox::Reads, [catalogue](const Request& r) {
+    read("searchCoursewares.action", [](const Sandbox&, const Request& r, const LearningCatalogue& catalogue) {
         const std::string key = r.param("searchKey");
         std::vector<Json> rows;
         if (!key.empty())
-            for (const auto& seed : catalogue->courseware)
+            for (const auto& seed : catalogue.courseware)
                 if (jsonText(seed, "coursewareName").find(key) != std::string::npos ||
                     jsonText(seed, "coursewareDesc").find(key) != std::string::npos)
                     rows.push_back(seed);

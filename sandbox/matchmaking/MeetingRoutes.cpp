@@ -180,7 +180,7 @@ public:
 
     // The lists below are made under the lock and given their photos after it: the
     // photos are another book's, and no member waits on them.
-    Answer top5(const std::string& viewer) {
+    Answer top5(const std::string& viewer) const {
         Json girls = Json::array(), boys = Json::array();
         std::unique_lock lock(mutex_);
         for (const char* sex : {"0", "1"}) {
@@ -198,7 +198,7 @@ public:
         return Answer::json(Json{{"datMemberGirlList", girls}, {"datMemberBoyList", boys}});
     }
 
-    Answer member(const std::string& viewer, const std::string& empNo) {
+    Answer member(const std::string& viewer, const std::string& empNo) const {
         std::unique_lock lock(mutex_);
         const Json* m = byEmpNoLocked(empNo);
         if (!m) return Answer::json(Json::object());
@@ -269,7 +269,7 @@ public:
     // ("type" "1") or sent ("2"), whatever else the body names. Each row carries the
     // picture and sex of the person it shows: the applicant of a received request, the
     // requested member of a sent one.
-    Answer requestList(const std::string& viewer, bool secret, const Request& r) {
+    Answer requestList(const std::string& viewer, bool secret, const Request& r) const {
         std::unique_lock lock(mutex_);
         const bool received = r.param("type") == "1";
         std::vector<const PairRequest*> rows;
@@ -348,7 +348,7 @@ public:
     }
 
     // The members the viewer likes and who like the viewer back.
-    Answer mutualLikes(const std::string& viewer, const Request& r) {
+    Answer mutualLikes(const std::string& viewer, const Request& r) const {
         std::lock_guard lock(mutex_);
         std::vector<const Json*> pairs;
         for (const Json& m : members_) {
@@ -436,7 +436,7 @@ public:
 
     // The members other than the searcher who meet every condition given, a page at a
     // time, each as the searcher may see it.
-    Answer search(const std::string& viewer, const Request& r) {
+    Answer search(const std::string& viewer, const Request& r) const {
         const Json body = r.json();
         auto text = [&](const char* key) { return jsonText(body, key); };
         auto bound = [&](const char* key) -> std::optional<long long> {
@@ -552,7 +552,7 @@ private:
 
     const Sandbox& sandbox_;
     std::shared_ptr<const CampusClock> clock_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<Json> members_;
     std::vector<Json> applicants_;  // employees who asked without a profile of their own
     std::set<std::pair<std::string, std::string>> likes_;  // (liker, liked)
@@ -565,12 +565,28 @@ private:
 // The module is for single employees, and HR's book, not the app, says who is married:
 // a married employee is refused its reads and writes alike, whatever the client let
 // through, so that nobody's profile reaches them.
+std::optional<Answer> marriedRefusal(const EmployeeBook* employees, const Request& r) {
+    if (employees && employees->text(r.userNo, "isMarried") == "1") return Answer::refusal("已婚人員勿入！");
+    return std::nullopt;
+}
 Sandbox::Handler unmarriedOnly(std::shared_ptr<const EmployeeBook> employees, Sandbox::Handler handler) {
     return [employees = std::move(employees), handler = std::move(handler)](const Request& r) {
-        if (employees && employees->text(r.userNo, "isMarried") == "1") return Answer::refusal("已婚人員勿入！");
+        if (auto refused = marriedRefusal(employees.get(), r)) return *refused;
         return handler(r);
     };
 }
+// A read of the module, for single employees only as its writes are.
+template <Answer (*answer)(const MeetingBook&, const Request&)>
+Answer unmarriedRead(const Sandbox&, const Request& r, const MeetingBook& meetings, const EmployeeBook& employees) {
+    if (auto refused = marriedRefusal(&employees, r)) return *refused;
+    return answer(meetings, r);
+}
+Answer topFive(const MeetingBook& meetings, const Request& r) { return meetings.top5(r.userNo); }
+Answer memberByNumber(const MeetingBook& meetings, const Request& r) { return meetings.member(r.userNo, r.param("empNo")); }
+Answer matchRequests(const MeetingBook& meetings, const Request& r) { return meetings.requestList(r.userNo, false, r); }
+Answer secretRequests(const MeetingBook& meetings, const Request& r) { return meetings.requestList(r.userNo, true, r); }
+Answer mutualLikes(const MeetingBook& meetings, const Request& r) { return meetings.mutualLikes(r.userNo, r); }
+Answer memberSearch(const MeetingBook& meetings, const Request& r) { return meetings.search(r.userNo, r); }
 
 }  // namespace
 
@@ -583,19 +599,19 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     auto route = [&sandbox, employees](const std::string& path, Sandbox::Access access, Sandbox::Handler handler) {
         sandbox.handle(path, access, unmarriedOnly(employees, std::move(handler)));
     };
-    route("vlhb/hr/dating_queryTop5.action", Sandbox::Reads, [book](const Request& r) { return book->top5(r.userNo); });
-    route("vlhb/hr/dating_queryMemberByEmpNo.action", Sandbox::Reads,
-          [book](const Request& r) { return book->member(r.userNo, r.param("empNo")); });
-    route("vlhb/hr/dating_queryMembers.action", Sandbox::Reads, [book](const Request& r) { return book->batch(r.userNo); });
+    sandbox.handleRead("vlhb/hr/dating_queryTop5.action", std::nullopt, unmarriedRead<topFive>, book, employees);
+    sandbox.handleRead("vlhb/hr/dating_queryMemberByEmpNo.action", std::nullopt, unmarriedRead<memberByNumber>, book, employees);
+    // Each asking moves the asker's place in the list on to the next few: it keeps that place.
+    route("vlhb/hr/dating_queryMembers.action", Sandbox::Writes, [book](const Request& r) { return book->batch(r.userNo); });
     route("vlhb/hr/dating_insertInterestInfo.action", Sandbox::Writes,
           [book](const Request& r) { return book->like(r.userNo, r.intParam("datingMemberId", -1)); });
     route("vlhb/hr/dating_updateLikeNum.action", Sandbox::Writes,
           [book](const Request& r) { return book->zan(r.userNo, r.intParam("datingMemberId", -1)); });
     route("vlhb/hr/dating_secretInfoApply.action", Sandbox::Writes,
           [book](const Request& r) { return book->secretApply(r.userNo, r.intParam("datingMemberId", -1)); });
-    for (bool secret : {false, true})
-        route(secret ? "vlhb/hr/dating_querySecretApplyList.action" : "vlhb/hr/dating_queryMatchList.action", Sandbox::Reads,
-              [book, secret](const Request& r) { return book->requestList(r.userNo, secret, r); });
+    sandbox.handleRead("vlhb/hr/dating_queryMatchList.action", std::nullopt, unmarriedRead<matchRequests>, book, employees);
+    sandbox.handleRead("vlhb/hr/dating_querySecretApplyList.action", std::nullopt, unmarriedRead<secretRequests>, book,
+                       employees);
     for (bool secret : {false, true})
         route(secret ? "vlhb/hr/dating_updateSecretApplyState.action" : "vlhb/hr/dating_updateMatchApplyState.action", Sandbox::Writes,
               [book, secret](const Request& r) {
@@ -605,11 +621,11 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
           [book](const Request& r) { return book->askHand(r.userNo, r.intParam("datingMemberId", -1)); });
     route("vlhb/hr/dating_partCompany.action", Sandbox::Writes,
           [book](const Request& r) { return book->partCompany(r.userNo, r.param("empNo")); });
-    route("vlhb/hr/dating_queryInterestList.action", Sandbox::Reads, [book](const Request& r) { return book->mutualLikes(r.userNo, r); });
+    sandbox.handleRead("vlhb/hr/dating_queryInterestList.action", std::nullopt, unmarriedRead<mutualLikes>, book, employees);
     route("vlhb/hr/dating_updateDatingMember.action", Sandbox::Writes, [book, &sandbox, employees](const Request& r) {
         return book->save(sandbox, employees.get(), r.userNo, r.json());
     });
-    route("vlhb/hr/dating_queryMemberByCon.action", Sandbox::Reads, [book](const Request& r) { return book->search(r.userNo, r); });
+    sandbox.handleRead("vlhb/hr/dating_queryMemberByCon.action", std::nullopt, unmarriedRead<memberSearch>, book, employees);
     if (!filesDir.empty()) serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 

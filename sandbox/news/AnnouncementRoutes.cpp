@@ -20,7 +20,7 @@ namespace {
 constexpr std::size_t kMostChosenColumns = 50;
 
 struct AnnouncementBook {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     Json columns = Json::array();
     std::vector<std::string> defaults;
     std::vector<Json> docs;                                // newest first
@@ -101,51 +101,60 @@ void addAnnouncementRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     for (const auto& doc : book->docs)
         if (book->column(jsonText(doc, "menuNo"))) book->columnDocs.push_back(doc);
 
-    sandbox.handle("vlhb/nau/announcement_queryNewestAnnounce.action", Sandbox::Reads,
-                   [book](const Request& r) { return pageOf(book->columnDocs, r); });
-    sandbox.handle("vlhb/nau/announcement_queryCategoryAnnounce.action", Sandbox::Reads, [book](const Request& r) {
-        std::string menuNo = r.param("menuNo");
-        std::vector<Json> pinned, plain;
-        for (const auto& doc : book->docs)
-            if (jsonText(doc, "menuNo") == menuNo) (jsonText(doc, "isTop") == "N" || jsonText(doc, "isTop").empty() ? plain : pinned).push_back(doc);
-        for (auto& doc : plain)
-            if (!doc.contains("isTop")) doc["isTop"] = "N";
-        pinned.insert(pinned.end(), plain.begin(), plain.end());
-        return pageOf(pinned, r);
-    });
-    sandbox.handle("vlhb/nau/announcement_queryAnnounceById.action", Sandbox::Reads, [book](const Request& r) {
-        std::string id = r.param("id");
-        for (const auto& doc : book->docs)
-            if (jsonAsText(doc.value("htmlDocId", Json(""))) == id) return Answer::json(Json{{"announcement", doc}});
-        return Answer::refusal("公告不存在！");
-    });
-    sandbox.handle("vlhb/nau/announcement_queryConditionAnnounce.action", Sandbox::Reads, [book](const Request& r) {
-        std::string key = unescapeSearchKey(r.param("searchKey"));
-        std::vector<Json> hits;
-        if (!key.empty())
-            for (const auto& doc : book->columnDocs)
-                if (Text::containsInsensitive(jsonText(doc, "htmlTitle"), key)) hits.push_back(doc);
-        return pageOf(hits, r);
-    });
-    sandbox.handle("vlhb/nau/announcement_queryUserWideColumn.action", Sandbox::Reads,
-                   [book](const Request&) { return Answer::json(book->arrangement(book->defaults)); });
-    sandbox.handle("vlhb/nau/announcement_validLocalMenus.action", Sandbox::Reads, [book](const Request& r) {
-        Json body = r.json();
-        std::vector<std::string> picked;
-        if (auto* menus = body.is_object() ? jsonFind(body, "webMenus") : nullptr; menus && menus->is_array())
-            for (const auto& m : *menus)
-                if (book->column(jsonText(m, "menuNo"))) picked.push_back(jsonText(m, "menuNo"));
-        Json out = Json::array();
-        Json arranged = book->arrangement(picked);
-        for (auto c : arranged["userColumn"]) { c["userMenu"] = true; out.push_back(c); }
-        for (auto c : arranged["optionalColumn"]) { c["userMenu"] = false; out.push_back(c); }
-        return Answer::json(Json{{"webMenus", out}});
-    });
-    sandbox.handle("vlhb/au/queryUserAnnounceColumn.action", Sandbox::Reads, [book](const Request& r) {
-        std::lock_guard lock(book->mutex);
-        auto it = book->chosen.find(r.userNo);
-        return Answer::json(book->arrangement(it == book->chosen.end() ? book->defaults : it->second));
-    });
+    sandbox.handleRead("vlhb/nau/announcement_queryNewestAnnounce.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const AnnouncementBook& news) {
+                           return pageOf(news.columnDocs, r);
+                       }, book);
+    sandbox.handleRead("vlhb/nau/announcement_queryCategoryAnnounce.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const AnnouncementBook& news) {
+                           std::string menuNo = r.param("menuNo");
+                           std::vector<Json> pinned, plain;
+                           for (const auto& doc : news.docs)
+                               if (jsonText(doc, "menuNo") == menuNo) (jsonText(doc, "isTop") == "N" || jsonText(doc, "isTop").empty() ? plain : pinned).push_back(doc);
+                           for (auto& doc : plain)
+                               if (!doc.contains("isTop")) doc["isTop"] = "N";
+                           pinned.insert(pinned.end(), plain.begin(), plain.end());
+                           return pageOf(pinned, r);
+                       }, book);
+    sandbox.handleRead("vlhb/nau/announcement_queryAnnounceById.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const AnnouncementBook& news) {
+                           std::string id = r.param("id");
+                           for (const auto& doc : news.docs)
+                               if (jsonAsText(doc.value("htmlDocId", Json(""))) == id) return Answer::json(Json{{"announcement", doc}});
+                           return Answer::refusal("公告不存在！");
+                       }, book);
+    sandbox.handleRead("vlhb/nau/announcement_queryConditionAnnounce.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const AnnouncementBook& news) {
+                           std::string key = unescapeSearchKey(r.param("searchKey"));
+                           std::vector<Json> hits;
+                           if (!key.empty())
+                               for (const auto& doc : news.columnDocs)
+                                   if (Text::containsInsensitive(jsonText(doc, "htmlTitle"), key)) hits.push_back(doc);
+                           return pageOf(hits, r);
+                       }, book);
+    sandbox.handleRead("vlhb/nau/announcement_queryUserWideColumn.action", std::nullopt,
+                       [](const Sandbox&, const Request&, const AnnouncementBook& news) {
+                           return Answer::json(news.arrangement(news.defaults));
+                       }, book);
+    sandbox.handleRead("vlhb/nau/announcement_validLocalMenus.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const AnnouncementBook& news) {
+                           Json body = r.json();
+                           std::vector<std::string> picked;
+                           if (auto* menus = body.is_object() ? jsonFind(body, "webMenus") : nullptr; menus && menus->is_array())
+                               for (const auto& m : *menus)
+                                   if (news.column(jsonText(m, "menuNo"))) picked.push_back(jsonText(m, "menuNo"));
+                           Json out = Json::array();
+                           Json arranged = news.arrangement(picked);
+                           for (auto c : arranged["userColumn"]) { c["userMenu"] = true; out.push_back(c); }
+                           for (auto c : arranged["optionalColumn"]) { c["userMenu"] = false; out.push_back(c); }
+                           return Answer::json(Json{{"webMenus", out}});
+                       }, book);
+    sandbox.handleRead("vlhb/au/queryUserAnnounceColumn.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const AnnouncementBook& news) {
+                           std::lock_guard lock(news.mutex);
+                           auto it = news.chosen.find(r.userNo);
+                           return Answer::json(news.arrangement(it == news.chosen.end() ? news.defaults : it->second));
+                       }, book);
     // An arrangement keeps the chosen columns' codes in order, of the columns there are;
     // the records sent with them are the columns' own.
     static const RecordColumns arrangementColumns = [] {

@@ -77,6 +77,11 @@ public:
                 theme.erase("startInDays");
                 theme.erase("endInDays");
             }
+        // A new contribution's id follows every seeded one, whoever's history is opened first.
+        if (const Json* history = jsonFind(seed_, "history"); history && history->is_object())
+            for (const auto& [userNo, records] : history->items())
+                if (records.is_array())
+                    for (const Json& r : records) lastId_ = std::max(lastId_, jsonInt(r, "userContributeId"));
     }
 
     Json themes() const {
@@ -93,9 +98,9 @@ public:
         return rows;
     }
 
-    Json page(const std::string& userNo, long long page, long long size) {
+    Json page(const std::string& userNo, long long page, long long size) const {
         std::lock_guard lock(mutex_);
-        Json& list = mine(userNo);
+        const Json& list = mine(userNo);
         Json rows = Json::array();
         long long total = (long long)list.size();
         auto [first, end] = Request::slice(list.size(), page, size);
@@ -162,7 +167,7 @@ public:
 
     // The employee's records she holds open: drafts, those under review and those refused
     // (hers to mend and send again), until a reviewer takes one.
-    std::size_t drafts(const std::string& userNo) {
+    std::size_t drafts(const std::string& userNo) const {
         std::lock_guard lock(mutex_);
         return drafts(mine(userNo));
     }
@@ -283,20 +288,23 @@ private:
     }
     Json& mine(const std::string& userNo) {
         auto it = byUser_.find(userNo);
-        if (it == byUser_.end()) {
-            const Json* history = jsonFind(seed_, "history");
-            const Json* seeded = history ? jsonFind(*history, userNo) : nullptr;
-            Json start = seeded && seeded->is_array() ? *seeded : Json::array();
-            for (auto& r : start) lastId_ = std::max(lastId_, jsonInt(r, "userContributeId"));
-            it = byUser_.emplace(userNo, std::move(start)).first;
-        }
+        if (it == byUser_.end()) it = byUser_.emplace(userNo, std::as_const(*this).mine(userNo)).first;
         return it->second;
+    }
+    // The employee's contributions as they stand: her seeded history until she first
+    // saves or sends one.
+    const Json& mine(const std::string& userNo) const {
+        if (auto it = byUser_.find(userNo); it != byUser_.end()) return it->second;
+        static const Json kNone = Json::array();
+        const Json* history = jsonFind(seed_, "history");
+        const Json* seeded = history ? jsonFind(*history, userNo) : nullptr;
+        return seeded && seeded->is_array() ? *seeded : kNone;
     }
 
     Json seed_;
     std::shared_ptr<const CampusClock> clock_;
     std::shared_ptr<const EmployeeBook> employees_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::map<std::string, Json> byUser_;
     long long lastId_ = 1000;
 };
@@ -347,23 +355,28 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     auto book = std::make_shared<ContributionBook>(readContributionSeed(seedFile), sandbox.sharedClock(), std::move(employees));
     for (const char* span : {"Month", "Year"}) {
         std::string route = std::string("hr/Contribute_queryContributeNumBy") + span + ".action";
-        auto seeded = std::make_shared<Json>(readContributionSeed(seedFile.parent_path() / "vlhb" / (route + ".json")));
-        sandbox.handle("vlhb/" + route, Sandbox::Reads, [seeded, clock = sandbox.sharedClock()](const Request& request) {
-            std::string period = request.param("keyword");
-            return divisionCounts(*clock, *seeded, period.empty() ? request.param("monthStr") : period);
-        });
+        auto seeded = std::make_shared<const Json>(readContributionSeed(seedFile.parent_path() / "vlhb" / (route + ".json")));
+        sandbox.handleRead("vlhb/" + route, std::nullopt,
+                           [](const Sandbox& server, const Request& request, const Json& counts) {
+                               std::string period = request.param("keyword");
+                               return divisionCounts(server.clock(), counts, period.empty() ? request.param("monthStr") : period);
+                           }, seeded);
     }
-    sandbox.handle("vlhb/hr/Contribute_queryContributeInfo.action", Sandbox::Reads,
-                   [book](const Request&) { return Answer::json(Json{{"contributeInfoList", book->themes()}}); });
-    sandbox.handle("vlhb/hr/Contribute_queryEmpContributeNum.action", Sandbox::Reads, [book](const Request& request) {
-        long long total = 0;
-        Json rows = book->employees(requestNumber(request, "page", 1), requestNumber(request, "pageSize", 10), total);
-        return Answer::json(Json{{"contributeUserInfoList", std::move(rows)}, {"total", total}});
-    });
-    sandbox.handle("vlhb/hr/Contribute_queryContributeRecordByEmpNo.action", Sandbox::Reads, [book](const Request& request) {
-        return Answer::json(Json{{"contributeUserInfoList",
-                                  book->page(request.userNo, requestNumber(request, "page", 1), requestNumber(request, "pageSize", 10))}});
-    });
+    sandbox.handleRead("vlhb/hr/Contribute_queryContributeInfo.action", std::nullopt,
+                       [](const Sandbox&, const Request&, const ContributionBook& contributions) {
+                           return Answer::json(Json{{"contributeInfoList", contributions.themes()}});
+                       }, book);
+    sandbox.handleRead("vlhb/hr/Contribute_queryEmpContributeNum.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const ContributionBook& contributions) {
+                           long long total = 0;
+                           Json rows = contributions.employees(requestNumber(request, "page", 1), requestNumber(request, "pageSize", 10), total);
+                           return Answer::json(Json{{"contributeUserInfoList", std::move(rows)}, {"total", total}});
+                       }, book);
+    sandbox.handleRead("vlhb/hr/Contribute_queryContributeRecordByEmpNo.action", std::nullopt,
+                       [](const Sandbox&, const Request& request, const ContributionBook& contributions) {
+                           return Answer::json(Json{{"contributeUserInfoList",
+                                                     contributions.page(request.userNo, requestNumber(request, "page", 1), requestNumber(request, "pageSize", 10))}});
+                       }, book);
     sandbox.ledger().declare(kContributionDraftsKind, kMostContributionDrafts, kTooManyContributionDrafts,
                              [weak = std::weak_ptr<ContributionBook>(book)](const std::string& userNo) {
                                  auto contributions = weak.lock();

@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <type_traits>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -39,14 +40,8 @@ public:
     // The employee's messages sent by the campus clock's now, newest first: a message
     // dated later is not sent yet, so no route lists, counts, opens or deletes it.
     // Callers hold the lock.
-    std::vector<Json*> sent(const std::string& userNo) {
-        const std::string now = sandbox_.clock().text();
-        std::vector<Json*> out;
-        // Server date texts order as their moments do; a message without a date is sent.
-        for (Json& m : of(userNo))
-            if (jsonText(m, "messageNoticeStartDate") <= now) out.push_back(&m);
-        return out;
-    }
+    std::vector<Json*> sent(const std::string& userNo) { return sentOf(*this, userNo); }
+    std::vector<const Json*> sent(const std::string& userNo) const { return sentOf(*this, userNo); }
     // Deletes the employee's sent messages that `chosen` picks.
     void erase(const std::string& userNo, const std::function<bool(const Json&)>& chosen) {
         std::set<const Json*> gone;
@@ -57,11 +52,21 @@ public:
             if (!gone.count(&m)) kept.push_back(std::move(m));
         of(userNo) = std::move(kept);
     }
-    std::mutex mutex;
+    mutable std::mutex mutex;
 
 private:
+    template <class Self, class Message = std::conditional_t<std::is_const_v<Self>, const Json, Json>>
+    static std::vector<Message*> sentOf(Self& self, const std::string& userNo) {
+        const std::string now = self.sandbox_.clock().text();
+        std::vector<Message*> out;
+        // Server date texts order as their moments do; a message without a date is sent.
+        for (Message& m : self.of(userNo))
+            if (jsonText(m, "messageNoticeStartDate") <= now) out.push_back(&m);
+        return out;
+    }
+
     // The employee's messages, copied from the seed on first use, newest first.
-    Json& of(const std::string& userNo) {
+    Json& of(const std::string& userNo) const {
         auto it = byUser_.find(userNo);
         if (it != byUser_.end()) return it->second;
         std::vector<Json> copy;
@@ -90,7 +95,9 @@ private:
 
     Json seed_;
     const Sandbox& sandbox_;
-    std::map<std::string, Json> byUser_;
+    // The mailbox of each employee who has asked for hers, her seeded messages dated as of
+    // that first asking: one a session's employee, whatever she asks, so a read may fill it.
+    mutable std::map<std::string, Json> byUser_;
 };
 
 bool isPublicMessage(const Json& m) { return jsonText(m, "isPubNotice") == "Y"; }
@@ -124,24 +131,26 @@ void addMessageRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     else if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto book = std::make_shared<MessageBook>(std::move(seed), sandbox);
 
-    sandbox.handle("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", Sandbox::Reads, [book](const Request& r) {
-        std::lock_guard lock(book->mutex);
-        Json counts = Json::object();
-        for (const Json* m : book->sent(r.userNo))
-            if (jsonText(*m, "isReaded") == "N") {
-                std::string key = countKeyOf(*m);
-                counts[key] = jsonInt(counts, key) + 1;
-            }
-        return Answer::json(Json{{"typeMessageCount", counts}});
-    });
-    sandbox.handle("vlhb/au/personalsetupservice_queryUserMessageByType.action", Sandbox::Reads, [book](const Request& r) {
-        std::string type = r.param("messageType"), pub = r.param("isPubNotice");
-        std::lock_guard lock(book->mutex);
-        Json list = Json::array();
-        for (const Json* m : book->sent(r.userNo))
-            if (jsonText(*m, "messageType") == type && jsonText(*m, "isPubNotice") == pub) list.push_back(*m);
-        return Answer::json(Json{{"message", list}});
-    });
+    sandbox.handleRead("vlhb/au/personalsetupservice_queryUnreadedTypeMessageCount.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const MessageBook& messages) {
+                           std::lock_guard lock(messages.mutex);
+                           Json counts = Json::object();
+                           for (const Json* m : messages.sent(r.userNo))
+                               if (jsonText(*m, "isReaded") == "N") {
+                                   std::string key = countKeyOf(*m);
+                                   counts[key] = jsonInt(counts, key) + 1;
+                               }
+                           return Answer::json(Json{{"typeMessageCount", counts}});
+                       }, book);
+    sandbox.handleRead("vlhb/au/personalsetupservice_queryUserMessageByType.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const MessageBook& messages) {
+                           std::string type = r.param("messageType"), pub = r.param("isPubNotice");
+                           std::lock_guard lock(messages.mutex);
+                           Json list = Json::array();
+                           for (const Json* m : messages.sent(r.userNo))
+                               if (jsonText(*m, "messageType") == type && jsonText(*m, "isPubNotice") == pub) list.push_back(*m);
+                           return Answer::json(Json{{"message", list}});
+                       }, book);
 
     // Marking read and deleting touch only the employee's messages of the road's kind.
     auto markRead = [book](bool pub) {

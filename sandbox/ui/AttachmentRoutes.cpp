@@ -155,7 +155,7 @@ constexpr const char* kNoFileSent = "請選擇要上傳的附件！";
 constexpr std::size_t kEmptyGroupsKept = 20;
 
 struct Store {
-    std::mutex mutex;
+    mutable std::mutex mutex;
     std::map<std::string, Group> groups;
     long long nextId = 1;
     DecodingTurns decoding{kDecodingAtOnce};
@@ -223,12 +223,12 @@ struct Store {
     // Forgets the no-login groups whose time is over: unfiled ones after an hour, filed
     // ones once their papers' time at the service centre is.
     void forgetOld(std::time_t now) {
-        const std::time_t unfiledSince = now - NoLoginBounds::kUnfiledLifetime;
-        const std::time_t filedSince = now - NoLoginBounds::kFiledLifetime;
-        std::erase_if(groups, [unfiledSince, filedSince](const auto& entry) {
-            const Group& g = entry.second;
-            return g.owner.starts_with(kNoLoginOwner) && (g.frozen ? g.filed <= filedSince : g.made <= unfiledSince);
-        });
+        std::erase_if(groups, [now](const auto& entry) { return over(entry.second, now); });
+    }
+    // Whether a no-login group's time is over at `now`, to be forgotten.
+    static bool over(const Group& g, std::time_t now) {
+        return g.owner.starts_with(kNoLoginOwner) &&
+               (g.frozen ? g.filed <= now - NoLoginBounds::kFiledLifetime : g.made <= now - NoLoginBounds::kUnfiledLifetime);
     }
 
     // The bytes an employee keeps over all her groups.
@@ -241,9 +241,12 @@ struct Store {
     }
 
     // The caller's group by number; null when there is none or it is someone else's.
-    Group* reachable(const std::string& number, const std::string& owner) {
+    const Group* reachable(const std::string& number, const std::string& owner) const {
         auto it = groups.find(number);
         return it == groups.end() || it->second.owner != owner ? nullptr : &it->second;
+    }
+    Group* reachable(const std::string& number, const std::string& owner) {
+        return const_cast<Group*>(std::as_const(*this).reachable(number, owner));
     }
     // A new group number nobody can guess: eighteen random digits.
     std::string newGroupNumber() {
@@ -394,11 +397,27 @@ Json listOf(const Request& r, const std::vector<StoredFile>& files, const std::s
     return list;
 }
 
+// Every route acts for its caller: the token's employee, or the holder of a no-login
+// group's number.
+std::string callerOf(const Request& r, bool noLogin) {
+    return noLogin ? noLoginOwnerOf(r.param("affixGroupNo")) : r.userNo;
+}
+
+// The caller's group's files. Another's group lists as an empty one: the answer does not
+// tell it exists; so does a no-login group whose time is over, as the next upload forgets it.
+Answer listGroup(const Sandbox& sandbox, const Request& r, const Store& store, bool noLogin) {
+    const std::string number = r.param("affixGroupNo");
+    std::lock_guard lock(store.mutex);
+    const Group* group = store.reachable(number, callerOf(r, noLogin));
+    if (group && noLogin && Store::over(*group, sandbox.clock().seconds())) group = nullptr;
+    return Answer::json(Json{{"fileInfoList", group ? listOf(r, group->files, number) : Json::array()}});
+}
+
 // The stored files, looked up as they are asked for: one route however many files come
 // and go (a deleted file is gone from its path with it).
 void serveFiles(Sandbox& sandbox, const std::shared_ptr<Store>& store) {
     const std::string folder = kDownloads + relativeFolder("");
-    sandbox.handleFolder(folder, Sandbox::Reads, [store, folder](const Request& r) {
+    sandbox.handleFolder(folder, Sandbox::Reads, [store = std::shared_ptr<const Store>(store), folder](const Request& r) {
         const std::string named = r.path.substr(folder.size());
         const auto slash = named.find('/');
         if (slash == std::string::npos) return Answer::error(404, "no such file");
@@ -508,14 +527,11 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
 
     // Every route acts for its caller: the token's employee, or the holder of a no-login
     // group's number.
-    auto callerOf = [](const Request& r, bool noLogin) {
-        return noLogin ? noLoginOwnerOf(r.param("affixGroupNo")) : r.userNo;
-    };
     // Why an upload of `files` files of `bytes` bytes cannot be taken, if it cannot: the
     // caps of the caller and of the group, checked before any picture is decoded and
     // again, with the store locked, before the files are kept. What the upload costs its
     // address's and network's day is the peer spending's to decide.
-    auto refusal = [&sandbox, store, callerOf](const Request& r, bool noLogin, bool dating, std::time_t now,
+    auto refusal = [&sandbox, store](const Request& r, bool noLogin, bool dating, std::time_t now,
                                                std::size_t bytes) -> std::optional<Answer> {
         const std::string number = r.param("affixGroupNo");
         const std::size_t files = r.files.size();
@@ -545,7 +561,7 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     };
     // Keeps an upload its caller may send, once counted: the decoding paid for, then the
     // pictures looked at, their headers, then their pixels.
-    auto keep = [&sandbox, store, callerOf, refusal](const Request& r, bool noLogin, bool dating, std::size_t bytes) -> Answer {
+    auto keep = [&sandbox, store, refusal](const Request& r, bool noLogin, bool dating, std::size_t bytes) -> Answer {
         // An employee pays for the decoding before it starts, whatever it then finds, and
         // what it took beyond that once it is done, however the upload ends.
         double charged = 0, decoding = 0;
@@ -663,16 +679,6 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
             return answer;
         };
     };
-    // Another's group lists as an empty one: the answer does not tell it exists.
-    auto list = [&sandbox, store, callerOf](bool noLogin) {
-        return [&sandbox, store, callerOf, noLogin](const Request& r) {
-            std::string number = r.param("affixGroupNo");
-            std::lock_guard lock(store->mutex);
-            if (noLogin) store->forgetOld(sandbox.clock().seconds());
-            const Group* group = store->reachable(number, callerOf(r, noLogin));
-            return Answer::json(Json{{"fileInfoList", group ? listOf(r, group->files, number) : Json::array()}});
-        };
-    };
     // One attachment by id, within the named group when one is named; the caller's only,
     // and none of a group that serves a filing. The refusal, or nothing once removed.
     auto removeOne = [store](const std::string& caller, const std::string& number,
@@ -690,8 +696,8 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         }
         return Answer::refusal("附件不存在");
     };
-    auto deleteById = [removeOne, callerOf](bool noLogin) {
-        return [removeOne, callerOf, noLogin](const Request& r) {
+    auto deleteById = [removeOne](bool noLogin) {
+        return [removeOne, noLogin](const Request& r) {
             if (auto refused = removeOne(callerOf(r, noLogin), r.param("affixGroupNo"), r.param("affixId")))
                 return *refused;
             return Answer::json(Json{{"success", true}});
@@ -717,10 +723,15 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     // The number change before login uploads, lists and deletes without a session, each
     // in a group that flow made, named by its number.
     sandbox.handle("vlhb/hr_nau/permissionImgUpload.action", Sandbox::Writes, upload(true), false);
-    sandbox.handle("vlhb/hr_nau/queryAffix.action", Sandbox::Reads, list(true), false);
+    sandbox.handleRead("vlhb/hr_nau/queryAffix.action", false,
+                       [](const Sandbox& server, const Request& r, const Store& files) { return listGroup(server, r, files, true); },
+                       store);
     sandbox.handle("vlhb/hr_nau/deletePermissionImg.action", Sandbox::Writes, deleteById(true), false);
     for (const char* p : {"vlhb/hr/queryAffix.action", "vlhb/hvAffix/queryAffix.action", "vlhb/hr/queryImgs.action"})
-        sandbox.handle(p, Sandbox::Reads, list(false));
+        sandbox.handleRead(p, std::nullopt,
+                           [](const Sandbox& server, const Request& r, const Store& files) {
+                               return listGroup(server, r, files, false);
+                           }, store);
     sandbox.handle("vlhb/hr/deletePermissionImg.action", Sandbox::Writes, deleteById(false));
     sandbox.handle("vlhb/hvAffix/deleteImg.action", Sandbox::Writes, deleteByKeyword);
     sandbox.handle("vlhb/hr/deleteImg.action", Sandbox::Writes, deleteByKeyword);

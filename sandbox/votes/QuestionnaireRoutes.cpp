@@ -87,7 +87,7 @@ public:
         return terminalNo.empty() ? std::string() : "terminal:" + terminalNo;
     }
 
-    Json page(const std::string& userNo, const std::string& terminalNo, bool answered, const Request& r) {
+    Json page(const std::string& userNo, const std::string& terminalNo, bool answered, const Request& r) const {
         std::lock_guard lock(mutex_);
         std::vector<const Json*> rows;
         for (const Json& paper : papers_)
@@ -98,7 +98,7 @@ public:
         return Json{{"paperHeads", heads}, {"total", rows.size()}};
     }
 
-    Answer questions(const std::string& paperNo) {
+    Answer questions(const std::string& paperNo) const {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
         if (!paper) return Answer::refusal("問卷不存在！");
@@ -108,7 +108,7 @@ public:
     // The paper with `who`'s answers: whole under "paperHead" for a real-name paper,
     // its two lists at the top for an anonymous one.
     Answer answers(const std::string& paperNo, const std::string& userNo, const std::string& terminalNo,
-                   bool realName) {
+                   bool realName) const {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
         if (!paper || (jsonText(*paper, "isRealName") == "Y") != realName) return Answer::refusal("問卷不存在！");
@@ -119,10 +119,13 @@ public:
         return Answer::json(Json{{"paperBodies", head["paperBodies"]}, {"targetEmpProps", head["targetEmpProps"]}});
     }
 
-    Answer report(const std::string& paperNo) {
+    Answer report(const std::string& paperNo) const {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
         if (!paper) return Answer::refusal("問卷不存在！");
+        static const std::map<std::string, Json> kNoSheets;
+        const auto found = sheets_.find(paperNo);
+        const auto& sheets = found == sheets_.end() ? kNoSheets : found->second;
         Json rows = Json::array();
         long long number = 0;
         for (const Json& question : listOf(*paper, "questions")) {
@@ -135,7 +138,7 @@ public:
                 if (option.empty()) continue;
                 row[optionKey(k)] = option;
                 long long count = 0;
-                for (const auto& [who, sheet] : sheets_[paperNo])
+                for (const auto& [who, sheet] : sheets)
                     if (const Json* answer = answerOf(sheet, id); answer && !jsonText(*answer, slotKey(k)).empty())
                         ++count;
                 row[std::string("ans") + kLetters[k] + "Count"] = count;
@@ -338,7 +341,7 @@ private:
 
     std::shared_ptr<const CampusClock> clock_;
     PeerSpending& spending_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<Json> papers_;
     // paperNo -> respondent (an employee number or "terminal:" + a terminal number) -> sheet
     std::map<std::string, std::map<std::string, Json>> sheets_;
@@ -358,30 +361,41 @@ void addQuestionnaireRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
         sandbox.peerSpending());
     const std::string q = "vlhb/au/questionnaire_", nq = "vlhb/nau/questionnaire_";
     // Logged in: the session's employee (and the device, for anonymous papers).
-    sandbox.handle(q + "queryPaperNoJoinWhenLogin.action", Sandbox::Reads, [book](const Request& r) {
-        return Answer::json(book->page(r.userNo, r.param("terminalNo"), false, r));
-    });
-    sandbox.handle(q + "queryPaperJoinedWhenLogin.action", Sandbox::Reads, [book](const Request& r) {
-        return Answer::json(book->page(r.userNo, r.param("terminalNo"), true, r));
-    });
-    sandbox.handle(nq + "queryPaperNoJoinWhenNoLogin.action", Sandbox::Reads, [book](const Request& r) {
-        return Answer::json(book->page("", r.param("terminalNo"), false, r));
-    }, false);
-    sandbox.handle(nq + "queryPaperJoinedWhenNoLogin.action", Sandbox::Reads, [book](const Request& r) {
-        return Answer::json(book->page("", r.param("terminalNo"), true, r));
-    }, false);
+    sandbox.handleRead(q + "queryPaperNoJoinWhenLogin.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const QuestionnaireBook& papers) {
+                           return Answer::json(papers.page(r.userNo, r.param("terminalNo"), false, r));
+                       }, book);
+    sandbox.handleRead(q + "queryPaperJoinedWhenLogin.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const QuestionnaireBook& papers) {
+                           return Answer::json(papers.page(r.userNo, r.param("terminalNo"), true, r));
+                       }, book);
+    sandbox.handleRead(nq + "queryPaperNoJoinWhenNoLogin.action", false,
+                       [](const Sandbox&, const Request& r, const QuestionnaireBook& papers) {
+                           return Answer::json(papers.page("", r.param("terminalNo"), false, r));
+                       }, book);
+    sandbox.handleRead(nq + "queryPaperJoinedWhenNoLogin.action", false,
+                       [](const Sandbox&, const Request& r, const QuestionnaireBook& papers) {
+                           return Answer::json(papers.page("", r.param("terminalNo"), true, r));
+                       }, book);
     for (const auto& [prefix, login] : {std::pair{q, true}, std::pair{nq, false}}) {
-        sandbox.handle(prefix + "queryQuestionsByPaperNo.action", Sandbox::Reads,
-                       [book](const Request& r) { return book->questions(r.param("paperNo")); }, login);
-        sandbox.handle(prefix + "queryReport.action", Sandbox::Reads,
-                       [book](const Request& r) { return book->report(r.param("paperNo")); }, login);
-        sandbox.handle(prefix + "queryAnswersByTerminalNo.action", Sandbox::Reads, [book](const Request& r) {
-            return book->answers(r.param("paperNo"), "", r.param("terminalNo"), false);
-        }, login);
+        sandbox.handleRead(prefix + "queryQuestionsByPaperNo.action", login,
+                           [](const Sandbox&, const Request& r, const QuestionnaireBook& papers) {
+                               return papers.questions(r.param("paperNo"));
+                           }, book);
+        sandbox.handleRead(prefix + "queryReport.action", login,
+                           [](const Sandbox&, const Request& r, const QuestionnaireBook& papers) {
+                               return papers.report(r.param("paperNo"));
+                           }, book);
+        sandbox.handleRead(prefix + "queryAnswersByTerminalNo.action", login,
+                           [](const Sandbox&, const Request& r, const QuestionnaireBook& papers) {
+                               return papers.answers(r.param("paperNo"), "", r.param("terminalNo"), false);
+                           }, book);
     }
     // A real-name paper's sheet is the session's employee's, whatever "userNo" says.
-    sandbox.handle(q + "queryAnswersByUserNo.action", Sandbox::Reads,
-                   [book](const Request& r) { return book->answers(r.param("paperNo"), r.userNo, "", true); });
+    sandbox.handleRead(q + "queryAnswersByUserNo.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const QuestionnaireBook& papers) {
+                           return papers.answers(r.param("paperNo"), r.userNo, "", true);
+                       }, book);
     sandbox.handle(q + "saveAnswersByUserNo.action", Sandbox::Writes, [book](const Request& r) {
         Json body = r.json();
         if (!body.is_object()) return Answer::refusal("缺少問卷內容！");

@@ -47,7 +47,7 @@ public:
     }
 
     // A page of the papers `voter` has joined or not, with the list's total.
-    Json page(const std::string& voter, bool joined, const Request& r) {
+    Json page(const std::string& voter, bool joined, const Request& r) const {
         std::lock_guard lock(mutex_);
         std::vector<const Json*> rows;
         for (const Json& paper : papers_)
@@ -59,7 +59,7 @@ public:
     }
 
     // A page ("limit") of the papers of department `dept`, each with the total.
-    Json departmentPage(const std::string& voter, const std::string& dept, const Request& r) {
+    Json departmentPage(const std::string& voter, const std::string& dept, const Request& r) const {
         std::lock_guard lock(mutex_);
         std::vector<const Json*> rows;
         for (const Json& paper : papers_)
@@ -76,20 +76,21 @@ public:
         return Json{{"paperHeadList", heads}};
     }
 
-    Answer questions(const std::string& voter, const std::string& paperNo) {
+    Answer questions(const std::string& voter, const std::string& paperNo) const {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
         if (!paper) return Answer::refusal("投票不存在！");
         return Answer::json(Json{{"paperHead", headLocked(*paper, voter, true)}});
     }
 
-    Answer report(const std::string& paperNo) {
+    Answer report(const std::string& paperNo) const {
         std::lock_guard lock(mutex_);
         const Json* paper = findLocked(paperNo);
         if (!paper) return Answer::refusal("投票不存在！");
         std::map<long long, long long> counts;
-        for (const auto& [voter, items] : ballots_[paperNo])
-            for (long long id : items) ++counts[id];
+        if (auto ballots = ballots_.find(paperNo); ballots != ballots_.end())
+            for (const auto& [voter, items] : ballots->second)
+                for (long long id : items) ++counts[id];
         Json rows = Json::array();
         if (const Json* items = jsonFind(*paper, "items"); items && items->is_array()) {
             long long number = 0;
@@ -193,7 +194,7 @@ private:
     }
 
     std::shared_ptr<const CampusClock> clock_;
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
     std::vector<Json> papers_;
     // paperNo -> voter (an employee number or a terminal number) -> chosen items
     std::map<std::string, std::map<std::string, std::vector<long long>>> ballots_;
@@ -205,29 +206,35 @@ void addVoteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, cons
                    std::shared_ptr<const EmployeeBook> employees) {
     auto book = std::make_shared<VoteBook>(seedFile.empty() ? Json::object() : readJsonFile(seedFile).value_or(Json::object()), sandbox.sharedClock());
     // Logged in: the session's employee, whatever the body says.
-    sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenLogin.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->page(r.userNo, false, r)); });
-    sandbox.handle("vlhb/au/vote_queryPaperJoinedWhenLogin.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->page(r.userNo, true, r)); });
+    sandbox.handleRead("vlhb/au/vote_queryPaperNoJoinWhenLogin.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const VoteBook& votes) { return Answer::json(votes.page(r.userNo, false, r)); },
+                       book);
+    sandbox.handleRead("vlhb/au/vote_queryPaperJoinedWhenLogin.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const VoteBook& votes) { return Answer::json(votes.page(r.userNo, true, r)); },
+                       book);
     // Without a login the device answers for itself by its terminal number.
-    sandbox.handle("vlhb/au/vote_queryPaperNoJoinWhenNoLogin.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->page("terminal:" + r.param("terminalNo"), false, r)); },
-                   false);
-    sandbox.handle("vlhb/au/vote_queryPaperJoinedWhenNoLogin.action", Sandbox::Reads,
-                   [book](const Request& r) { return Answer::json(book->page("terminal:" + r.param("terminalNo"), true, r)); },
-                   false);
-    sandbox.handle("vlhb/au/vote_queryQuestionsByPaperNo.action", Sandbox::Reads,
-                   [book](const Request& r) { return book->questions(r.userNo, r.param("paperNo")); });
-    sandbox.handle("vlhb/au/vote_queryReport.action", Sandbox::Reads, [book](const Request& r) { return book->report(r.param("paperNo")); });
+    sandbox.handleRead("vlhb/au/vote_queryPaperNoJoinWhenNoLogin.action", false,
+                       [](const Sandbox&, const Request& r, const VoteBook& votes) {
+                           return Answer::json(votes.page("terminal:" + r.param("terminalNo"), false, r));
+                       }, book);
+    sandbox.handleRead("vlhb/au/vote_queryPaperJoinedWhenNoLogin.action", false,
+                       [](const Sandbox&, const Request& r, const VoteBook& votes) {
+                           return Answer::json(votes.page("terminal:" + r.param("terminalNo"), true, r));
+                       }, book);
+    sandbox.handleRead("vlhb/au/vote_queryQuestionsByPaperNo.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const VoteBook& votes) { return votes.questions(r.userNo, r.param("paperNo")); },
+                       book);
+    sandbox.handleRead("vlhb/au/vote_queryReport.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const VoteBook& votes) { return votes.report(r.param("paperNo")); }, book);
     sandbox.handle("vlhb/au/vote_saveAnswersByUserNo.action", Sandbox::Writes, [book](const Request& r) {
         Json body = r.json();
         if (!body.is_object()) return Answer::refusal("缺少投票內容！");
         return book->vote(r.userNo, body);
     });
-    sandbox.handle("vlhb/party/activity_queryPaperHeadByDeptNo.action", Sandbox::Reads, [book, employees](const Request& r) {
-        const std::string dept = employees ? employees->text(r.userNo, "deptNo") : std::string();
-        return Answer::json(book->departmentPage(r.userNo, dept, r));
-    });
+    sandbox.handleRead("vlhb/party/activity_queryPaperHeadByDeptNo.action", std::nullopt,
+                       [](const Sandbox&, const Request& r, const VoteBook& votes, const EmployeeBook& staff) {
+                           return Answer::json(votes.departmentPage(r.userNo, staff.text(r.userNo, "deptNo"), r));
+                       }, book, std::move(employees));
     serveFiles(sandbox, filesDir, "vlhb/resources/download/");
 }
 
