@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "sandbox/EmployeeLedger.h"
+#include "sandbox/PhotoGroupBackers.h"
 #include "sandbox/Request.h"
 
 namespace hv::sandbox {
@@ -165,6 +166,21 @@ void ApplicationBook::declareLedgerKind(EmployeeLedger& ledger, const Applicatio
             return state.size() == 1 && heldStates.find(state) != std::string::npos;
         });
     }, std::move(loop));
+    // What the bound counts is what holds its photos: the same records, by the same states.
+    if (backers_ && k->groupField)
+        backers_->declare(name, [this, k, heldStates](const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+            forEach(userNo, *k, [&](const Json& record) {
+                const std::string state = jsonText(record, k->stateField);
+                const std::string group = jsonText(record, k->groupField);
+                if (!group.empty() && state.size() == 1 && heldStates.find(state) != std::string::npos)
+                    visit(jsonText(record, k->idField), group);
+            });
+        });
+}
+
+void ApplicationBook::backPhotoGroupsIn(PhotoGroupBackers& backers) {
+    std::lock_guard lock(mutex_);
+    backers_ = &backers;
 }
 
 std::optional<std::string> ApplicationBook::pastBound(const Records& list, const ApplicationKind& kind,

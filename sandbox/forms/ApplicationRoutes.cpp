@@ -75,6 +75,7 @@ Answer deletion(ApplicationBook& book, const Request& request, const Application
 
 std::shared_ptr<ApplicationBook> addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<ApplicationBook>(readApplicationSeed(seedFile));
+    book->backPhotoGroupsIn(sandbox.photoGroupBackers());
     auto pageOf = [book](const Request& request, const ApplicationKind& kind) {
         return book->page(request.userNo, kind, number(request, "page", 1), number(request, "pageSize", 10));
     };

@@ -83,7 +83,9 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
         sandbox.handle(path, Sandbox::Writes, [&sandbox, certificates, insert](const Request& request) {
             Json cer = objectParam(request, "cerB");
             if (cer.is_null()) return Answer::refusal("缺少申請記錄！");
-            if (auto refused = photoGroupRefusal(sandbox, request.userNo, cer, "affixNo")) return *refused;
+            // A new application is no record yet, whatever id its body carries.
+            const PhotoGroupBackers::Backer self{kCertificateDraftsKind, insert ? "" : jsonText(cer, kCertificates.idField)};
+            if (auto refused = photoGroupRefusal(sandbox, request.userNo, cer, "affixNo", self)) return *refused;
             auto [saved, problem] = certificates->save(request.userNo, cer, insert);
             if (!problem.empty()) return Answer::refusal(problem);
             return Answer::json(Json{{"cerB", saved}});

@@ -285,6 +285,14 @@ public:
         });
     }
 
+    // Her held applications that name a photo group: their ids and groups.
+    void visitHeldGroups(const std::string& empNo, const PhotoGroupBackers::Visit& visit) {
+        std::lock_guard lock(mutex_);
+        for (const Json& stored : listOf(empNo))
+            if (isHeldPersonalCode(jsonText(stored, "personalInfoApplStatus")) && !jsonText(stored, "affixGroupNo").empty())
+                visit(jsonText(stored, "personalInfoApplyBId"), jsonText(stored, "affixGroupNo"));
+    }
+
     Json all(const std::string& empNo) {
         std::lock_guard lock(mutex_);
         return listOf(empNo);
@@ -517,6 +525,10 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
                                  return personal ? personal->drafts(userNo) : 0;
                              },
                              {"vlhb/hr/personalApply_savePersonalApplys.action", "vlhb/hr/personalApply_updateInfoEditApplyState.action"});
+    sandbox.photoGroupBackers().declare(kPersonalDraftsKind, [weak = std::weak_ptr<PersonalApplyBook>(book)](
+                                                                 const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        if (auto personal = weak.lock()) personal->visitHeldGroups(userNo, visit);
+    });
     Sandbox* server = &sandbox;
     // The asking employee's own record.
     sandbox.handle("vlhb/hr/personalApply_queryPersonalInfo.action", Sandbox::Reads, [employees, server](const Request& request) {
@@ -587,7 +599,8 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         if (!changes) return Answer::refusal("申請內容有誤！");
         apply["applyType"] = kind;
         apply["changeFields"] = *changes;
-        if (auto refused = photoGroupRefusal(*server, request.userNo, apply, "affixGroupNo")) return *refused;
+        const PhotoGroupBackers::Backer self{kPersonalDraftsKind, bId >= 0 ? std::to_string(bId) : std::string()};
+        if (auto refused = photoGroupRefusal(*server, request.userNo, apply, "affixGroupNo", self)) return *refused;
         if (std::string why = entriesRefusal(*server, *employees, request.userNo, *changes); !why.empty())
             return Answer::refusal(why);
         if (needsProof(kind) && ownPhotoGroup(*server, request.userNo, jsonText(apply, "affixGroupNo")).empty())

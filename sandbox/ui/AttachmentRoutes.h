@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Json.h"
 #include "sandbox/Answer.h"
+#include "sandbox/PhotoGroupBackers.h"
 
 namespace hv::sandbox {
 
@@ -76,5 +77,9 @@ inline constexpr const char* kDecodedPicturesOperation = "decoded-pictures";
 // would not keep; nothing when it names none or the employee's own.
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
                                         const char* key);
+// The same for a record saved as `self`, which also refuses a group that already backs
+// another live record of the employee, of any kind: a group backs one record.
+std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
+                                        const char* key, const PhotoGroupBackers::Backer& self);
 
 }  // namespace hv::sandbox
