@@ -39,11 +39,12 @@ inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId", "
 inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId", "certificateApplyHId",
                                            "certificateApplyStatus", "PU008-VLHB", 0, nullptr, "affixNo"};
 inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgiftApplyHId", "status", "HRM038-VLHB",
-                                        500000};
+                                        500000, nullptr, "appendix"};
 inline const ApplicationKind kWomenCareFilings{"womenCareFilings", "specialWomanApplyBId", "specialWomanApplyHId",
-                                               "specialWomanApplyStatus", "HR005-VLHB", 1500000};
+                                               "specialWomanApplyStatus", "HR005-VLHB", 1500000, nullptr,
+                                               "affixGroupNo"};
 inline const ApplicationKind kLoungeApplications{"loungeApplications", "specialWroomApplyHId", "specialWroomApplyHId",
-                                                 "state", "PU007", 2500000, "specialWomanBedId"};
+                                                 "state", "PU007", 2500000, "specialWomanBedId", "applyFile"};
 
 // The states in which an application counts against its employee's bound: open, in
 // sign-off, rejected (hers to mend and send again) and waiting to be verified. The others
