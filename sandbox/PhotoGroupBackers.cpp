@@ -7,22 +7,29 @@ void PhotoGroupBackers::declare(const std::string& kind, Lister lister) {
     listers_[kind] = std::move(lister);
 }
 
-bool PhotoGroupBackers::backsAnother(const std::string& userNo, const std::string& group, const Backer& self) const {
-    if (group.empty() || userNo.empty()) return false;
+PhotoGroupBackers::Claim PhotoGroupBackers::claim(const std::string& userNo, const std::string& group,
+                                                  const Backer& self) const {
+    Claim claim;
+    if (group.empty() || userNo.empty()) return claim;
+    claim.held = std::unique_lock(claims_);
+    visitAll(userNo, [&](const Backer& backer, const std::string& named) {
+        const bool isSelf = !self.id.empty() && backer.kind == self.kind && backer.id == self.id;
+        if (named == group && !isSelf) claim.backsAnother = true;
+    });
+    return claim;
+}
+
+void PhotoGroupBackers::visitAll(const std::string& userNo,
+                                 const std::function<void(const Backer& backer, const std::string& group)>& visit) const {
     std::map<std::string, Lister> listers;
     {
         std::lock_guard lock(mutex_);
         listers = listers_;
     }
-    bool another = false;
     for (const auto& entry : listers) {
-        if (another) break;
-        const bool selfKind = entry.first == self.kind && !self.id.empty();
-        entry.second(userNo, [&](const std::string& id, const std::string& named) {
-            if (named == group && !(selfKind && id == self.id)) another = true;
-        });
+        const std::string& kind = entry.first;
+        entry.second(userNo, [&](const std::string& id, const std::string& group) { visit(Backer{kind, id}, group); });
     }
-    return another;
 }
 
 std::vector<std::string> PhotoGroupBackers::kinds() const {

@@ -167,15 +167,26 @@ void ApplicationBook::declareLedgerKind(EmployeeLedger& ledger, const Applicatio
         });
     }, std::move(loop));
     // What the bound counts is what holds its photos: the same records, by the same states.
-    if (backers_ && k->groupField)
-        backers_->declare(name, [this, k, heldStates](const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
-            forEach(userNo, *k, [&](const Json& record) {
-                const std::string state = jsonText(record, k->stateField);
-                const std::string group = jsonText(record, k->groupField);
-                if (!group.empty() && state.size() == 1 && heldStates.find(state) != std::string::npos)
-                    visit(jsonText(record, k->idField), group);
-            });
+    if (k->groupField) declarePhotoGroups(kind, name, std::move(heldStates), k->idField);
+}
+
+void ApplicationBook::declarePhotoGroups(const ApplicationKind& kind, const std::string& name, std::string heldStates,
+                                         const char* idField) {
+    PhotoGroupBackers* backers = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        backers = backers_;
+    }
+    if (!backers || !kind.groupField) return;
+    const ApplicationKind* k = &kind;
+    backers->declare(name, [this, k, heldStates, idField](const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        forEach(userNo, *k, [&](const Json& record) {
+            const std::string state = jsonText(record, k->stateField);
+            const std::string group = jsonText(record, k->groupField);
+            if (!group.empty() && state.size() == 1 && heldStates.find(state) != std::string::npos)
+                visit(jsonText(record, idField), group);
         });
+    });
 }
 
 void ApplicationBook::backPhotoGroupsIn(PhotoGroupBackers& backers) {

@@ -113,6 +113,10 @@ public:
                            std::size_t most, std::string refusal, std::string heldStates,
                            std::vector<std::string> loop);
     void backPhotoGroupsIn(PhotoGroupBackers& backers);
+    // Lists the kind's applications in `heldStates` as the backers of their photo groups,
+    // each by its `idField` (the id its edits name), under `name`.
+    void declarePhotoGroups(const ApplicationKind& kind, const std::string& name, std::string heldStates,
+                            const char* idField);
     // Puts `record` first in the account's list; the kind's refusal when it would take
     // the account past its bound. `numbered`, when given, numbers the record once it fits
     // (with the kind's next number, as `nextNumber`), so that a refused one uses up none.

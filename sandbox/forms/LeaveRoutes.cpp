@@ -501,15 +501,15 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         return Answer::json(Json{{"realDay", data->workingDays(*first, *last)}});
     });
     sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
-        if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo", {kLeaveDraftsKind, ""}))
-            return *refused;
+        auto claim = claimPhotoGroup(sandbox, request.userNo, leaveOf(request), "affixGroupNo", {kLeaveDraftsKind, ""});
+        if (claim.refused) return *claim.refused;
         return insertLeave(deskOf(), request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
         const Json leave = leaveOf(request);
-        if (auto refused = photoGroupRefusal(sandbox, request.userNo, leave, "affixGroupNo",
-                                             {kLeaveDraftsKind, jsonText(leave, kLeaves.idField)}))
-            return *refused;
+        auto claim = claimPhotoGroup(sandbox, request.userNo, leave, "affixGroupNo",
+                                     {kLeaveDraftsKind, jsonText(leave, kLeaves.idField)});
+        if (claim.refused) return *claim.refused;
         return updateLeave(deskOf(), request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action", Sandbox::Writes,

@@ -600,7 +600,8 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         apply["applyType"] = kind;
         apply["changeFields"] = *changes;
         const PhotoGroupBackers::Backer self{kPersonalDraftsKind, bId >= 0 ? std::to_string(bId) : std::string()};
-        if (auto refused = photoGroupRefusal(*server, request.userNo, apply, "affixGroupNo", self)) return *refused;
+        auto claim = claimPhotoGroup(*server, request.userNo, apply, "affixGroupNo", self);
+        if (claim.refused) return *claim.refused;
         if (std::string why = entriesRefusal(*server, *employees, request.userNo, *changes); !why.empty())
             return Answer::refusal(why);
         if (needsProof(kind) && ownPhotoGroup(*server, request.userNo, jsonText(apply, "affixGroupNo")).empty())

@@ -467,12 +467,18 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
     return Answer::refusal("附件不存在或不是您的附件！");
 }
 
-std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
-                                        const char* key, const PhotoGroupBackers::Backer& self) {
-    if (auto refused = photoGroupRefusal(sandbox, userNo, record, key)) return refused;
-    if (sandbox.photoGroupBackers().backsAnother(userNo, jsonText(record, key), self))
-        return Answer::refusal(kGroupBacksAnother);
-    return std::nullopt;
+PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
+                                const PhotoGroupBackers::Backer& self) {
+    auto claim = sandbox.photoGroupBackers().claim(userNo, group, self);
+    PhotoGroupClaim answer{std::nullopt, std::move(claim.held)};
+    if (claim.backsAnother) answer.refused = Answer::refusal(kGroupBacksAnother);
+    return answer;
+}
+
+PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const Json& record, const char* key,
+                                const PhotoGroupBackers::Backer& self) {
+    if (auto refused = photoGroupRefusal(sandbox, userNo, record, key)) return {refused, {}};
+    return claimPhotoGroup(sandbox, userNo, jsonText(record, key), self);
 }
 
 NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {

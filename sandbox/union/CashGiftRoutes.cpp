@@ -333,7 +333,8 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
             const Json* gift = body.is_object() ? jsonFind(body, "cashgiftB") : nullptr;
             if (!gift || !gift->is_object()) return Answer::refusal("缺少申請記錄！");
             const PhotoGroupBackers::Backer self{kCashGiftDraftsKind, insert ? "" : jsonText(*gift, kCashGifts.idField)};
-            if (auto refused = photoGroupRefusal(*server, request.userNo, *gift, "appendix", self)) return *refused;
+            auto claim = claimPhotoGroup(*server, request.userNo, *gift, "appendix", self);
+            if (claim.refused) return *claim.refused;
             if (ownPhotoGroup(*server, request.userNo, jsonText(*gift, "appendix")).empty())
                 return Answer::refusal("請先上傳所需照片!");
             auto built = StoredRecordBuilder::build(*gift, giftColumns(*server, request.userNo));
