@@ -20,6 +20,7 @@
 #include "sandbox/DataFolder.h"
 #include "sandbox/EmployeeLedger.h"
 #include "sandbox/PeerNetwork.h"
+#include "sandbox/PhotoGroupBackers.h"
 #include "sandbox/Request.h"
 #include "sandbox/RsaKeyPair.h"
 #include "sandbox/SessionBook.h"
@@ -222,6 +223,9 @@ public:
     // declared here, with its bound and its refusal.
     EmployeeLedger& ledger() { return ledger_; }
     const EmployeeLedger& ledger() const { return ledger_; }
+    // The records each photo group backs, asked of the books that keep them.
+    PhotoGroupBackers& photoGroupBackers() { return photoGroupBackers_; }
+    const PhotoGroupBackers& photoGroupBackers() const { return photoGroupBackers_; }
     // The applications of every form, as the routes keep them: the tests read them, and
     // change their states as the signers would.
     ApplicationBook& applications() { return *applications_; }
@@ -274,6 +278,7 @@ private:
     LoginFailures passwordChangeFailures_;
     PeerSpending peerSpending_;
     EmployeeLedger ledger_;
+    PhotoGroupBackers photoGroupBackers_;
     ServiceCodeCheck serviceCodeCheck_;
     ServiceCodeWaiting serviceCodeWaiting_;
     std::unique_ptr<QuietHttpServer> server_;

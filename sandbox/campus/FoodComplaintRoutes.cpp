@@ -15,6 +15,7 @@ namespace hv::sandbox {
 namespace {
 
 constexpr std::size_t kFoodContentLimit = 200;
+constexpr const char* kFoodComplaintsKind = "food complaints";
 
 // What another route of this server answers the same employee.
 Json askAs(const Sandbox& sandbox, const Request& caller, const std::string& path, const Json& body) {
@@ -69,6 +70,8 @@ Answer fileFood(Sandbox& sandbox, ComplaintBook& book, const Request& r) {
     const std::string content = jsonText(built.record, "complainContent");
     if (Text::trim(content).empty()) return Answer::error(552, "申訴內容不能為空");
     const std::string group = jsonText(built.record, "affixGroupNo");
+    auto claim = claimPhotoGroup(sandbox, r.userNo, group, {kFoodComplaintsKind, ""});
+    if (claim.refused) return *claim.refused;
     // Once filed, the group is the complaint's and stays whole: it is frozen as its photos
     // are counted, and thawed again only if the complaint is refused after all.
     const std::optional<bool> frozenNow = freezeOwnPhotoGroup(sandbox, r.userNo, group);
@@ -91,7 +94,7 @@ void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
     auto book = std::make_shared<ComplaintBook>(seed, "FA", 9000, sandbox.sharedClock(), sandbox.accounts());
     // The seeded complaints' photo groups are theirs as a filed one's is.
     freezeSeededComplaintGroups(sandbox, seed);
-    book->declareKind(sandbox.ledger(), "food complaints", 20, "處理中的申訴已達20筆，請待處理後再提交！",
+    book->declareKind(sandbox.ledger(), sandbox.photoGroupBackers(), kFoodComplaintsKind, 20, "處理中的申訴已達20筆，請待處理後再提交！",
                              {"vlhb/au/complaint_submitComplaint.action"});
     sandbox.handleRead("vlhb/au/complaint_queryComplaints.action", std::nullopt,
                        [](const Sandbox&, const Request& r, const ComplaintBook& complaints) {

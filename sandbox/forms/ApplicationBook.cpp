@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "sandbox/EmployeeLedger.h"
+#include "sandbox/PhotoGroupBackers.h"
 #include "sandbox/Request.h"
 
 namespace hv::sandbox {
@@ -173,6 +174,32 @@ void ApplicationBook::declareLedgerKind(EmployeeLedger& ledger, const Applicatio
             return state.size() == 1 && heldStates.find(state) != std::string::npos;
         });
     }, std::move(loop));
+    // What the bound counts is what holds its photos: the same records, by the same states.
+    if (k->groupField) declarePhotoGroups(kind, name, std::move(heldStates), k->idField);
+}
+
+void ApplicationBook::declarePhotoGroups(const ApplicationKind& kind, const std::string& name, std::string heldStates,
+                                         const char* idField) {
+    PhotoGroupBackers* backers = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        backers = backers_;
+    }
+    if (!backers || !kind.groupField) return;
+    const ApplicationKind* k = &kind;
+    backers->declare(name, [this, k, heldStates, idField](const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        forEach(userNo, *k, [&](const Json& record) {
+            const std::string state = jsonText(record, k->stateField);
+            const std::string group = jsonText(record, k->groupField);
+            if (!group.empty() && state.size() == 1 && heldStates.find(state) != std::string::npos)
+                visit(jsonText(record, idField), group);
+        });
+    });
+}
+
+void ApplicationBook::backPhotoGroupsIn(PhotoGroupBackers& backers) {
+    std::lock_guard lock(mutex_);
+    backers_ = &backers;
 }
 
 std::optional<std::string> ApplicationBook::pastBound(const Records& list, const ApplicationKind& kind,

@@ -14,6 +14,7 @@
 namespace hv::sandbox {
 
 class EmployeeLedger;
+class PhotoGroupBackers;
 
 // One kind of application: its seed list, the id its deletion names, its head id (the
 // sign-off order's), its state and the process its sign-off runs. A new application's
@@ -28,18 +29,22 @@ struct ApplicationKind {
     const char* processCode;
     long long headBase = 0;
     const char* lookupField = nullptr;
+    // The column naming the record's photo group, when it keeps one.
+    const char* groupField = nullptr;
 };
-inline const ApplicationKind kLeaves{"leaves", "leaveApplyHId", "leaveApplyHId", "leaveApplyStatus", "HRM003-VLHB", 0};
+inline const ApplicationKind kLeaves{"leaves",      "leaveApplyHId", "leaveApplyHId", "leaveApplyStatus",
+                                     "HRM003-VLHB", 0,               nullptr,         "affixGroupNo"};
 inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId", "cardExceptApplyHId",
-                                          "cardExceptApplyStatus", "HRM002-VLHB"};
+                                          "cardExceptApplyStatus", "HRM002-VLHB", 0, nullptr, "affixGroupNo"};
 inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId", "certificateApplyHId",
-                                           "certificateApplyStatus", "PU008-VLHB"};
+                                           "certificateApplyStatus", "PU008-VLHB", 0, nullptr, "affixNo"};
 inline const ApplicationKind kCashGifts{"cashGifts", "cashgiftApplyBId", "cashgiftApplyHId", "status", "HRM038-VLHB",
-                                        500000};
+                                        500000, nullptr, "appendix"};
 inline const ApplicationKind kWomenCareFilings{"womenCareFilings", "specialWomanApplyBId", "specialWomanApplyHId",
-                                               "specialWomanApplyStatus", "HR005-VLHB", 1500000};
+                                               "specialWomanApplyStatus", "HR005-VLHB", 1500000, nullptr,
+                                               "affixGroupNo"};
 inline const ApplicationKind kLoungeApplications{"loungeApplications", "specialWroomApplyHId", "specialWroomApplyHId",
-                                                 "state", "PU007", 2500000, "specialWomanBedId"};
+                                                 "state", "PU007", 2500000, "specialWomanBedId", "applyFile"};
 
 // The states in which an application counts against its employee's bound: open, in
 // sign-off, rejected (hers to mend and send again) and waiting to be verified. The others
@@ -102,9 +107,16 @@ public:
     // state is one of `heldStates` (one code a character), whatever route put it there,
     // until someone other than its employee closes it. Every add and change of this book
     // keeps that bound under the book's own lock, so no route can add or reopen past it.
+    // A kind that keeps a photo group (`kind.groupField`) lists its held applications as
+    // the backers of their groups, once the book knows where (`backPhotoGroupsIn`).
     void declareLedgerKind(EmployeeLedger& ledger, const ApplicationKind& kind, const std::string& name,
                            std::size_t most, std::string refusal, std::string heldStates,
                            std::vector<std::string> loop);
+    void backPhotoGroupsIn(PhotoGroupBackers& backers);
+    // Lists the kind's applications in `heldStates` as the backers of their photo groups,
+    // each by its `idField` (the id its edits name), under `name`.
+    void declarePhotoGroups(const ApplicationKind& kind, const std::string& name, std::string heldStates,
+                            const char* idField);
     // Puts `record` first in the account's list; the kind's refusal when it would take
     // the account past its bound. `numbered`, when given, numbers the record once it fits
     // (with the kind's next number, as `nextNumber`), so that a refused one uses up none.
@@ -175,6 +187,7 @@ private:
         std::string heldStates;
     };
     std::map<std::string, Bound> bounds_;  // by the kind's seed key
+    PhotoGroupBackers* backers_ = nullptr;
 };
 
 }  // namespace hv::sandbox

@@ -80,6 +80,7 @@ Answer deletion(ApplicationBook& book, const Request& request, const Application
 
 std::shared_ptr<ApplicationBook> addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
     auto book = std::make_shared<ApplicationBook>(readApplicationSeed(seedFile));
+    book->backPhotoGroupsIn(sandbox.photoGroupBackers());
     sandbox.handleRead("vlhb/hr/LeaveApply_queryLeavesByPage.action", std::nullopt,
                        [](const Sandbox&, const Request& request, const ApplicationBook& applications) {
         auto [rows, total] = ownPage(applications, request, kLeaves);

@@ -16,6 +16,9 @@ namespace hv::sandbox {
 
 namespace {
 
+// The applications for punch-card exceptions, as the backers of their photo groups.
+constexpr const char* kCardExceptionsKind = "card exception applications";
+
 Json readCardCertificateSeed(const std::filesystem::path& file) {
     if (auto json = readJsonFile(file); json && json->is_object()) return *json;
     HV_LOG("Sandbox: no card and certificate seed at " + file.string());
@@ -42,6 +45,8 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     applications->declareLedgerKind(sandbox.ledger(), kCertificates, kCertificateDraftsKind, kMostCertificateDrafts,
                                     kTooManyCertificateDrafts, std::string(kHeldApplicationStates) + "2",
                              {"vlhb/hr/certificateApply_insertCashgiftApply.action", "vlhb/hr/certificateApply_updateCertificateApplyHState.action"});
+    // An application for an exception is edited by its head id: HR's row has no group of its own.
+    applications->declarePhotoGroups(kCardExcepts, kCardExceptionsKind, kHeldApplicationStates, kCardExcepts.headField);
     CardExceptBook* cardBook = cards.get();
     CertificateBook* certificateBook = certificates.get();
     applications->addSignOffKind(kCardExcepts, "0X", [cardBook](const std::string& userNo, const Json& application) {
@@ -67,7 +72,9 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", Sandbox::Writes, [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExcept");
         if (form.is_null()) return Answer::refusal("缺少異常記錄！");
-        if (auto refused = photoGroupRefusal(sandbox, request.userNo, form, "affixGroupNo")) return *refused;
+        // A new application: the row it fills in holds no group before it.
+        auto claim = claimPhotoGroup(sandbox, request.userNo, form, "affixGroupNo", {kCardExceptionsKind, ""});
+        if (claim.refused) return *claim.refused;
         auto [saved, problem] = cards->insert(request.userNo, form);
         if (!problem.empty()) return Answer::refusal(problem);
         return Answer::json(Json{{"cardExcept", saved}});
@@ -75,7 +82,9 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", Sandbox::Writes, [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExceptApplyB");
         if (form.is_null()) return Answer::refusal("缺少異常記錄！");
-        if (auto refused = photoGroupRefusal(sandbox, request.userNo, form, "affixGroupNo")) return *refused;
+        auto claim = claimPhotoGroup(sandbox, request.userNo, form, "affixGroupNo",
+                                     {kCardExceptionsKind, jsonText(form, kCardExcepts.headField)});
+        if (claim.refused) return *claim.refused;
         if (std::string problem = cards->update(request.userNo, form); !problem.empty())
             return Answer::refusal(problem);
         return Answer::json(Json{{"success", true}});
@@ -86,7 +95,10 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
         sandbox.handle(path, Sandbox::Writes, [&sandbox, certificates, insert](const Request& request) {
             Json cer = objectParam(request, "cerB");
             if (cer.is_null()) return Answer::refusal("缺少申請記錄！");
-            if (auto refused = photoGroupRefusal(sandbox, request.userNo, cer, "affixNo")) return *refused;
+            // A new application is no record yet, whatever id its body carries.
+            const PhotoGroupBackers::Backer self{kCertificateDraftsKind, insert ? "" : jsonText(cer, kCertificates.idField)};
+            auto claim = claimPhotoGroup(sandbox, request.userNo, cer, "affixNo", self);
+            if (claim.refused) return *claim.refused;
             auto [saved, problem] = certificates->save(request.userNo, cer, insert);
             if (!problem.empty()) return Answer::refusal(problem);
             return Answer::json(Json{{"cerB", saved}});

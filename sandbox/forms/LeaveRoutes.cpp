@@ -510,11 +510,15 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         return Answer::json(Json{{"realDay", leave.workingDays(*first, *last)}});
     }, data);
     sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
-        if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
+        auto claim = claimPhotoGroup(sandbox, request.userNo, leaveOf(request), "affixGroupNo", {kLeaveDraftsKind, ""});
+        if (claim.refused) return *claim.refused;
         return insertLeave(deskOf(), *book, request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
-        if (auto refused = photoGroupRefusal(sandbox, request.userNo, leaveOf(request), "affixGroupNo")) return *refused;
+        const Json leave = leaveOf(request);
+        auto claim = claimPhotoGroup(sandbox, request.userNo, leave, "affixGroupNo",
+                                     {kLeaveDraftsKind, jsonText(leave, kLeaves.idField)});
+        if (claim.refused) return *claim.refused;
         return updateLeave(deskOf(), *book, request);
     });
     sandbox.handle("vlhb/hr/LeaveApply_updateLeaveHState.action", Sandbox::Writes,

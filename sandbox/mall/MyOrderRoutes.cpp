@@ -8,6 +8,7 @@
 
 #include "sandbox/Request.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/mall/DrawBook.h"
@@ -118,6 +119,8 @@ bool blankComment(const std::string& text) {
 // files the group serves as pictures (it decoded each at its upload; a group may hold a
 // page of text or HTML too), the first kCommentPictures of them.
 constexpr std::size_t kCommentPictures = 4;
+// The reviews of ware orders, as the backers of their photo groups.
+constexpr const char* kWareReviewsKind = "ware reviews";
 
 Json commentPictures(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
     Json pictures = Json::array();
@@ -179,6 +182,9 @@ Answer addComment(const Sandbox& sandbox, const MallBook& mall, const CampusCloc
     if (blankComment(text)) return Answer::refusal("評論不能為空");
     const std::string group = jsonText(built.record, "imgGroupNo");
     const std::string orderNo = jsonText(built.record, "orderNo");
+    // A review is never edited: it is new each time, and keeps its pictures for good.
+    auto claim = claimPhotoGroup(sandbox, request.userNo, group, {kWareReviewsKind, ""});
+    if (claim.refused) return *claim.refused;
     Json kept{{"fiveStarGrade", built.record.at("fiveStarGrade")},
               {"commentContent", text},
               {"imgGroupNo", group},
@@ -222,6 +228,14 @@ void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, st
                       std::shared_ptr<OrderCodes> codes, std::shared_ptr<const CampusClock> clock,
                       const std::filesystem::path& seedFile) {
     seedOrders(*mall, *clock, *wares, *goods, *codes, seedFile);
+    sandbox.photoGroupBackers().declare(kWareReviewsKind, [weak = std::weak_ptr<WareOrderBook>(wares)](
+                                                              const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        auto orders = weak.lock();
+        if (!orders) return;
+        for (const Json& order : orders->ordersOf(userNo))
+            if (const Json* review = jsonFind(order, "waresCommets"); review && !jsonText(*review, "imgGroupNo").empty())
+                visit(jsonText(order, "orderNo"), jsonText(*review, "imgGroupNo"));
+    });
     sandbox.handleRead("vlhb/grouponAu/MyOrder_queryOrders.action", std::nullopt, queryOrders, mall, wares, goods, draws);
     sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action", Sandbox::Writes,
                    [&sandbox, mall, clock, wares](const Request& r) {

@@ -25,6 +25,7 @@ namespace {
 
 constexpr int kZansPerDay = 10;
 constexpr std::size_t kBatch = 6;
+constexpr const char* kDatingProfileKind = "dating profiles";
 // The profile editor's cap on each free text, in the phone's UTF-16 units.
 constexpr std::size_t kFreeTextLimit = 200;
 // A free text as sent may run past the cap with spaces the editor trims off.
@@ -372,6 +373,12 @@ public:
         return Answer::json(Json{{"datInterestList", out}});
     }
 
+    // The employee's profile, as the backer of the photo group it shows.
+    void visitHeldGroup(const std::string& empNo, const PhotoGroupBackers::Visit& visit) {
+        std::lock_guard lock(mutex_);
+        const Json* own = byEmpNoLocked(empNo);
+        if (own && !jsonText(*own, "imgGroupNo").empty()) visit(empNo, jsonText(*own, "imgGroupNo"));
+    }
     // One's own profile, saved: the dating fields from the body, the HR fields, counts
     // and level the server's own, the photos those of the employee's own group (one
     // cover, at most twelve life photos, at least one photo, pictures only).
@@ -388,6 +395,9 @@ public:
         }();
         // Counted and held to a profile's limits in one step: an upload that lands after
         // the count meets the limits.
+        // One profile each: it is edited by its employee's number.
+        auto claim = claimPhotoGroup(sandbox, viewer, group, {kDatingProfileKind, viewer});
+        if (claim.refused) return *claim.refused;
         if (auto refused = takeAsDatingGroup(sandbox, viewer, group, portraitIsCover)) return Answer::refusal(*refused);
         const auto built = StoredRecordBuilder::build(*in, datingMemberColumns(sandbox, viewer));
         if (!built) return Answer::refusal(*built.refused);
@@ -596,6 +606,10 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     if (!seedFile.empty())
         if (auto parsed = readJsonFile(seedFile)) seed = *parsed;
     auto book = std::make_shared<MeetingBook>(sandbox, seed, employees.get(), sandbox.sharedClock());
+    sandbox.photoGroupBackers().declare(kDatingProfileKind, [weak = std::weak_ptr<MeetingBook>(book)](
+                                                                const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        if (auto profiles = weak.lock()) profiles->visitHeldGroup(userNo, visit);
+    });
     auto route = [&sandbox, employees](const std::string& path, Sandbox::Access access, Sandbox::Handler handler) {
         sandbox.handle(path, access, unmarriedOnly(employees, std::move(handler)));
     };

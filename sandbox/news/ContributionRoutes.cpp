@@ -172,6 +172,14 @@ public:
         return drafts(mine(userNo));
     }
 
+    // The same records, as the backers of the photo groups they name.
+    void visitHeldGroups(const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        std::lock_guard lock(mutex_);
+        for (const Json& r : mine(userNo))
+            if (isHeld(r) && !jsonText(r, "affixGroupNo").empty())
+                visit(jsonText(r, "userContributeId"), jsonText(r, "affixGroupNo"));
+    }
+
     // Deletes the caller's own open or refused record.
     Answer remove(const std::string& userNo, const std::string& id) {
         std::lock_guard lock(mutex_);
@@ -204,10 +212,11 @@ public:
 private:
     static constexpr long long kLongestArticle = 5000;
     static std::size_t drafts(const Json& list) {
-        return std::count_if(list.begin(), list.end(), [](const Json& r) {
-            const std::string s = jsonText(r, "status");
-            return s == "0" || s == "S" || s == "X";
-        });
+        return std::count_if(list.begin(), list.end(), isHeld);
+    }
+    static bool isHeld(const Json& r) {
+        const std::string s = jsonText(r, "status");
+        return s == "0" || s == "S" || s == "X";
     }
     // Which record a save names: one of the caller's by its number, or a new one of a
     // kind answering a theme.
@@ -383,6 +392,10 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
                                  return contributions ? contributions->drafts(userNo) : 0;
                              },
                              {"vlhb/hr/Contribute_saveContributeUserInfo.action", "vlhb/hr/Contribute_submitContributeUserInfo.action"});
+    sandbox.photoGroupBackers().declare(kContributionDraftsKind, [weak = std::weak_ptr<ContributionBook>(book)](
+                                                                     const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        if (auto contributions = weak.lock()) contributions->visitHeldGroups(userNo, visit);
+    });
     Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
         Json body = request.json();
@@ -392,6 +405,9 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         if (!group.empty() && !isOwnPhotoGroupNumber(*server, request.userNo, group))
             return Answer::refusal("附件不存在或不是您的附件！");
         const bool hasPhotos = !ownPhotoGroup(*server, request.userNo, group).empty();
+        auto claim = claimPhotoGroup(*server, request.userNo, group,
+                                     {kContributionDraftsKind, group.empty() ? "" : jsonText(*record, "userContributeId")});
+        if (claim.refused) return *claim.refused;
         return book->save(server->ledger(), request.userNo, record ? *record : Json(), hasPhotos);
     });
     sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {

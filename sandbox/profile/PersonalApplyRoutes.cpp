@@ -285,6 +285,14 @@ public:
         });
     }
 
+    // Her held applications that name a photo group: their ids and groups.
+    void visitHeldGroups(const std::string& empNo, const PhotoGroupBackers::Visit& visit) const {
+        std::lock_guard lock(mutex_);
+        for (const Json& stored : storedOrSeeded(empNo))
+            if (isHeldPersonalCode(jsonText(stored, "personalInfoApplStatus")) && !jsonText(stored, "affixGroupNo").empty())
+                visit(jsonText(stored, "personalInfoApplyBId"), jsonText(stored, "affixGroupNo"));
+    }
+
     Json all(const std::string& empNo) const {
         std::lock_guard lock(mutex_);
         return storedOrSeeded(empNo);
@@ -521,6 +529,10 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
                                  return personal ? personal->drafts(userNo) : 0;
                              },
                              {"vlhb/hr/personalApply_savePersonalApplys.action", "vlhb/hr/personalApply_updateInfoEditApplyState.action"});
+    sandbox.photoGroupBackers().declare(kPersonalDraftsKind, [weak = std::weak_ptr<PersonalApplyBook>(book)](
+                                                                 const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        if (auto personal = weak.lock()) personal->visitHeldGroups(userNo, visit);
+    });
     Sandbox* server = &sandbox;
     // The asking employee's own record.
     sandbox.handleRead("vlhb/hr/personalApply_queryPersonalInfo.action", std::nullopt,
@@ -595,7 +607,9 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         if (!changes) return Answer::refusal("申請內容有誤！");
         apply["applyType"] = kind;
         apply["changeFields"] = *changes;
-        if (auto refused = photoGroupRefusal(*server, request.userNo, apply, "affixGroupNo")) return *refused;
+        const PhotoGroupBackers::Backer self{kPersonalDraftsKind, bId >= 0 ? std::to_string(bId) : std::string()};
+        auto claim = claimPhotoGroup(*server, request.userNo, apply, "affixGroupNo", self);
+        if (claim.refused) return *claim.refused;
         if (std::string why = entriesRefusal(*server, *employees, request.userNo, *changes); !why.empty())
             return Answer::refusal(why);
         if (needsProof(kind) && ownPhotoGroup(*server, request.userNo, jsonText(apply, "affixGroupNo")).empty())

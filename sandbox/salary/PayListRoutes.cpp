@@ -138,18 +138,27 @@ public:
     }
     std::size_t draftsLocked(const std::string& userNo) {
         const auto& applies = appliesOf(userNo);
-        return std::count_if(applies.begin(), applies.end(), [](const Json& apply) {
-            const std::string status = jsonText(apply, "debitCardApplyStatus");
-            return status == "0" || status == "X" || status == "1" || status == "S";
-        });
+        return std::count_if(applies.begin(), applies.end(), isHeld);
+    }
+    // The same applications, as the backers of the photo groups they name.
+    void visitHeldGroups(const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        std::lock_guard lock(mutex_);
+        for (const Json& apply : appliesOf(userNo))
+            if (isHeld(apply) && !jsonText(apply, "affixGroupNo").empty())
+                visit(jsonText(apply, "debitCardApplyHId"), jsonText(apply, "affixGroupNo"));
+    }
+    static bool isHeld(const Json& apply) {
+        const std::string status = jsonText(apply, "debitCardApplyStatus");
+        return status == "0" || status == "X" || status == "1" || status == "S";
     }
 
     Answer insertDebitCard(const Request& r) {
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
         if (!given || !given->is_object()) return Answer::refusal("申請單內容缺失");
-        // A group named is the filer's own, as on every filing route.
-        if (auto refusal = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refusal;
+        // A group named is the filer's own and backs no other record, as on every filing route.
+        auto claim = claimPhotoGroup(*server_, r.userNo, *given, "affixGroupNo", {kCardDraftsKind, ""});
+        if (claim.refused) return *claim.refused;
         std::lock_guard lock(mutex_);
         for (const auto& other : appliesOf(r.userNo)) {
             const std::string status = jsonText(other, "debitCardApplyStatus");
@@ -186,8 +195,10 @@ public:
         Json body = r.json();
         const Json* given = body.is_object() ? jsonFind(body, "debitB") : nullptr;
         if (!given || !given->is_object()) return Answer::refusal("申請單內容缺失");
-        // A group named is the filer's own, as on every filing route.
-        if (auto refusal = photoGroupRefusal(*server_, r.userNo, *given, "affixGroupNo")) return *refusal;
+        // A group named is the filer's own and backs no other record, as on every filing route.
+        auto claim = claimPhotoGroup(*server_, r.userNo, *given, "affixGroupNo",
+                                     {kCardDraftsKind, jsonText(*given, "debitCardApplyHId")});
+        if (claim.refused) return *claim.refused;
         std::lock_guard lock(mutex_);
         const Json* headId = jsonFind(*given, "debitCardApplyHId");
         Json* stored = headId ? applyOf(r.userNo, jsonAsText(*headId)) : nullptr;
@@ -322,6 +333,10 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                                  return cards ? cards->drafts(userNo) : 0;
                              },
                              {"vlhb/hr/DebitCardApply_insertDebitCard.action", "vlhb/hr/DebitCardApply_updateDebitCardState.action"});
+    sandbox.photoGroupBackers().declare(kCardDraftsKind, [weak = std::weak_ptr<PayListService>(service)](
+                                                             const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        if (auto cards = weak.lock()) cards->visitHeldGroups(userNo, visit);
+    });
     auto route = [&sandbox, service](const char* path, Sandbox::Access access, Answer (PayListService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path, access,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });

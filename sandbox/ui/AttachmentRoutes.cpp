@@ -126,6 +126,7 @@ constexpr std::time_t kDecodingWindow = 3600;
 constexpr const char* kDecodingKind = "picture decoding seconds";
 constexpr const char* kDecodingSpent = "圖片處理時間已達上限，請稍後再試！";
 
+constexpr const char* kGroupBacksAnother = "該附件已用於其他申請！";
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
 constexpr const char* kNoLoginPicturesOnly = "只能上傳5MB以內的圖片！";
 constexpr const char* kNoLoginTooMuch = "上傳的附件過多，請明天再試！";
@@ -483,6 +484,20 @@ std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::strin
     const std::string group = jsonText(record, key);
     if (ownPhotoGroup(sandbox, userNo, group) == group) return std::nullopt;
     return Answer::refusal("附件不存在或不是您的附件！");
+}
+
+PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
+                                const PhotoGroupBackers::Backer& self) {
+    auto claim = sandbox.photoGroupBackers().claim(userNo, group, self);
+    PhotoGroupClaim answer{std::nullopt, std::move(claim.held)};
+    if (claim.backsAnother) answer.refused = Answer::refusal(kGroupBacksAnother);
+    return answer;
+}
+
+PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const Json& record, const char* key,
+                                const PhotoGroupBackers::Backer& self) {
+    if (auto refused = photoGroupRefusal(sandbox, userNo, record, key)) return {refused, {}};
+    return claimPhotoGroup(sandbox, userNo, jsonText(record, key), self);
 }
 
 NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {

@@ -7,6 +7,7 @@
 
 #include "platform/foundation/Json.h"
 #include "sandbox/Answer.h"
+#include "sandbox/PhotoGroupBackers.h"
 
 namespace hv::sandbox {
 
@@ -76,5 +77,18 @@ inline constexpr const char* kDecodedPicturesOperation = "decoded-pictures";
 // would not keep; nothing when it names none or the employee's own.
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
                                         const char* key);
+// A save's claim of the photo group it names, for a record saved as `self`: refused (551)
+// when the group already backs another live record of the employee, of any kind, for a
+// group backs one record. The save keeps `held` until it has stored its record, so that
+// no other save takes the group between the check and the store.
+struct PhotoGroupClaim {
+    std::optional<Answer> refused;
+    std::unique_lock<std::recursive_mutex> held;
+};
+PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
+                                const PhotoGroupBackers::Backer& self);
+// The same for the group a record names under `key`, refused first as photoGroupRefusal.
+PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const Json& record, const char* key,
+                                const PhotoGroupBackers::Backer& self);
 
 }  // namespace hv::sandbox

@@ -335,7 +335,9 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
             Json body = request.json();
             const Json* gift = body.is_object() ? jsonFind(body, "cashgiftB") : nullptr;
             if (!gift || !gift->is_object()) return Answer::refusal("缺少申請記錄！");
-            if (auto refused = photoGroupRefusal(*server, request.userNo, *gift, "appendix")) return *refused;
+            const PhotoGroupBackers::Backer self{kCashGiftDraftsKind, insert ? "" : jsonText(*gift, kCashGifts.idField)};
+            auto claim = claimPhotoGroup(*server, request.userNo, *gift, "appendix", self);
+            if (claim.refused) return *claim.refused;
             if (ownPhotoGroup(*server, request.userNo, jsonText(*gift, "appendix")).empty())
                 return Answer::refusal("請先上傳所需照片!");
             auto built = StoredRecordBuilder::build(*gift, giftColumns(*server, request.userNo));

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sandbox/EmployeeLedger.h"
+#include "sandbox/PhotoGroupBackers.h"
 
 #include <cstdio>
 
@@ -51,8 +52,8 @@ std::size_t ComplaintBook::waiting(const Json& list) {
     return std::count_if(list.begin(), list.end(), [](const Json& c) { return jsonText(c, "status") == "1"; });
 }
 
-void ComplaintBook::declareKind(EmployeeLedger& ledger, const std::string& kind, std::size_t most, std::string refusal,
-                                std::vector<std::string> loop) {
+void ComplaintBook::declareKind(EmployeeLedger& ledger, PhotoGroupBackers& backers, const std::string& kind,
+                                std::size_t most, std::string refusal, std::vector<std::string> loop) {
     ledger_ = &ledger;
     kind_ = kind;
     // The employee's waiting complaints, her seeded ones among them.
@@ -60,6 +61,14 @@ void ComplaintBook::declareKind(EmployeeLedger& ledger, const std::string& kind,
         std::lock_guard lock(mutex_);
         return waiting(readListOf(userNo));
     }, std::move(loop));
+    backers.declare(kind, [this](const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+        Request asker;
+        asker.userNo = userNo;
+        std::lock_guard lock(mutex_);
+        for (const Json& c : listOf(asker))
+            if (jsonText(c, "status") == "1" && !jsonText(c, "affixGroupNo").empty())
+                visit(jsonText(c, "complaintRecId"), jsonText(c, "affixGroupNo"));
+    });
 }
 
 std::optional<std::string> ComplaintBook::file(const Request& r, Json record) {

@@ -18,6 +18,7 @@ constexpr const char* kSavePath = "vlhb/party/partyComplaintRec_saveComplaint.ac
 constexpr std::size_t kTargetLimit = 15, kContentLimit = 160;
 // A scope is a code table's text, a photo group a number: longer ones are none.
 constexpr std::size_t kScopeLimit = 50, kGroupNumberLimit = 40;
+constexpr const char* kUnionComplaintsKind = "union complaints";
 
 // What a complaint or report keeps of its body: the seven keys of the form, each as the
 // form bounds it (a scope is a text of the kind's code table, checked with the kind).
@@ -58,6 +59,8 @@ public:
         const std::string group = jsonText(record, "affixGroupNo");
         if (!group.empty() && !isOwnPhotoGroupNumber(sandbox, r.userNo, group))
             return Answer::refusal("附件不存在或不是您的附件！");
+        auto claim = claimPhotoGroup(sandbox, r.userNo, group, {kUnionComplaintsKind, ""});
+        if (claim.refused) return *claim.refused;
         // Once filed, a group with photos is the complaint's and stays whole: it is frozen as
         // its photos are counted, and thawed again only if the complaint is refused after all.
         const std::optional<bool> frozenNow = freezeOwnPhotoGroup(sandbox, r.userNo, group);
@@ -78,7 +81,7 @@ void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile)
     const Json seed = readJsonFile(seedFile).value_or(Json::object());
     auto book = std::make_shared<UnionComplaints>(seed, sandbox.sharedClock(), sandbox.accounts());
     freezeSeededComplaintGroups(sandbox, seed);
-    book->book.declareKind(sandbox.ledger(), "union complaints", 20, "處理中的投訴已達20筆，請待處理後再提交！",
+    book->book.declareKind(sandbox.ledger(), sandbox.photoGroupBackers(), kUnionComplaintsKind, 20, "處理中的投訴已達20筆，請待處理後再提交！",
                              {"vlhb/party/partyComplaintRec_saveComplaint.action"});
     sandbox.handleRead("vlhb/party/partyComplaintRec_queryComplaints.action", std::nullopt, &UnionComplaints::page, book);
     auto earlier = sandbox.handlerOf(kSavePath);

@@ -310,7 +310,10 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;
         if (!apply || !apply->is_object()) return Answer::refusal("缺少申請記錄！");
-        if (auto refused = photoGroupRefusal(*server, request.userNo, *apply, "applyFile")) return *refused;
+        // A body naming an application is an edit of that one (the book finds it or refuses).
+        const PhotoGroupBackers::Backer self{kBedDraftsKind, jsonText(*apply, kLoungeApplications.idField)};
+        auto claim = claimPhotoGroup(*server, request.userNo, *apply, "applyFile", self);
+        if (claim.refused) return *claim.refused;
         const auto built = StoredRecordBuilder::build(*apply, bedApplicationColumns());
         if (!built) return Answer::refusal(*built.refused);
         auto [saved, why] =

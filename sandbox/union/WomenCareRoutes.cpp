@@ -361,7 +361,9 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
             Json body = request.json();
             const Json* filing = body.is_object() ? jsonFind(body, "womanB") : nullptr;
             if (!filing || !filing->is_object()) return Answer::refusal("缺少備案記錄！");
-            if (auto refused = photoGroupRefusal(*server, request.userNo, *filing, "affixGroupNo")) return *refused;
+            const PhotoGroupBackers::Backer self{kOpenFilingsKind, insert ? "" : jsonText(*filing, kWomenCareFilings.idField)};
+            auto claim = claimPhotoGroup(*server, request.userNo, *filing, "affixGroupNo", self);
+            if (claim.refused) return *claim.refused;
             const std::string photos = ownPhotoGroup(*server, request.userNo, jsonText(*filing, "affixGroupNo"));
             const auto built = StoredRecordBuilder::build(*filing, filingColumns());
             if (!built) return Answer::refusal(*built.refused);

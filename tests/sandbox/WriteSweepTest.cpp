@@ -408,6 +408,10 @@ struct SweepSetting {
     long long today = 0;  // days since 1970-01-01 on the campus clock
     std::vector<long long> drawsOnSale;
     std::map<std::string, std::string> photoGroups;  // userNo -> a group of hers holding a picture
+    // userNo -> groups of hers holding a picture, each handed to one save in turn (a group
+    // backs one live record); once they are all out, a save names her group above.
+    std::map<std::string, std::vector<std::string>> unusedGroups;
+    mutable std::map<std::string, std::size_t> groupsHandedOut;
     std::vector<std::string> workingDays;             // "yyyy-MM-dd", from tomorrow on
     long long freeBed = 0;                            // a lounge bed the list offers today
 };
@@ -452,7 +456,11 @@ using FreshValues = std::function<void(FreshRequest& made, const RecordedRequest
 std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& setting) {
     const auto ownGroup = [&setting](const char* key) {
         return [&setting, key](FreshRequest& made, const RecordedRequest& recorded, const Json&, std::size_t, std::size_t) {
-            if (auto it = setting.photoGroups.find(recorded.userNo); it != setting.photoGroups.end())
+            std::size_t& next = setting.groupsHandedOut[recorded.userNo];
+            if (auto pool = setting.unusedGroups.find(recorded.userNo);
+                pool != setting.unusedGroups.end() && next < pool->second.size())
+                setEverywhere(made.body, key, pool->second[next++]);
+            else if (auto it = setting.photoGroups.find(recorded.userNo); it != setting.photoGroups.end())
                 setEverywhere(made.body, key, it->second);
         };
     };
@@ -682,6 +690,7 @@ const std::map<std::string, LoopStep>& loopSteps() {
 // its record out of the count is never refused, and fails here.
 TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
     constexpr std::size_t kSlack = 10, kRound = 24;
+    constexpr std::size_t kGroupsPerEmployee = 256;
     // The loop kept per round trip once the bound holds, at most, a few bytes of caches.
     constexpr long long kFlatBytes = 48;
     SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
@@ -693,8 +702,16 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
         byPath[path].push_back({path, true, "A0001", "", body, Json::object(), 0});
     for (const auto& [path, requests] : byPath)
         for (const RecordedRequest& r : requests)
-            if (!r.userNo.empty() && !setting.photoGroups.count(r.userNo))
+            if (!r.userNo.empty() && !setting.photoGroups.count(r.userNo)) {
                 setting.photoGroups[r.userNo] = test::uploadPicture(*sandbox, token(r.userNo));
+                // Enough for every kind that keeps a group to reach its bound, uploaded before
+                // the sweep so that no turn past a bound uploads.
+                auto& pool = setting.unusedGroups[r.userNo];
+                while (pool.size() < kGroupsPerEmployee) {
+                    pool.push_back(test::uploadPicture(*sandbox, token(r.userNo)));
+                    ASSERT_FALSE(pool.back().empty()) << r.userNo << ": " << pool.size() << " photo groups";
+                }
+            }
     const auto freshValues = freshValuesByRoute(setting);
     std::size_t n = 1 << 20;
     for (const std::string& kind : sandbox->ledger().kinds()) {

@@ -35,7 +35,8 @@ TEST_F(FoodComplaintRoutesTest, EachEmployeeListsAndFilesOnlyTheirOwnUnnamed) {
     EXPECT_EQ(first["complaints"][0]["creater"], "A0001");
     EXPECT_EQ(page(a, 2)["complaints"].size(), 2u);
 
-    EXPECT_EQ(call("au/complaint_submitComplaint.action", a, {{"complaint", complaint()}})["$status"], 200);
+    const Json filed = complaint({{"affixGroupNo", test::uploadPicture(*sandbox, a)}});
+    EXPECT_EQ(call("au/complaint_submitComplaint.action", a, {{"complaint", filed}})["$status"], 200);
     Json mine = page(a, 1)["complaints"][0];
     EXPECT_EQ(page(a, 1)["totalCount"], 13);
     EXPECT_EQ(mine["creater"], "A0001");  // from the session, not the body
@@ -56,7 +57,7 @@ TEST_F(FoodComplaintRoutesTest, OnlyAKnownPlaceAndObjectATextUpToTwoHundredAndOn
         int status;
     };
     const Case cases[] = {
-        {a, complaint({{"complainContent", full}}), 200},
+        {a, complaint({{"complainContent", full}, {"affixGroupNo", test::uploadPicture(*sandbox, a)}}), 200},
         {a, complaint({{"complainContent", over}}), 552},
         {a, complaint({{"complainContent", " \n"}}), 552},
         {a, complaint({{"targetScope", "火星"}}), 552},
@@ -83,11 +84,13 @@ TEST_F(FoodComplaintRoutesTest, AFiledComplaintsPhotoGroupStaysWhole) {
     const auto photos = [&](const std::string& group) {
         return call("hr/queryAffix.action", a, {{"affixGroupNo", group}})["fileInfoList"];
     };
-    ASSERT_EQ(call("au/complaint_submitComplaint.action", a, {{"complaint", complaint()}})["$status"], 200);
-    const Json before = photos("1001");
+    const std::string mine = test::uploadPicture(*sandbox, a);
+    ASSERT_EQ(call("au/complaint_submitComplaint.action", a, {{"complaint", complaint({{"affixGroupNo", mine}})}})["$status"],
+              200);
+    const Json before = photos(mine);
     ASSERT_FALSE(before.empty());
-    // "1529" a seeded complaint's, "1001" the one just filed.
-    for (const char* group : {"1001", "1529"}) {
+    // "1529" a seeded complaint's, the other the one just filed.
+    for (const std::string& group : {mine, std::string("1529")}) {
         SCOPED_TRACE(group);
         const Json held = photos(group);
         ASSERT_FALSE(held.empty());
@@ -98,12 +101,15 @@ TEST_F(FoodComplaintRoutesTest, AFiledComplaintsPhotoGroupStaysWhole) {
         EXPECT_EQ(photos(group), held);
     }
     // A complaint refused past the bound of those in progress leaves its group as it was;
-    // one filed before it with the same group keeps it frozen.
+    // the one filed before it with a group keeps it frozen, and refuses it to another.
     const std::string b = sandbox->issueSession("A0002");
-    const std::string filed = test::uploadPicture(*sandbox, b), spare = test::uploadPicture(*sandbox, b);
-    ASSERT_FALSE(filed.empty() || spare.empty());
-    while (sandbox->ledger().count("A0002", "food complaints") < 20)
+    std::string filed;
+    while (sandbox->ledger().count("A0002", "food complaints") < 20) {
+        filed = test::uploadPicture(*sandbox, b);
         ASSERT_EQ(call("au/complaint_submitComplaint.action", b, {{"complaint", complaint({{"affixGroupNo", filed}})}})["$status"], 200);
+    }
+    const std::string spare = test::uploadPicture(*sandbox, b);
+    ASSERT_FALSE(filed.empty() || spare.empty());
     for (const std::string& group : {filed, spare})
         EXPECT_EQ(call("au/complaint_submitComplaint.action", b, {{"complaint", complaint({{"affixGroupNo", group}})}})["$status"],
                   551);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
@@ -15,6 +16,8 @@ namespace {
 // shift, no door record); 7001 (24th, end of shift) applied for and open; 7016 (October,
 // start of shift, in a month with two applications already). A0002's own: 7100 not applied
 // for, 7101 applied for (both November, start of shift). Photo group 1001 is A0001's.
+constexpr const char* kNewExceptionGroup = "new";
+
 class CardExceptRoutesTest : public test::TwoEmployeesSandboxTest {
 protected:
     // What a person fills in for exception `id` of `type` ("U" or "V"): the actual time,
@@ -25,9 +28,14 @@ protected:
         if (!photos.empty()) f["affixGroupNo"] = photos;
         return f;
     }
-    Answer insert(const std::string& who, const Json& f) {
+    // Inserts `f`, a form naming kNewExceptionGroup with a new group of `who`'s own (a group
+    // backs one live application); what went is kept in `sent`.
+    Answer insert(const std::string& who, Json f) {
+        if (jsonText(f, "affixGroupNo") == kNewExceptionGroup) f["affixGroupNo"] = test::uploadPicture(*sandbox, tokens[who]);
+        sent = f;
         return call("hr/CardExceptApply_insertCardExcept.action", who, Json{{"cardExcept", f}, {"deptNo", "D100"}});
     }
+    Json sent;
     Json count(const std::string& who, const std::string& day) {
         return json(call("hr/CardExceptApply_queryCardExceptCount.action", who, Json{{"exceptDate", day + "T00:00:00"}}))
             ["exceptCount"];
@@ -49,7 +57,7 @@ TEST_F(CardExceptRoutesTest, AnApplicationIsForOneOfTheEmployeesOwnExceptionsWit
     Json forged = form(7000, "U", "2016-11-25T08:10:00");
     forged["exceptionDate"] = "2016-10-03T00:00:00";
     forged["exceptionTypeNo"] = "V";
-    Json noRow = form(-1, "U", "2016-11-02T08:10:00", "1001");
+    Json noRow = form(-1, "U", "2016-11-02T08:10:00", kNewExceptionGroup);
     noRow.erase("cardExceptApplyBId");
     noRow["exceptionDate"] = "2016-11-02T00:00:00";
     noRow["exceptionTypeNo"] = "U";
@@ -57,20 +65,20 @@ TEST_F(CardExceptRoutesTest, AnApplicationIsForOneOfTheEmployeesOwnExceptionsWit
         {"a day and type of no exception", "A0001", noRow, "異常記錄不存在或不是您的記錄！", "", ""},
         {"another's exception", "A0002", form(7000, "U", "2016-11-25T08:10:00"), "異常記錄不存在或不是您的記錄！", "", ""},
         {"its day and type forged", "A0001", forged, "", "2016-11-25T00:00:00", "U"},
-        {"the month's second start-of-shift", "A0001", form(7014, "U", "2016-11-11T20:10:00", "1001"), "",
+        {"the month's second start-of-shift", "A0001", form(7014, "U", "2016-11-11T20:10:00", kNewExceptionGroup), "",
          "2016-11-11T00:00:00", "U"},
-        {"the same exception again", "A0001", form(7014, "U", "2016-11-11T20:10:00", "1001"),
+        {"the same exception again", "A0001", form(7014, "U", "2016-11-11T20:10:00", kNewExceptionGroup),
          "此異常已申請，請勿重複申請！", "", ""},
         {"one applied for already", "A0001", form(7001, "V", "2016-11-24T17:40:00"), "此異常已申請，請勿重複申請！", "", ""},
-        {"a third start-of-shift in a month", "A0001", form(7016, "U", "2016-10-20T08:10:00", "1001"),
+        {"a third start-of-shift in a month", "A0001", form(7016, "U", "2016-10-20T08:10:00", kNewExceptionGroup),
          "上班異常每月只可以申請2次", "", ""},
         {"the month's second end-of-shift", "A0001", form(7015, "V", "2016-11-11T05:05:00"), "",
          "2016-11-10T00:00:00", "V"},
-        {"the month's third end-of-shift", "A0001", form(7009, "V", "2016-11-16T17:30:00", "1001"), "",
+        {"the month's third end-of-shift", "A0001", form(7009, "V", "2016-11-16T17:30:00", kNewExceptionGroup), "",
          "2016-11-16T00:00:00", "V"},
-        {"a fourth end-of-shift", "A0001", form(7013, "V", "2016-11-14T17:30:00", "1001"), "下班異常每月只可以申請3次", "",
+        {"a fourth end-of-shift", "A0001", form(7013, "V", "2016-11-14T17:30:00", kNewExceptionGroup), "下班異常每月只可以申請3次", "",
          ""},
-        {"A0002's first start-of-shift beside her own", "A0002", form(7100, "U", "2016-11-21T08:10:00", "1201"), "",
+        {"A0002's first start-of-shift beside her own", "A0002", form(7100, "U", "2016-11-21T08:10:00", kNewExceptionGroup), "",
          "2016-11-21T00:00:00", "U"},
     };
     for (const auto& c : cases) {
@@ -119,9 +127,9 @@ TEST_F(CardExceptRoutesTest, WhatAnApplicationStatesIsCheckedAgainstTheShiftAndT
         const char* doorPlace = "";
     };
     const Case cases[] = {
-        {"03:00 before a 20:00 start", form(7014, "U", "2016-11-11T03:00:00", "1001"), early},
-        {"a minute past 7 h before a 20:00 start", form(7014, "U", "2016-11-11T12:59:00", "1001"), early},
-        {"a minute past 7 h after a 20:00 start", form(7014, "U", "2016-11-12T03:01:00", "1001"), early},
+        {"03:00 before a 20:00 start", form(7014, "U", "2016-11-11T03:00:00", kNewExceptionGroup), early},
+        {"a minute past 7 h before a 20:00 start", form(7014, "U", "2016-11-11T12:59:00", kNewExceptionGroup), early},
+        {"a minute past 7 h after a 20:00 start", form(7014, "U", "2016-11-12T03:01:00", kNewExceptionGroup), early},
         {"a minute past 7 h before an 08:00 start", form(7000, "U", "2016-11-25T00:59:00"), early},
         {"a minute past 7 h after an 08:00 start", form(7000, "U", "2016-11-25T15:01:00"), early},
         {"08:00 a day later", form(7000, "U", "2016-11-26T08:00:00"), early},
@@ -138,14 +146,14 @@ TEST_F(CardExceptRoutesTest, WhatAnApplicationStatesIsCheckedAgainstTheShiftAndT
          "請上傳相關監控照片"},
         {"another's photos", form(7009, "V", "2016-11-16T17:30:00", "1201"), "附件不存在或不是您的附件！"},
         // Accepted, each on its own exception.
-        {"7 h before a 20:00 start, with photos", form(7014, "U", "2016-11-11T13:00:00", "1001"), ""},
+        {"7 h before a 20:00 start, with photos", form(7014, "U", "2016-11-11T13:00:00", kNewExceptionGroup), ""},
         {"7 h after an 08:00 start, a forged door record, 200 characters",
          forgedDoor(with(form(7000, "U", "2016-11-25T15:00:00"), "exceptionReason", reason200)), "",
          "2016-11-25T08:12:40", "東門閘機"},
         {"7 h after a 05:00 end the next morning", form(7015, "V", "2016-11-11T12:00:00"), "", "2016-11-11T05:03:10",
          "北門閘機"},
         {"7 h before a 17:00 end, photos and a forged door record",
-         forgedDoor(form(7009, "V", "2016-11-16T10:00:00", "1001")), ""},
+         forgedDoor(form(7009, "V", "2016-11-16T10:00:00", kNewExceptionGroup)), ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -156,7 +164,7 @@ TEST_F(CardExceptRoutesTest, WhatAnApplicationStatesIsCheckedAgainstTheShiftAndT
         EXPECT_EQ(jsonText(saved, "entranceGuardTime"), c.doorTime) << saved.dump();
         EXPECT_EQ(jsonText(saved, "entranceGuardPos"), c.doorPlace);
         for (const char* key : {"actualComeTime", "actualGoTime", "exceptionReason", "affixGroupNo"})
-            EXPECT_EQ(jsonText(saved, key), jsonText(c.form, key)) << key;
+            EXPECT_EQ(jsonText(saved, key), jsonText(sent, key)) << key;
     }
 
     // An update is checked the same way: A0001's open 7001 (end of the day shift, 24th).

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
@@ -12,6 +13,10 @@ namespace {
 // (mobile 13812345678, WeChat wxm_0001, company C01) with photo group 1001; A0002 (mobile
 // 13312345678, no WeChat, company C02) with photo group 1201. A0001's seeded certificates:
 // 9008 婚育證明 open, 9000 在職證明 open.
+// A form naming kNewCertificateGroup is sent with a new group of the employee's own: a
+// group backs one live application.
+constexpr const char* kNewCertificateGroup = "new";
+
 class CertificateRoutesTest : public test::TwoEmployeesSandboxTest {
 protected:
     static Json workCertificate() { return Json{{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}; }
@@ -20,7 +25,7 @@ protected:
                     {"marryCondition", "A"},          {"registDate", "2015-05-20T00:00:00"},
                     {"partnerName", "陳美玲"},        {"partnerSex", "0"},
                     {"partnerIdNumber", "440301199001011234"}, {"partnerDepartment", "園區醫院"},
-                    {"affixNo", "1001"}};
+                    {"affixNo", kNewCertificateGroup}};
     }
     static Json with(Json form, const char* key, const Json& value) {
         if (value.is_null()) form.erase(key);
@@ -32,7 +37,8 @@ protected:
         for (int i = 0; i < n; ++i) text += "證";
         return text;
     }
-    Answer insert(const std::string& who, const Json& form) {
+    Answer insert(const std::string& who, Json form) {
+        if (jsonText(form, "affixNo") == kNewCertificateGroup) form["affixNo"] = test::uploadPicture(*sandbox, tokens[who]);
         return call("hr/certificateApply_insertCashgiftApply.action", who, Json{{"cerB", form}, {"deptNo", "D100"}});
     }
     Answer setState(const std::string& who, const Json& headId, const char* status) {
@@ -84,7 +90,7 @@ TEST_F(CertificateRoutesTest, ASaveKeepsOnlyWhatTheFormWouldSave) {
          "附件不存在或不是您的附件！"},
         {"marriage: a second child without the child", "A0001", secondChild, "孩子姓名不能為空"},
         {"marriage: a second child with the child", "A0001", withChild, ""},
-        {"marriage: complete", "A0002", with(marriageCertificate(), "affixNo", "1201"), ""},
+        {"marriage: complete", "A0002", marriageCertificate(), ""},
         // The spouse's and the child's names and numbers: at most 100 characters each.
         {"marriage: a spouse's name of 100", "A0001", with(marriageCertificate(), "partnerName", chinese(100)), ""},
         {"marriage: a spouse's name of 101", "A0001", with(marriageCertificate(), "partnerName", chinese(101)),

@@ -65,10 +65,15 @@ namespace {
 // from today), T3 (either kind, running), T4 (text, opens in 5 days), T5 (photos, ended
 // yesterday). A0001's own contributions: 901 open, 903 in review, 904 accepted, 905
 // refused, 902 open with photos (group 1401); A0002 has none. Photo groups 1001 and 1401
-// are A0001's, 1201 A0002's.
+// are A0001's, 1201 A0002's (her bed application's). A record naming kNewPhotosGroup is saved
+// with a new group of the employee's own, for a group backs one live record.
+constexpr const char* kNewPhotosGroup = "new";
+
 class ContributionSaveTest : public test::TwoEmployeesSandboxTest {
 protected:
-    Answer save(const std::string& who, const Json& record) {
+    Answer save(const std::string& who, Json record) {
+        if (jsonText(record, "affixGroupNo") == kNewPhotosGroup)
+            record["affixGroupNo"] = test::uploadPicture(*sandbox, tokens[who]);
         return call("hr/Contribute_saveContributeUserInfo.action", who, Json{{"contributeUserInfo", record}});
     }
     // The employee's own contribution of an id as the history lists it; null when none.
@@ -111,20 +116,20 @@ TEST_F(ContributionSaveTest, ANewContributionAnswersARunningThemeOfItsKind) {
                       {"contributeNo", "WX1"}, {"contributeDate", "2016-01-01T00:00:00"}, {"status", "2"},
                       {"rejectReason", "無"}, {"contributeSubject", "別的主題"}};
     const Case cases[] = {
-        {"a theme that has ended", photos("T5", "1201"), "該主題不在徵稿期間！"},
+        {"a theme that has ended", photos("T5", kNewPhotosGroup), "該主題不在徵稿期間！"},
         {"a theme not yet open", text("T4"), "該主題不在徵稿期間！"},
         {"no such theme", text("T9"), "投稿主題不存在！"},
         {"no theme named", with(text("T1"), {{"contributeInfoId", ""}}), "投稿主題不存在！"},
         {"a text to a photo theme", text("T2"), "該主題不徵集此類稿件！"},
-        {"photos to a text theme", photos("T1", "1201"), "該主題不徵集此類稿件！"},
+        {"photos to a text theme", photos("T1", kNewPhotosGroup), "該主題不徵集此類稿件！"},
         {"a kind of no form", with(text("T3"), {{"contributeType", "C"}}), "投稿類型有誤！"},
         {"no title", with(text("T1"), {{"contributeName", " "}}), "名稱不能為空！"},
         {"no body", with(text("T1"), {{"contributeArticle", ""}}), "正文不能為空！若附件為正文的內容，請在正文中進行說明。"},
-        {"photos without a day", with(photos("T2", "1201"), {{"photoDate", ""}}), "拍攝時間不能為空！"},
-        {"photos on no day", with(photos("T2", "1201"), {{"photoDate", "not-a-date"}}), "拍攝時間有誤！"},
+        {"photos without a day", with(photos("T2", kNewPhotosGroup), {{"photoDate", ""}}), "拍攝時間不能為空！"},
+        {"photos on no day", with(photos("T2", kNewPhotosGroup), {{"photoDate", "not-a-date"}}), "拍攝時間有誤！"},
         {"photos without pictures", photos("T2", ""), "請上傳附件！"},
         {"another's pictures", photos("T2", "1001"), "附件不存在或不是您的附件！"},
-        {"photos to a theme opened today", photos("T2", "1201"), ""},
+        {"photos to a theme opened today", photos("T2", kNewPhotosGroup), ""},
         {"a text to a theme of either kind", text("T3"), ""},
         {"a text with another's name and a made-up department", with(text("T1"), forged), ""},
     };
@@ -163,13 +168,13 @@ TEST_F(ContributionSaveTest, TitlesPlacesAndDescriptionsKeepTheirFormsLengths) {
         {"a title of 31 letters", with(text("T1"), {{"contributeName", std::string(31, 'a')}}), "名稱長度超限！"},
         {"14 characters and 2 letters", with(text("T1"), {{"contributeName", repeated("園", 14) + "ab"}}), ""},
         {"14 characters and 3 letters", with(text("T1"), {{"contributeName", repeated("園", 14) + "abc"}}), "名稱長度超限！"},
-        {"a photo title of 16 characters", with(photos("T2", "1201"), {{"contributeName", repeated("秋", 16)}}),
+        {"a photo title of 16 characters", with(photos("T2", kNewPhotosGroup), {{"contributeName", repeated("秋", 16)}}),
          "名稱長度超限！"},
-        {"a description of 100 characters", with(photos("T2", "1201"), {{"contributeDesc", repeated("銀", 100)}}), ""},
-        {"a description of 101 characters", with(photos("T2", "1201"), {{"contributeDesc", repeated("銀", 101)}}),
+        {"a description of 100 characters", with(photos("T2", kNewPhotosGroup), {{"contributeDesc", repeated("銀", 100)}}), ""},
+        {"a description of 101 characters", with(photos("T2", kNewPhotosGroup), {{"contributeDesc", repeated("銀", 101)}}),
          "描述長度超限！"},
-        {"a place of 15 characters", with(photos("T2", "1201"), {{"photoPlace", repeated("北", 15)}}), ""},
-        {"a place of 16 characters", with(photos("T2", "1201"), {{"photoPlace", repeated("北", 16)}}), "拍攝地點長度超限！"},
+        {"a place of 15 characters", with(photos("T2", kNewPhotosGroup), {{"photoPlace", repeated("北", 15)}}), ""},
+        {"a place of 16 characters", with(photos("T2", kNewPhotosGroup), {{"photoPlace", repeated("北", 16)}}), "拍攝地點長度超限！"},
         {"an article of 5000 characters", with(text("T1"), {{"contributeArticle", repeated("文", 5000)}}), ""},
         {"an article of 5001 characters", with(text("T1"), {{"contributeArticle", repeated("文", 5001)}}), "正文不能超過5000字！"},
         {"an article of a megabyte", with(text("T1"), {{"contributeArticle", std::string(1 << 20, 'a')}}), "正文不能超過5000字！"},

@@ -399,12 +399,17 @@ TEST_F(PersonalApplyRoutesTest, AnApplicationBeyondAPersonsDataIsRefused) {
 namespace {
 
 // The shipped data: A0001's seeded applications (60001 an open identity-data change with
-// the photos of group 1001) and photo groups 1001 (A0001's) and 1201 (A0002's).
+// the photos of group 1001) and photo groups 1001 (A0001's) and 1201 (A0002's, her bed
+// application's). A save naming kNewPapersGroup names a new group of the employee's own, for a
+// group backs one live record.
+constexpr const char* kNewPapersGroup = "new";
+
 class PersonalApplyValuesTest : public test::TwoEmployeesSandboxTest {
 protected:
-    Answer save(const std::string& who, const char* kind, const Json& changes, const char* group) {
+    Answer save(const std::string& who, const char* kind, const Json& changes, const std::string& group) {
         Json apply{{"applyType", kind}, {"changeFields", changes}};
-        if (*group) apply["affixGroupNo"] = group;
+        if (group == kNewPapersGroup) apply["affixGroupNo"] = test::uploadPicture(*sandbox, tokens[who]);
+        else if (!group.empty()) apply["affixGroupNo"] = group;
         return call("hr/personalApply_savePersonalApplys.action", who, Json{{"personApplyB", apply}});
     }
 };
@@ -424,40 +429,40 @@ TEST_F(PersonalApplyValuesTest, AChangeIsSavedOnlyWithValuesItsFormAcceptsAndIts
         const char* refusal;
     };
     const Case cases[] = {
-        {"an ID number of letters", "A0001", "A", entry("ID_NUMBER", "hello"), "1001",
+        {"an ID number of letters", "A0001", "A", entry("ID_NUMBER", "hello"), kNewPapersGroup,
          "身份證號只能是數字或最後一位為X或x，請重新填寫"},
-        {"an empty name", "A0001", "A", entry("EMP_NAME", " "), "1001", "姓名處於編輯狀態不能為空"},
-        {"a name of Latin letters", "A0001", "A", entry("EMP_NAME", "Wang"), "1001", "姓名只能是漢字或字母，請重新填寫"},
-        {"the name HR holds", "A0001", "A", entry("EMP_NAME", "王小明"), "1001", "修改值與原來值相同"},
-        {"an address of one character", "A0001", "A", entry("ID_CARD_ADDRESS", "廣"), "1001",
+        {"an empty name", "A0001", "A", entry("EMP_NAME", " "), kNewPapersGroup, "姓名處於編輯狀態不能為空"},
+        {"a name of Latin letters", "A0001", "A", entry("EMP_NAME", "Wang"), kNewPapersGroup, "姓名只能是漢字或字母，請重新填寫"},
+        {"the name HR holds", "A0001", "A", entry("EMP_NAME", "王小明"), kNewPapersGroup, "修改值與原來值相同"},
+        {"an address of one character", "A0001", "A", entry("ID_CARD_ADDRESS", "廣"), kNewPapersGroup,
          "由2～50個字組成,且不能與原來值相同"},
-        {"an end date that is no date", "A0001", "A", entry("ID_CARD_ENDDATE", "not-a-date"), "1001", "身份證結束日期有誤！"},
-        {"a nation of no code", "A0001", "A", entry("NATION", "ZZ"), "1001", "民族有誤！"},
-        {"a registration of no code", "A0001", "A", entry("REGISTRATION_TYPE", "9"), "1001", "戶口類型有誤！"},
+        {"an end date that is no date", "A0001", "A", entry("ID_CARD_ENDDATE", "not-a-date"), kNewPapersGroup, "身份證結束日期有誤！"},
+        {"a nation of no code", "A0001", "A", entry("NATION", "ZZ"), kNewPapersGroup, "民族有誤！"},
+        {"a registration of no code", "A0001", "A", entry("REGISTRATION_TYPE", "9"), kNewPapersGroup, "戶口類型有誤！"},
         {"identity data without photos", "A0001", "A", entry("ID_NUMBER", "44030119900412123X"), "",
          "請上傳所需附件"},
         {"identity data with another's photos", "A0001", "A", entry("ID_NUMBER", "44030119900412123X"), "1201",
          "附件不存在或不是您的附件！"},
-        {"identity data with one's own photos", "A0002", "A", entry("ID_NUMBER", "44030119930920123x"), "1201", ""},
-        {"an end date as a day", "A0001", "A", entry("ID_CARD_ENDDATE", "2040-05-01T00:00:00"), "1001", ""},
+        {"identity data with one's own photos", "A0002", "A", entry("ID_NUMBER", "44030119930920123x"), kNewPapersGroup, ""},
+        {"an end date as a day", "A0001", "A", entry("ID_CARD_ENDDATE", "2040-05-01T00:00:00"), kNewPapersGroup, ""},
         {"a QQ number of letters", "A0001", "B", entry("QQ_NO", "abc"), "", "QQ號只能是數字，請重新填寫"},
         {"an empty QQ number", "A0001", "B", entry("QQ_NO", ""), "", "QQ號碼處於編輯狀態不能為空"},
         {"a telephone too short", "A0001", "B", entry("EMERGENCY_PERSON_TEL", "1390000"), "",
          "聯繫人電話只能是固話或手機號碼，請重新填寫"},
         {"contacts without photos", "A0001", "B", entry("EMERGENCY_PERSON_TEL", "0755-26001234"), "", ""},
-        {"a marriage code of no state", "A0001", "C", entry("IS_MARRIED", "ZZ"), "1001", "婚否有誤！"},
-        {"one's own name as the spouse's", "A0002", "C", entry("PARTNER_NAME", "李美麗"), "1201",
+        {"a marriage code of no state", "A0001", "C", entry("IS_MARRIED", "ZZ"), kNewPapersGroup, "婚否有誤！"},
+        {"one's own name as the spouse's", "A0002", "C", entry("PARTNER_NAME", "李美麗"), kNewPapersGroup,
          "配偶姓名只能是漢字或字母，請重新填寫"},
-        {"a spouse number of no pattern", "A0002", "C", entry("PARTNER_EMP_NO", "A-1"), "1201", "工號可為數字、字母，請重新填寫"},
+        {"a spouse number of no pattern", "A0002", "C", entry("PARTNER_EMP_NO", "A-1"), kNewPapersGroup, "工號可為數字、字母，請重新填寫"},
         {"marriage without photos", "A0002", "C", entry("PARTNER_NAME", "王大同"), "", "請上傳所需附件"},
-        {"marriage with photos", "A0002", "C", entry("PARTNER_NAME", "王大同"), "1201", ""},
-        {"a graduation that is no date", "A0001", "D", entry("GRADUATE_DATE", "not-a-date"), "1001", "畢業日期有誤！"},
-        {"the graduation HR holds, as a day", "A0001", "D", entry("GRADUATE_DATE", "2012-07-01"), "1001",
+        {"marriage with photos", "A0002", "C", entry("PARTNER_NAME", "王大同"), kNewPapersGroup, ""},
+        {"a graduation that is no date", "A0001", "D", entry("GRADUATE_DATE", "not-a-date"), kNewPapersGroup, "畢業日期有誤！"},
+        {"the graduation HR holds, as a day", "A0001", "D", entry("GRADUATE_DATE", "2012-07-01"), kNewPapersGroup,
          "修改值與原來值相同"},
-        {"a degree of no code", "A0001", "D", entry("DEGRESS", "ZZ"), "1001", "學歷有誤！"},
-        {"a school in Latin letters", "A0001", "D", entry("COLLEGE", "MIT"), "1001", "學校名稱必須為漢字，請重新填寫"},
+        {"a degree of no code", "A0001", "D", entry("DEGRESS", "ZZ"), kNewPapersGroup, "學歷有誤！"},
+        {"a school in Latin letters", "A0001", "D", entry("COLLEGE", "MIT"), kNewPapersGroup, "學校名稱必須為漢字，請重新填寫"},
         {"education without photos", "A0001", "D", entry("COLLEGE", "清華大學"), "", "請上傳所需附件"},
-        {"education with photos", "A0001", "D", entry("GRADUATE_DATE", "2013-07-01"), "1001", ""},
+        {"education with photos", "A0001", "D", entry("GRADUATE_DATE", "2013-07-01"), kNewPapersGroup, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,7 +506,7 @@ TEST_F(PersonalApplyValuesTest, ADayIsWithinItsPickersBounds) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const Json changes = Json::array({{{"changedFieldNo", c.code}, {"currentValue", c.value}}});
-        EXPECT_EQ(refusal(save("A0002", c.kind, changes, "1201")), c.refusal) << c.value;
+        EXPECT_EQ(refusal(save("A0002", c.kind, changes, kNewPapersGroup)), c.refusal) << c.value;
     }
 }
 
@@ -513,10 +518,11 @@ TEST_F(PersonalApplyValuesTest, AChangeNeedingPapersIsSentOnOnlyWhileItsPhotosAr
                     Json{{"personalInfoApplyHId", saved["personalInfoApplyHId"]}, {"status", status}});
     };
     Json contacts = json(save("A0002", "B", entry("QQ_NO", "20002001"), ""))["personApplyB"];
-    Json identity = json(save("A0002", "A", entry("NATION", "05"), "1201"))["personApplyB"];
+    const std::string group = test::uploadPicture(*sandbox, tokens["A0002"]);
+    Json identity = json(save("A0002", "A", entry("NATION", "05"), group))["personApplyB"];
     ASSERT_TRUE(identity.contains("personalInfoApplyHId"));
     EXPECT_EQ(refusal(submit("A0002", contacts, "1")), "");  // contacts need no papers
-    Json photos = json(call("hr/queryAffix.action", "A0002", Json{{"affixGroupNo", "1201"}}));
+    Json photos = json(call("hr/queryAffix.action", "A0002", Json{{"affixGroupNo", group}}));
     ASSERT_FALSE(photos["fileInfoList"].empty());
     for (const auto& photo : photos["fileInfoList"])
         ASSERT_EQ(call("hr/deleteImg.action", "A0002", Json{{"keyword", photo["affixId"]}}).status, 200);

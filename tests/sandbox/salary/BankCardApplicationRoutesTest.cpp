@@ -24,21 +24,21 @@ protected:
         a1 = sandbox.issueSession("A0001");
         a2 = sandbox.issueSession("A0002");
         a1Photos = test::uploadPicture(sandbox, a1);
-        a2Photos = test::uploadPicture(sandbox, a2);
     }
     std::pair<int, Json> post(const char* path, const std::string& token, const Json& body) {
         Answer a = test::postToSandbox(sandbox, path, token, body);
         return {a.status, parseJson(a.body).value_or(Json::object())};
     }
     Json list(const std::string& token) { return post(kList, token, Json::object()).second.value("debitCardApplyB", Json::array()); }
-    // The new card the form sends, filled in as the app fills it.
-    Json card() const {
+    // The new card the form sends, filled in as the app fills it, with a new group of her
+    // photos: a group backs one live application.
+    Json card() {
         return Json{{"currentBankCardNo", "6013820000001234567"}, {"currentBankName", "中國銀行"},
-                    {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", a2Photos}};
+                    {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", test::uploadPicture(sandbox, a2)}};
     }
 
     Sandbox sandbox;
-    std::string a1, a2, a1Photos, a2Photos;
+    std::string a1, a2, a1Photos;
 };
 
 TEST_F(BankCardApplicationRoutesTest, ANewCardIsKeptOnlyAsTheFormChecksIt) {

@@ -113,12 +113,9 @@ TEST_F(PhotoGroupRoutesTest, AComplaintNamingAGroupNotTheFilersOwnIsRefused) {
         const Json rows = list.value("complaintRecList", Json::array());
         return rows.empty() ? Json() : rows[0];
     };
-    // A0002 empties her own group 1201.
-    const Json photos = sandbox->answerAs("A0002", "vlhb/hr/queryAffix.action", Json{{"affixGroupNo", "1201"}});
-    for (const Json& photo : photos.value("fileInfoList", Json::array()))
-        ASSERT_EQ(test::postToSandbox(*sandbox, "hr/deleteImg.action", tokens["A0002"], Json{{"keyword", photo["affixId"]}})
-                      .status,
-                  200);
+    // A0002 empties a new group of her own.
+    const std::string emptied = test::uploadPicture(*sandbox, tokens["A0002"]);
+    ASSERT_EQ(test::removePictures(*sandbox, tokens["A0002"], emptied), 1);
     struct Case {
         const char* name;
         const char* group;
@@ -127,7 +124,7 @@ TEST_F(PhotoGroupRoutesTest, AComplaintNamingAGroupNotTheFilersOwnIsRefused) {
     const Case cases[] = {
         {"another's group", "1101", kNotYours},
         {"a group nobody holds", "9999", kNotYours},
-        {"her own group, emptied", "1201", ""},
+        {"her own group, emptied", emptied.c_str(), ""},
         {"no group", "", ""},
     };
     for (const auto& c : cases) {

@@ -62,12 +62,14 @@ TEST_F(CashGiftRoutesTest, EachMemberListsAndChangesOnlyHisOwnGifts) {
 
 TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
     Json fresh{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
-               {"registDate", CampusClock().day(-10)}, {"appendix", "1101"}};
+               {"registDate", CampusClock().day(-10)}, {"appendix", test::uploadPicture(*sandbox, mine)}};
     Json saved = gift("hr/cashgiftApply_insertCashgiftApply.action", mine, fresh)["cashgiftB"];
     EXPECT_EQ(saved["status"], "0");
     EXPECT_EQ(saved["applyEmpNo"], "A0001");
     EXPECT_FALSE(saved["formNo"].get<std::string>().empty());
     EXPECT_EQ(call("hr/cashgiftApply_insertCashgiftApply.action", other, Json{{"cashgiftB", fresh}}).status, 551);
+    // The gifts tried next name a group of their own: the saved one holds the first.
+    fresh["appendix"] = test::uploadPicture(*sandbox, mine);
 
     Json late = fresh;
     late["registDate"] = CampusClock().day(-70);
@@ -108,7 +110,7 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
 TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
     const std::string married = CampusClock().day(-10);
     Json forged{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
-                {"registDate", married}, {"appendix", "1101"}, {"applyLongevity", "99"},
+                {"registDate", married}, {"appendix", test::uploadPicture(*sandbox, mine)}, {"applyLongevity", "99"},
                 {"applyLongevityId", "99"}, {"applyAge", 99}, {"applyJobAge", 99.5}, {"empSex", "0"},
                 {"prePerformance", "否"}, {"applyDeptNo", "D999"}, {"mobilePhone", "請撥打0000領獎"},
                 {"weChatNo", std::string(300, 'w')}, {"spouseName", " 陳美玲\n"}};
@@ -195,17 +197,21 @@ TEST_F(CashGiftRoutesTest, TheSignOffStartChecksTheGiftAgain) {
 
 // The shipped gifts: A0001's open marriage gift 61001 (certificate 20 days ago), his
 // rejected one of 2013-05-01 and his birth gift in work for certificate GD2026100188;
-// A0002's open marriage gift (15 days ago). Photo groups 1101 are A0001's, 1201 A0002's.
+// A0002's open marriage gift (15 days ago). Photo group 1101 is A0001's, 1201 A0002's; a
+// gift naming kNewGiftGroup is filed with a new group of its member's, for a group backs one
+// live record.
 class CashGiftSaveTest : public test::TwoEmployeesSandboxTest {};
 
-Json marriage(const std::string& day, const char* group = "1101") {
+constexpr const char* kNewGiftGroup = "fresh";
+
+Json marriage(const std::string& day, const char* group = kNewGiftGroup) {
     return {{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"}, {"registDate", day},
             {"appendix", group}};
 }
 Json birth(const char* certificate) {
     return {{"cashType", "2"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
             {"childrenName", "王小華"}, {"childrenBirthDate", CampusClock().day(-30)}, {"childrenBirthno", certificate},
-            {"appendix", "1101"}};
+            {"appendix", kNewGiftGroup}};
 }
 Json changed(Json gift, const Json& more) {
     for (const auto& [key, value] : more.items()) gift[key] = value;
@@ -258,7 +264,7 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          "此領證日期已申請過結婚禮金，不能重複申請！"},
         {"the certificate of one's birth gift in work", "A0001", true, birth("GD2026100188"),
          "此生育證號已申請過生育禮金，不能重複申請！"},
-        {"another member's day", "A0002", true, marriage(open, "1201"), "績效不合標準"},
+        {"another member's day", "A0002", true, marriage(open), "績效不合標準"},
         {"a new day", "A0001", true, marriage(soon), ""},
         {"that day again", "A0001", true, marriage(soon), "此領證日期已申請過結婚禮金，不能重複申請！"},
         {"the open gift's day as a new gift naming its number", "A0001", true,
@@ -274,8 +280,10 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
     long long lastNumber = -1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        Json gift = c.gift;
+        if (jsonText(gift, "appendix") == kNewGiftGroup) gift["appendix"] = test::uploadPicture(*sandbox, tokens[c.who]);
         Answer a = call(c.insert ? "hr/cashgiftApply_insertCashgiftApply.action" : "hr/cashgiftApply_updateCashgift.action",
-                        c.who, Json{{"cashgiftB", c.gift}, {"deptNo", "D100"}});
+                        c.who, Json{{"cashgiftB", gift}, {"deptNo", "D100"}});
         EXPECT_EQ(refusal(a), c.refusal) << a.body;
         if (*c.refusal) continue;
         Json saved = json(a)["cashgiftB"];

@@ -37,12 +37,8 @@ protected:
         return test::postToSandbox(*sandbox, "party/" + path, token, body);
     }
     Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
-    // Her photos, uploaded once per employee.
-    std::string photosOf(const std::string& token) {
-        std::string& group = photos[token];
-        if (group.empty()) group = test::uploadPicture(*sandbox, token);
-        return group;
-    }
+    // A new group of her photos: a group backs one live application.
+    std::string photosOf(const std::string& token) { return test::uploadPicture(*sandbox, token); }
     Answer save(const std::string& token, long long bed, int begin, int end, Json extra = Json::object()) {
         Json apply{{"specialWomanBedId", bed}, {"specialBeginDate", CampusClock().day(begin)}, {"specialEndDate", CampusClock().day(end)},
                    {"state", "0"}, {"applyType", "1"}, {"empNo", "A0002"}, {"applyFile", photosOf(token)}};
@@ -80,7 +76,6 @@ protected:
     ManualClockScope clock;
     std::unique_ptr<Sandbox> sandbox;
     std::string her, other, third;
-    std::map<std::string, std::string> photos;
 };
 
 TEST_F(LoungeRoutesTest, EachEmployeeSeesHerOwnApplicationsAndFilingWhateverTheBodyNames) {

@@ -3,6 +3,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -114,11 +115,12 @@ TEST_F(UnionRoutesTest, AJoinStampsTheDayOnceAndAMembersDayStays) {
 // A complaint keeps the filer's own photos; one naming another's group is refused, not
 // filed without them.
 TEST_F(UnionRoutesTest, AComplaintKeepsOnlyPhotosTheFilerUploaded) {
-    // Group "1001" holds A0001's photos.
+    // A new group of A0001's photos.
+    const std::string photos = test::uploadPicture(*sandbox, a);
     const Json complain = {{"complainType", "A"}, {"isRealName", "N"}, {"targetType", "A"}, {"targetScope", "一廠"},
-                           {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", "1001"}};
+                           {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", photos}};
     EXPECT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", complain}})["$status"], 200);
-    EXPECT_EQ(complaints(a, 1)["complaintRecList"][0]["affixGroupNo"], "1001");
+    EXPECT_EQ(complaints(a, 1)["complaintRecList"][0]["affixGroupNo"], photos);
     const Json before = complaints(b, 1);
     Json refused = post("party/partyComplaintRec_saveComplaint.action", b, {{"complain", complain}});
     EXPECT_EQ(refused["$status"], 551);
@@ -127,12 +129,13 @@ TEST_F(UnionRoutesTest, AComplaintKeepsOnlyPhotosTheFilerUploaded) {
 }
 
 // A filed complaint's photo group is the complaint's: no photo of it is deleted, the group
-// is not deleted whole. "1528" is a seeded complaint's, "1001" the one just filed.
+// is not deleted whole. "1528" is a seeded complaint's, the other the one just filed.
 TEST_F(UnionRoutesTest, AFiledComplaintsPhotoGroupStaysWhole) {
+    const std::string photos = test::uploadPicture(*sandbox, a);
     const Json complain = {{"complainType", "B"}, {"isRealName", "Y"}, {"targetType", "A"}, {"targetScope", "一廠"},
-                           {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", "1001"}};
+                           {"target", ""}, {"complainContent", "內容"}, {"affixGroupNo", photos}};
     ASSERT_EQ(post("party/partyComplaintRec_saveComplaint.action", a, {{"complain", complain}})["$status"], 200);
-    for (const char* group : {"1001", "1528"}) {
+    for (const std::string& group : {photos, std::string("1528")}) {
         SCOPED_TRACE(group);
         Json held = post("hr/queryAffix.action", a, {{"affixGroupNo", group}})["fileInfoList"];
         ASSERT_TRUE(held.is_array() && !held.empty()) << held.dump();

@@ -120,13 +120,13 @@ TEST_F(WomenCareRoutesTest, AFilingIsInsertedForTheTokensEmployeeAndOnlyHerUpdat
 // A form number goes only to a filing that was stored: refused inserts use up none.
 TEST_F(WomenCareRoutesTest, ARefusedInsertUsesUpNoFormNumber) {
     auto number = [&](const Answer& a) { return jsonInt(json(a)["womanB"], "specialWomanApplyBId", -1); };
-    const std::string photos = photosOf(mine), hers = photosOf(other);
-    Answer first = save(insert, mine, pregnancy(photos));
+    const std::string hers = photosOf(other);
+    Answer first = save(insert, mine, pregnancy(photosOf(mine)));
     ASSERT_EQ(first.status, 200) << first.body;
     // Her nursing filing in sign-off bars a second; a nursing filing needs a shift on offer.
-    EXPECT_EQ(save(insert, mine, nursing(photos)).status, 551);
+    EXPECT_EQ(save(insert, mine, nursing(photosOf(mine))).status, 551);
     EXPECT_EQ(save(insert, other, nursing(hers, {{"workClassNo", "W09"}})).status, 551);
-    Answer second = save(insert, mine, pregnancy(photos));
+    Answer second = save(insert, mine, pregnancy(photosOf(mine)));
     ASSERT_EQ(second.status, 200) << second.body;
     EXPECT_EQ(number(second), number(first) + 1);
     EXPECT_EQ(jsonText(json(second)["womanB"], "formNo"), "SA" + std::to_string(number(second)));
@@ -237,6 +237,8 @@ TEST_F(WomenCareRoutesTest, AFilingIsRefusedUnlessEachColumnIsOneTheFormOffers) 
         const bool nursingFiling = jsonText(c.filing, "applyType") == "2";
         // A0004's rejected nursing filing takes the nursing rows, as an update.
         if (nursingFiling) c.filing["specialWomanApplyBId"] = 71101;
+        // Each new filing with a group of its own: a group backs one live filing.
+        if (jsonText(c.filing, "affixGroupNo") == photos) c.filing["affixGroupNo"] = photosOf(mine);
         Answer answer = save(nursingFiling ? update : insert, nursingFiling ? other : mine, c.filing);
         EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << answer.body;
         EXPECT_EQ(jsonText(json(answer), "errormessage"), c.refusal);
@@ -344,17 +346,16 @@ namespace {
 // An employee keeps at most ten filings she holds open (open, in sign-off, rejected): past
 // them a new one is refused, saying so, until she deletes one; another employee has her own.
 TEST_F(WomenCareRoutesTest, AnEmployeeKeepsTenOpenFilingsAtMost) {
-    const std::string photos = photosOf(mine);
     auto open = [&] { return sandbox->ledger().count("A0002", "open women's filings"); };
     ASSERT_EQ(open(), 3u);  // the seed's open one, rejected one and one in sign-off
     std::vector<long long> made;
     for (std::size_t held = open(); held < 10; ++held) {
-        Answer added = save(insert, mine, pregnancy(photos));
+        Answer added = save(insert, mine, pregnancy(photosOf(mine)));
         ASSERT_EQ(added.status, 200) << held << " " << added.body;
         made.push_back(jsonInt(json(added)["womanB"], "specialWomanApplyBId"));
     }
     EXPECT_EQ(open(), 10u);
-    Answer refused = save(insert, mine, pregnancy(photos));
+    Answer refused = save(insert, mine, pregnancy(photosOf(mine)));
     EXPECT_EQ(refused.status, 551);
     EXPECT_EQ(jsonText(json(refused), "errormessage"), "未結案的備案已達10份，請待結案或刪除草稿後再新增！");
     EXPECT_EQ(open(), 10u);
@@ -363,8 +364,8 @@ TEST_F(WomenCareRoutesTest, AnEmployeeKeepsTenOpenFilingsAtMost) {
                    Json{{"sepecialWomanApplyBId", made.back()}})
                   .status,
               200);
-    EXPECT_EQ(save(insert, mine, pregnancy(photos)).status, 200);
-    EXPECT_EQ(save(insert, mine, pregnancy(photos)).status, 551);
+    EXPECT_EQ(save(insert, mine, pregnancy(photosOf(mine))).status, 200);
+    EXPECT_EQ(save(insert, mine, pregnancy(photosOf(mine))).status, 551);
     // A0004's filings are her own: one rejected, room for nine more.
     EXPECT_EQ(sandbox->ledger().count("A0004", "open women's filings"), 1u);
     const Answer hers = save(insert, other, nursing(photosOf(other)));
@@ -376,9 +377,8 @@ TEST_F(WomenCareRoutesTest, AnEmployeeKeepsTenOpenFilingsAtMost) {
 TEST_F(WomenCareRoutesTest, TwoSavesAtOnceKeepTheBoundOfOpenFilings) {
     ASSERT_TRUE(sandbox->start());
     const char* kind = "open women's filings";
-    const std::string photos = photosOf(mine);
     for (std::size_t held = sandbox->ledger().count("A0002", kind); held < 9; ++held)
-        ASSERT_EQ(save(insert, mine, pregnancy(photos)).status, 200);
+        ASSERT_EQ(save(insert, mine, pregnancy(photosOf(mine))).status, 200);
     // What her own list shows held: open, in sign-off, rejected, waiting to be verified.
     auto heldFilings = [&] {
         Json lists = json(call("hr/specialWomanApply_querySpecialWomanApply.action", mine));
@@ -391,6 +391,8 @@ TEST_F(WomenCareRoutesTest, TwoSavesAtOnceKeepTheBoundOfOpenFilings) {
         return held;
     };
     ASSERT_EQ(heldFilings(), 9u);
+    // Each with a group of its own: the bound, not the group, parts them.
+    const std::string photos[2] = {photosOf(mine), photosOf(mine)};
     int statuses[2] = {0, 0};
     std::vector<std::thread> savers;
     for (int i = 0; i < 2; ++i)
@@ -398,7 +400,7 @@ TEST_F(WomenCareRoutesTest, TwoSavesAtOnceKeepTheBoundOfOpenFilings) {
             httplib::Client client("127.0.0.1", sandbox->port());
             client.set_read_timeout(60, 0);
             auto answer = client.Post("/vlhb/hr/specialWomanApply_insertWomanApply.action", {{"token", mine}},
-                                      Json{{"womanB", pregnancy(photos)}, {"deptNo", "D100"}}.dump(),
+                                      Json{{"womanB", pregnancy(photos[i])}, {"deptNo", "D100"}}.dump(),
                                       "application/json");
             statuses[i] = answer ? answer->status : 0;
         });

@@ -11,6 +11,7 @@
 #include "platform/ui/Window.h"
 #include "sandbox/Sandbox.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/support/SandboxCalls.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/fields/FormTextField.h"
 #include "union/cashgift/CashGiftFormViewController.h"
@@ -70,9 +71,11 @@ TEST_F(CashGiftSeniorityTest, TheFormShowsTheSenioritySaved) {
     ASSERT_NO_FATAL_FAILURE(pickDay(form->marrayDateTxt, "2016-05-20"));
     const std::string shown = form->seniority->text();
     EXPECT_EQ(shown, "3.85");
-    // His photos of the certificate, group 1101 on the server.
+    // His photos of the certificate, a new group on the server: a group backs one record.
     auto panel = form->photoBigView();
-    panel->affixGroupNo = "1101";
+    const std::string photos = uploadPicture(sandbox_, sandbox_.issueSession("A0001"));
+    ASSERT_FALSE(photos.empty());
+    panel->affixGroupNo = photos;
     panel->photoItem.assign(1, PhotoItem{});
     panel->myPhotoPoint = 1;
     form->changeBtnState();

@@ -1,0 +1,42 @@
+#include "sandbox/PhotoGroupBackers.h"
+
+namespace hv::sandbox {
+
+void PhotoGroupBackers::declare(const std::string& kind, Lister lister) {
+    std::lock_guard lock(mutex_);
+    listers_[kind] = std::move(lister);
+}
+
+PhotoGroupBackers::Claim PhotoGroupBackers::claim(const std::string& userNo, const std::string& group,
+                                                  const Backer& self) const {
+    Claim claim;
+    if (group.empty() || userNo.empty()) return claim;
+    claim.held = std::unique_lock(claims_);
+    visitAll(userNo, [&](const Backer& backer, const std::string& named) {
+        const bool isSelf = !self.id.empty() && backer.kind == self.kind && backer.id == self.id;
+        if (named == group && !isSelf) claim.backsAnother = true;
+    });
+    return claim;
+}
+
+void PhotoGroupBackers::visitAll(const std::string& userNo,
+                                 const std::function<void(const Backer& backer, const std::string& group)>& visit) const {
+    std::map<std::string, Lister> listers;
+    {
+        std::lock_guard lock(mutex_);
+        listers = listers_;
+    }
+    for (const auto& entry : listers) {
+        const std::string& kind = entry.first;
+        entry.second(userNo, [&](const std::string& id, const std::string& group) { visit(Backer{kind, id}, group); });
+    }
+}
+
+std::vector<std::string> PhotoGroupBackers::kinds() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> names;
+    for (const auto& [kind, lister] : listers_) names.push_back(kind);
+    return names;
+}
+
+}  // namespace hv::sandbox

@@ -1,0 +1,54 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace hv::sandbox {
+
+// Which live records name an employee's photo groups, asked of the books that keep them:
+// a group backs one live record at most, so that what one record filed is never
+// another's to edit or delete. Each kind of record that keeps a group number declares
+// how to list its employee's live ones (drafts, submitted, in sign-off, waiting); a
+// deleted or closed record is not listed, so its group is free again with no second
+// count to drift from the books.
+class PhotoGroupBackers {
+public:
+    // A record: its kind, and its id within the kind; an empty id is a record not yet saved.
+    struct Backer {
+        std::string kind;
+        std::string id;
+    };
+    // Visits one live record of the employee that names a group: its id and the group.
+    using Visit = std::function<void(const std::string& id, const std::string& group)>;
+    using Lister = std::function<void(const std::string& userNo, const Visit& visit)>;
+
+    // A save's hold on the group it names. While it is held no other save naming a group
+    // is checked, so the check and the store it allows are one step: two saves racing with
+    // one group cannot both pass. `backsAnother` when the group already backs another live
+    // record of the employee, of any kind; the save keeps the claim until it has stored.
+    struct Claim {
+        bool backsAnother = false;
+        std::unique_lock<std::recursive_mutex> held;
+    };
+
+    // Declares a kind's lister; a later declaration of the kind replaces it. The lister is
+    // called under the claims' lock, never under this registry's own, and takes its
+    // book's lock: a book never claims while holding its lock.
+    void declare(const std::string& kind, Lister lister);
+    // The claim of a save of `self` naming `group` for `userNo`; no group, nothing held.
+    Claim claim(const std::string& userNo, const std::string& group, const Backer& self) const;
+    // Every live record of `userNo` that names a group, of every kind: its backer and group.
+    void visitAll(const std::string& userNo,
+                  const std::function<void(const Backer& backer, const std::string& group)>& visit) const;
+    std::vector<std::string> kinds() const;
+
+private:
+    mutable std::mutex mutex_;
+    // Recursive: a save may answer another route of the server as part of its work.
+    mutable std::recursive_mutex claims_;
+    std::map<std::string, Lister> listers_;
+};
+
+}  // namespace hv::sandbox
