@@ -249,9 +249,9 @@ public:
 
 private:
     // One gift for one event, whatever the state of the member's other gift for it: a
-    // marriage by its certificate's day, a birth by its birth certificate or by the child
-    // (name and birthday), so that a new certificate number for the same child is no new
-    // event.
+    // marriage by the spouse (the ID number or the name), a birth by its birth certificate
+    // or by the child (name and birthday), so that a new certificate number or day for the
+    // same spouse or child is no new event.
     static std::string dayOf(const Json& gift, const char* key) { return jsonText(gift, key).substr(0, 10); }
     // An identity or certificate number, its letters in capitals ("x" and "X" alike).
     static std::string idOf(const Json& gift, const char* key) {
@@ -262,7 +262,9 @@ private:
     }
     static bool sameEvent(const Json& one, const Json& other) {
         const auto same = [&](const std::string& a, const std::string& b) { return !a.empty() && a == b; };
-        if (jsonText(one, "cashType") == "1") return same(dayOf(one, "registDate"), dayOf(other, "registDate"));
+        if (jsonText(one, "cashType") == "1")
+            return same(idOf(one, "spouseId"), idOf(other, "spouseId")) ||
+                   same(Text::trim(jsonText(one, "spouseName")), Text::trim(jsonText(other, "spouseName")));
         return same(idOf(one, "childrenBirthno"), idOf(other, "childrenBirthno")) ||
                (same(Text::trim(jsonText(one, "childrenName")), Text::trim(jsonText(other, "childrenName"))) &&
                 same(dayOf(one, "childrenBirthDate"), dayOf(other, "childrenBirthDate")));
@@ -276,7 +278,7 @@ private:
             return sameEvent(gift, other);
         });
         if (same == 0) return {};
-        return marriage ? "此領證日期已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
+        return marriage ? "此配偶已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
     }
 
 

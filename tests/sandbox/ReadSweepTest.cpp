@@ -83,9 +83,11 @@ protected:
 // a fresh long text, with the walk's login and without one.
 TEST_F(ReadSweepTest, RoutesDeclaredAsReadingKeepNothingTheyAreAsked) {
     constexpr std::size_t kWarm = 1, kRound = 4;
-    // Far below what a kept key of 66 KB costs, and above what a request leaves behind in
-    // the allocator's own books.
-    constexpr long long kKeptBytesPerRead = 256;
+    // Below what the smallest kept key costs (a map's node of links and an 8-byte number is
+    // 40 bytes; a key cut to a bound, as a read must cut it, costs more), so that a lookup
+    // that inserts is caught whatever length it cuts the key to. A read that keeps nothing
+    // leaves nothing behind over two rounds: the lesser growth is 0 for every route.
+    constexpr long long kKeptBytesPerRead = 32;
     const auto recorded = test::recordedRequests();
     ASSERT_FALSE(recorded.empty()) << "no recorded walk-through requests";
     // The parameters each read route asks for, learnt from the route table itself.

@@ -48,7 +48,7 @@ TEST_F(StoredKeysAttacksTest, AStoredRecordKeepsItsColumnsOnly) {
             return Json{{"personApplyB", apply}, {"deptNo", deptNo}};
         };
     };
-    Json marriage{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
+    Json marriage{{"cashType", "1"}, {"spouseName", "周曉燕"}, {"spouseId", "440301199408094567"},
                   {"registDate", CampusClock().day(-10)}, {"appendix", "1101"}};
     auto gift = [marriage](std::function<void(Json&)> change) {
         return [marriage, change] {
@@ -81,7 +81,7 @@ TEST_F(StoredKeysAttacksTest, AStoredRecordKeepsItsColumnsOnly) {
          }),
          200,
          [this](const Json& answer) {
-             stored("cashgiftB", {{"status", "0"}, {"applyDeptNo", "D100"}, {"spouseName", "陳美玲"}},
+             stored("cashgiftB", {{"status", "0"}, {"applyDeptNo", "D100"}, {"spouseName", "周曉燕"}},
                     {"cashMoney", "payMonth"})(answer);
              attack.kept["gift"] = answer.value("cashgiftB", Json::object()).value("cashgiftApplyBId", Json());
          }},

@@ -103,7 +103,7 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
     const std::vector<WriteRoute> routes = {
         {"cash gift, new", "A0001", "hr/cashgiftApply_insertCashgiftApply.action",
          [&] {
-             return Json{{"cashgiftB", {{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
+             return Json{{"cashgiftB", {{"cashType", "1"}, {"spouseName", "周曉燕"}, {"spouseId", "440301199408094567"},
                                         {"registDate", day(-10)}, {"appendix", a1Photos}}},
                          {"deptNo", "D100"}};
          },

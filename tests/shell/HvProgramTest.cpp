@@ -1073,7 +1073,7 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"CashGifts", "cash-gifts.hv",
                    {"-- 生育禮金申請記錄 --", "駁回(不符合晚育條件)", "不符合晚育條件，不得申請",
                     "年資需為2年以上（含）方可申請", "發起電子簽核成功", "資位4-6：800元", "禮金金額: · 800元",
-                    "新增信息成功", "異常結案", "個人辦理 | [2] 編輯", "Notice_queryNoticeByBId.action 200",
+                    "此配偶已申請過結婚禮金，不能重複申請！", "新增信息成功", "異常結案", "個人辦理 | [2] 編輯", "Notice_queryNoticeByBId.action 200",
                     "GA20250011 · 填單人: · A0001-王小明"}},
         ScriptWalk{"CashGiftsSpouse", "cash-gifts-spouse.hv",
                    {"您不符合申請資格", "績效不合標準", "配偶身份證號: \"440301199102143217\" ✓",

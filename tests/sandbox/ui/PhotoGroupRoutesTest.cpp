@@ -45,7 +45,7 @@ TEST_F(PhotoGroupRoutesTest, ARecordKeepsOnlyItsOwnersPhotoGroup) {
     const Route routes[] = {
         {"cash gift, new", "hr/cashgiftApply_insertCashgiftApply.action", "A0001", "1101",
          [](const std::string& g) {
-             return Json{{"cashgiftB", {{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
+             return Json{{"cashgiftB", {{"cashType", "1"}, {"spouseName", "周曉燕"}, {"spouseId", "440301199408094567"},
                                         {"registDate", CampusClock().day(-10)}, {"appendix", g}}}};
          }},
         {"cash gift, stored", "hr/cashgiftApply_updateCashgift.action", "A0001", "1101",

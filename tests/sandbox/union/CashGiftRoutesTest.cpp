@@ -61,7 +61,7 @@ TEST_F(CashGiftRoutesTest, EachMemberListsAndChangesOnlyHisOwnGifts) {
 }
 
 TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
-    Json fresh{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
+    Json fresh{{"cashType", "1"}, {"spouseName", "周曉燕"}, {"spouseId", "440301199408094567"},
                {"registDate", CampusClock().day(-10)}, {"appendix", test::uploadPicture(*sandbox, mine)}};
     Json saved = gift("hr/cashgiftApply_insertCashgiftApply.action", mine, fresh)["cashgiftB"];
     EXPECT_EQ(saved["status"], "0");
@@ -71,7 +71,11 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
     // The gifts tried next name a group of their own: the saved one holds the first.
     fresh["appendix"] = test::uploadPicture(*sandbox, mine);
 
-    Json late = fresh;
+    // The checks below name another spouse, whose marriage has no gift yet.
+    Json another = fresh;
+    another["spouseName"] = "吳佩珊";
+    another["spouseId"] = "440301199501015678";
+    Json late = another;
     late["registDate"] = CampusClock().day(-70);
     Json refused = json(call("hr/cashgiftApply_insertCashgiftApply.action", mine, Json{{"cashgiftB", late}}));
     EXPECT_EQ(refused["errormessage"], "結婚禮金需在領證後2個月內申請") << refused.dump();
@@ -86,7 +90,7 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
                           Case{"2014-07-14", "不符合晚婚條件，不得申請"},       // 729 days: 2.00 years, aged 24
                           Case{"2015-04-11", "不符合晚婚條件，不得申請"},       // a day short of 25
                           Case{"2015-04-12", "結婚禮金需在領證後2個月內申請"}}) {  // 25 to the day
-        Json dated = fresh;
+        Json dated = another;
         dated["registDate"] = c.registDate;
         Json answer = json(call("hr/cashgiftApply_insertCashgiftApply.action", mine, Json{{"cashgiftB", dated}}));
         EXPECT_EQ(jsonText(answer, "errormessage"), c.refusal) << c.registDate;
@@ -109,11 +113,11 @@ TEST_F(CashGiftRoutesTest, SavingChecksTheMemberAndTheDeadlineAgain) {
 // grade, age, seniority, sex, performance and department of the applicant at the date.
 TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
     const std::string married = CampusClock().day(-10);
-    Json forged{{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
+    Json forged{{"cashType", "1"}, {"spouseName", "周曉燕"}, {"spouseId", "440301199408094567"},
                 {"registDate", married}, {"appendix", test::uploadPicture(*sandbox, mine)}, {"applyLongevity", "99"},
                 {"applyLongevityId", "99"}, {"applyAge", 99}, {"applyJobAge", 99.5}, {"empSex", "0"},
                 {"prePerformance", "否"}, {"applyDeptNo", "D999"}, {"mobilePhone", "請撥打0000領獎"},
-                {"weChatNo", std::string(300, 'w')}, {"spouseName", " 陳美玲\n"}};
+                {"weChatNo", std::string(300, 'w')}, {"spouseName", " 周曉燕\n"}};
     Answer answer = call("hr/cashgiftApply_insertCashgiftApply.action", mine,
                          Json{{"cashgiftB", forged}, {"deptNo", "D999"}});
     ASSERT_EQ(answer.status, 200) << answer.body;
@@ -126,7 +130,7 @@ TEST_F(CashGiftRoutesTest, TheApplicantsFiguresComeFromHrNotTheForm) {
     // The header's contacts are HR's, the typed texts kept as the form checks them.
     EXPECT_EQ(saved["mobilePhone"], "13812345678");
     EXPECT_EQ(saved["weChatNo"], "wxm_0001");
-    EXPECT_EQ(saved["spouseName"], "陳美玲");
+    EXPECT_EQ(saved["spouseName"], "周曉燕");
     // Born 1990-04-12, in the group since 2012-07-15.
     using namespace std::chrono;
     const year_month_day day = *Request::readDay(married, '-');
@@ -195,17 +199,18 @@ TEST_F(CashGiftRoutesTest, TheSignOffStartChecksTheGiftAgain) {
     EXPECT_EQ(list["marryCashBs"][0]["status"], "S");
 }
 
-// The shipped gifts: A0001's open marriage gift 61001 (certificate 20 days ago), his
-// rejected one of 2013-05-01 and his birth gift in work for certificate GD2026100188;
-// A0002's open marriage gift (15 days ago). Photo group 1101 is A0001's, 1201 A0002's; a
-// gift naming kNewGiftGroup is filed with a new group of its member's, for a group backs one
-// live record.
+// The shipped gifts: A0001's open marriage gift 61001 to 陳美玲 (certificate 20 days ago),
+// his rejected one of 2013-05-01 to 林淑芬, his approved one to 黃麗娟, the one in
+// sign-off to 張雅琪 and his birth gift in work for certificate GD2026100188; A0002's open
+// marriage gift (15 days ago). Photo group 1101 is A0001's, 1201 A0002's; a gift naming
+// kNewGiftGroup is filed with a new group of its member's, for a group backs one live record.
 class CashGiftSaveTest : public test::TwoEmployeesSandboxTest {};
 
 constexpr const char* kNewGiftGroup = "fresh";
 
+// A marriage to a spouse no shipped gift names, unless the case names one.
 Json marriage(const std::string& day, const char* group = kNewGiftGroup) {
-    return {{"cashType", "1"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"}, {"registDate", day},
+    return {{"cashType", "1"}, {"spouseName", "周曉燕"}, {"spouseId", "440301199408094567"}, {"registDate", day},
             {"appendix", group}};
 }
 Json birth(const char* certificate) {
@@ -217,77 +222,105 @@ Json changed(Json gift, const Json& more) {
     for (const auto& [key, value] : more.items()) gift[key] = value;
     return gift;
 }
+Json spouse(Json gift, const char* name, const char* id) {
+    return changed(std::move(gift), {{"spouseName", name}, {"spouseId", id}});
+}
 
 // A gift is saved only as its form would send it (a gift type, the spouse, the event and
-// the member's own photos), and once for one event: a certificate's day, a birth's
-// certificate; another member's gift for that day is no bar. Only a stored gift takes a
-// form number.
+// the member's own photos), and once for one event: a marriage by its spouse (the ID
+// number or the name), a birth by its certificate or its child, whatever day or number
+// the new gift gives; another member's gift for that spouse is no bar, and a deleted
+// draft frees its event. Only a stored gift takes a form number.
 TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
     const std::string soon = CampusClock().day(-5), open = CampusClock().day(-20);
+    const std::string insert = "hr/cashgiftApply_insertCashgiftApply.action",
+                      update = "hr/cashgiftApply_updateCashgift.action",
+                      remove = "hr/cashgiftApply_deleteCashgiftApplyByBId.action";
+    const char* again = "此配偶已申請過結婚禮金，不能重複申請！";
     struct Case {
         const char* name;
         const char* who;
-        bool insert;
+        const std::string& route;
         Json gift;
         const char* refusal;
     };
     const Case cases[] = {
-        {"a type of no gift", "A0001", true, changed(marriage(soon), {{"cashType", "9"}}), "禮金類型有誤！"},
-        {"no type", "A0001", true, changed(marriage(soon), {{"cashType", ""}}), "禮金類型不能為空"},
-        {"a marriage with no spouse", "A0001", true, changed(marriage(soon), {{"spouseName", ""}, {"spouseId", ""}}),
-         "配偶姓名不能為空"},
-        {"no spouse's ID number", "A0001", true, changed(marriage(soon), {{"spouseId", " "}}), "配偶身份證號不能為空"},
-        {"a spouse's name in letters", "A0001", true, changed(marriage(soon), {{"spouseName", "Chen"}}),
+        {"a type of no gift", "A0001", insert, changed(marriage(soon), {{"cashType", "9"}}), "禮金類型有誤！"},
+        {"no type", "A0001", insert, changed(marriage(soon), {{"cashType", ""}}), "禮金類型不能為空"},
+        {"a marriage with no spouse", "A0001", insert, spouse(marriage(soon), "", ""), "配偶姓名不能為空"},
+        {"no spouse's ID number", "A0001", insert, changed(marriage(soon), {{"spouseId", " "}}), "配偶身份證號不能為空"},
+        {"a spouse's name in letters", "A0001", insert, changed(marriage(soon), {{"spouseName", "Chen"}}),
          "配偶姓名只能是2～20個漢字！"},
-        {"a spouse's ID of 16 digits", "A0001", true, changed(marriage(soon), {{"spouseId", "4403011991050612"}}),
+        {"a spouse's ID of 16 digits", "A0001", insert, changed(marriage(soon), {{"spouseId", "4403011991050612"}}),
          "配偶身份證號有誤！"},
-        {"a marriage without its day", "A0001", true, changed(marriage(soon), {{"registDate", "not-a-date"}}),
+        {"a marriage without its day", "A0001", insert, changed(marriage(soon), {{"registDate", "not-a-date"}}),
          "領證日期不能為空"},
-        {"a spouse's employee number of 20 letters and digits", "A0001", true,
-         changed(marriage(CampusClock().day(-6)), {{"spouseEmpNo", "B" + std::string(19, '1')}}), ""},
-        {"a spouse's employee number of 21", "A0001", true,
+        {"a spouse's employee number of 20 letters and digits", "A0001", insert,
+         changed(spouse(marriage(CampusClock().day(-6)), "吳佩珊", "440301199501015678"),
+                 {{"spouseEmpNo", "B" + std::string(19, '1')}}),
+         ""},
+        {"a spouse's employee number of 21", "A0001", insert,
          changed(marriage(CampusClock().day(-7)), {{"spouseEmpNo", "B" + std::string(20, '1')}}), "配偶工號有誤！"},
-        {"a spouse's employee number in Chinese", "A0001", true,
+        {"a spouse's employee number in Chinese", "A0001", insert,
          changed(marriage(CampusClock().day(-7)), {{"spouseEmpNo", "集團員工"}}), "配偶工號有誤！"},
-        {"a spouse's name of 21 Chinese characters", "A0001", true,
+        {"a spouse's name of 21 Chinese characters", "A0001", insert,
          changed(marriage(CampusClock().day(-7)), {{"spouseName", std::string("陳") + repeated("美", 20)}}),
          "配偶姓名只能是2～20個漢字！"},
-        {"a spouse's name of 20 Chinese characters", "A0001", true,
-         changed(marriage(CampusClock().day(-7)), {{"spouseName", std::string("陳") + repeated("美", 19)}}), ""},
-        {"a birth without the child's name", "A0001", true, changed(birth("GD2026999999"), {{"childrenName", ""}}),
+        {"a spouse's name of 20 Chinese characters", "A0001", insert,
+         changed(marriage(CampusClock().day(-7)),
+                 {{"spouseName", std::string("陳") + repeated("美", 19)}, {"spouseId", "440301199602026789"}}),
+         ""},
+        {"a birth without the child's name", "A0001", insert, changed(birth("GD2026999999"), {{"childrenName", ""}}),
          "小孩姓名不能為空"},
-        {"a birth certificate too short", "A0001", true, birth("GD1"), "生育證號有誤！"},
-        {"no photos", "A0001", true, marriage(soon, ""), "請先上傳所需照片!"},
-        {"another's photos", "A0002", true, marriage(soon, "1101"), "附件不存在或不是您的附件！"},
-        {"the day of one's open gift", "A0001", true, marriage(open), "此領證日期已申請過結婚禮金，不能重複申請！"},
-        {"the day of one's rejected gift", "A0001", true, marriage("2013-05-01T00:00:00"),
-         "此領證日期已申請過結婚禮金，不能重複申請！"},
-        {"the certificate of one's birth gift in work", "A0001", true, birth("GD2026100188"),
+        {"a birth certificate too short", "A0001", insert, birth("GD1"), "生育證號有誤！"},
+        {"no photos", "A0001", insert, marriage(soon, ""), "請先上傳所需照片!"},
+        {"another's photos", "A0002", insert, marriage(soon, "1101"), "附件不存在或不是您的附件！"},
+        {"the spouse of one's open gift on a new day", "A0001", insert,
+         spouse(marriage(soon), "陳美玲", "440301199105061234"), again},
+        {"that spouse's ID under another name", "A0001", insert,
+         spouse(marriage(soon), "陳美華", "440301199105061234"), again},
+        {"that spouse's name under another ID", "A0001", insert,
+         spouse(marriage(soon), "陳美玲", "440301199105069999"), again},
+        {"the spouse of one's rejected gift on its day", "A0001", insert,
+         spouse(marriage("2013-05-01T00:00:00"), "林淑芬", "440301199003151222"), again},
+        {"the spouse of one's approved gift", "A0001", insert, spouse(marriage(soon), "黃麗娟", "440301199207082345"),
+         again},
+        {"the spouse of one's gift in sign-off", "A0001", insert,
+         spouse(marriage(soon), "張雅琪", "440301199311203456"), again},
+        {"the certificate of one's birth gift in work", "A0001", insert, birth("GD2026100188"),
          "此生育證號已申請過生育禮金，不能重複申請！"},
-        {"another member's day", "A0002", true, marriage(open), "績效不合標準"},
-        {"a new day", "A0001", true, marriage(soon), ""},
-        {"that day again", "A0001", true, marriage(soon), "此領證日期已申請過結婚禮金，不能重複申請！"},
-        {"the open gift's day as a new gift naming its number", "A0001", true,
-         changed(marriage(open), {{"cashgiftApplyBId", 61001}}), "此領證日期已申請過結婚禮金，不能重複申請！"},
-        {"a new birth", "A0001", true, birth("GD2026999999"), ""},
-        {"the same child under a new certificate number", "A0001", true, birth("GD2026888888"),
+        {"another member's spouse", "A0002", insert, spouse(marriage(open), "陳美玲", "440301199105061234"),
+         "績效不合標準"},
+        {"a new spouse", "A0001", insert, marriage(soon), ""},
+        {"that spouse again on another day", "A0001", insert, marriage(CampusClock().day(-3)), again},
+        {"a spouse whose ID ends in a small x", "A0001", insert,
+         spouse(marriage(soon), "周小燕", "44030119940809456x"), ""},
+        {"that ID with a capital X under another name", "A0001", insert, spouse(marriage(soon), "周大燕", "44030119940809456X"),
+         again},
+        {"the open gift's spouse as a new gift naming its number", "A0001", insert,
+         changed(spouse(marriage(open), "陳美玲", "440301199105061234"), {{"cashgiftApplyBId", 61001}}), again},
+        {"a new birth", "A0001", insert, birth("GD2026999999"), ""},
+        {"the same child under a new certificate number", "A0001", insert, birth("GD2026888888"),
          "此生育證號已申請過生育禮金，不能重複申請！"},
-        {"the open gift saved again on its own day", "A0001", false,
-         changed(marriage(open), {{"cashgiftApplyBId", 61001}, {"spouseName", "陳美華"}}), ""},
-        {"the open gift turned into a birth gift already given", "A0001", false,
+        {"the open gift saved again, its spouse's name mended", "A0001", update,
+         changed(spouse(marriage(open), "陳美華", "440301199105061234"), {{"cashgiftApplyBId", 61001}}), ""},
+        {"the open gift given the spouse of another gift", "A0001", update,
+         changed(spouse(marriage(open), "張雅琪", "440301199311203456"), {{"cashgiftApplyBId", 61001}}), again},
+        {"the open gift turned into a birth gift already given", "A0001", update,
          changed(birth("GD2026100188"), {{"cashgiftApplyBId", 61001}}), "此生育證號已申請過生育禮金，不能重複申請！"},
+        {"the open gift deleted", "A0001", remove, Json{{"cashgiftApplyBId", 61001}}, ""},
+        {"its spouse after the delete", "A0001", insert, spouse(marriage(soon), "陳美玲", "440301199105061234"), ""},
     };
     long long lastNumber = -1;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Json gift = c.gift;
         if (jsonText(gift, "appendix") == kNewGiftGroup) gift["appendix"] = test::uploadPicture(*sandbox, tokens[c.who]);
-        Answer a = call(c.insert ? "hr/cashgiftApply_insertCashgiftApply.action" : "hr/cashgiftApply_updateCashgift.action",
-                        c.who, Json{{"cashgiftB", gift}, {"deptNo", "D100"}});
+        Answer a = call(c.route, c.who, c.route == remove ? gift : Json{{"cashgiftB", gift}, {"deptNo", "D100"}});
         EXPECT_EQ(refusal(a), c.refusal) << a.body;
-        if (*c.refusal) continue;
+        if (*c.refusal || c.route == remove) continue;
         Json saved = json(a)["cashgiftB"];
-        if (c.insert) {
+        if (c.route == insert) {
             // The refusals in between used up no form number.
             const long long number = jsonInt(saved, "cashgiftApplyBId", -1);
             if (lastNumber != -1) EXPECT_EQ(number, lastNumber + 1);
