@@ -5,6 +5,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "tests/support/AttackWalk.h"
+#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -49,7 +50,8 @@ TEST_F(StoredKeysAttacksTest, AStoredRecordKeepsItsColumnsOnly) {
         };
     };
     Json marriage{{"cashType", "1"}, {"spouseName", "周曉燕"}, {"spouseId", "440301199408094567"},
-                  {"registDate", CampusClock().day(-10)}, {"appendix", "1101"}};
+                  {"registDate", CampusClock().day(-10)},
+                  {"appendix", test::uploadPicture(sandbox, attack.tokens["A0001"])}};  // a group backs one record
     auto gift = [marriage](std::function<void(Json&)> change) {
         return [marriage, change] {
             Json sent = marriage;

@@ -99,12 +99,12 @@ protected:
 };
 
 TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
-    const std::string a1Photos = photos("A0001"), a2Photos = photos("A0002");
+    // Each body names photos of its own: a group backs one record.
     const std::vector<WriteRoute> routes = {
         {"cash gift, new", "A0001", "hr/cashgiftApply_insertCashgiftApply.action",
          [&] {
              return Json{{"cashgiftB", {{"cashType", "1"}, {"spouseName", "周曉燕"}, {"spouseId", "440301199408094567"},
-                                        {"registDate", day(-10)}, {"appendix", a1Photos}}},
+                                        {"registDate", day(-10)}, {"appendix", photos("A0001")}}},
                          {"deptNo", "D100"}};
          },
          "cashgiftB",
@@ -115,14 +115,14 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
          [&] {
              return Json{{"cashgiftB", {{"cashgiftApplyBId", 61001}, {"cashType", "1"}, {"spouseName", "陳美玲"},
                                         {"spouseId", "440301199105061234"}, {"registDate", day(-20)},
-                                        {"appendix", a1Photos}}}};
+                                        {"appendix", photos("A0001")}}}};
          },
          "cashgiftB", {"status", "formNo", "applyDate", "applyDeptNo", "cashMoney", "payMonth", "rejectReason"},
          "hr/cashgiftApply_queryCashgiftApply.action"},
         {"bank-card change, new", "A0002", "hr/DebitCardApply_insertDebitCard.action",
          [&] {
              return Json{{"debitB", {{"currentBankCardNo", "6013820000001234567"}, {"currentBankName", "中國銀行"},
-                                     {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", a2Photos}}},
+                                     {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", photos("A0002")}}},
                          {"deptNo", "D100"}};
          },
          "debitB",
@@ -145,7 +145,7 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
          [&] {
              return Json{{"womanB", {{"applyType", "1"}, {"birthTimes", "2"}, {"pregnancyDate", day(-30)},
                                      {"areaNo", "01"}, {"loftNo", "L01"}, {"floorNo", "F02"},
-                                     {"affixGroupNo", a2Photos}}},
+                                     {"affixGroupNo", photos("A0002")}}},
                          {"deptNo", "D100"}};
          },
          "womanB",
@@ -157,7 +157,7 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
          [&] {
              return Json{{"womanB", {{"specialWomanApplyBId", 71001}, {"applyType", "1"}, {"birthTimes", "2"},
                                      {"pregnancyDate", day(-30)}, {"areaNo", "01"}, {"loftNo", "L01"},
-                                     {"floorNo", "F02"}, {"affixGroupNo", a2Photos}}}};
+                                     {"floorNo", "F02"}, {"affixGroupNo", photos("A0002")}}}};
          },
          "womanB",
          {"specialWomanApplyStatus", "rejectReason", "applyDate", "applyDeptNo", "expectedDateOfChildbirth",
@@ -166,7 +166,7 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
         {"lounge bed", "A0002", "party/womanZone_saveBedApply.action",
          [&] {
              return Json{{"apply", {{"specialWomanBedId", 113}, {"specialBeginDate", day(100)},
-                                    {"specialEndDate", day(120)}, {"applyFile", a2Photos}, {"applyType", "1"},
+                                    {"specialEndDate", day(120)}, {"applyFile", photos("A0002")}, {"applyType", "1"},
                                     {"state", "0"}}}};
          },
          "apply", {"state", "applyDate", "age", "applyType", "roomName", "bedNo", "costNo", "applyName", "formNo",
@@ -253,7 +253,7 @@ TEST_F(WritesKeepOnlyWhatTheyCheckTest, AForgedOrUnknownColumnIsNeverStored) {
         {"canteen complaint", "A0001", "au/complaint_submitComplaint.action",
          [&] {
              return Json{{"complaint", {{"targetScope", "一廠區"}, {"target", "飯菜質量"}, {"complainContent", "米飯夾生"},
-                                        {"affixGroupNo", a1Photos}, {"isRealName", "Y"}}}};
+                                        {"affixGroupNo", photos("A0001")}, {"isRealName", "Y"}}}};
          },
          "complaint", {"status", "formNo", "creater", "createDate", "replyContent", "replyDate"},
          "au/complaint_queryComplaints.action", [] { return Json{{"page", 1}, {"pageSize", 100}}; }},

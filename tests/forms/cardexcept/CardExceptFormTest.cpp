@@ -19,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "sandbox/Sandbox.h"
 #include "tests/fixtures/AppFixture.h"
+#include "tests/support/SandboxCalls.h"
 #include "tests/fixtures/DeviceZones.h"
 #include "ui/fields/FormTextField.h"
 #include "ui/fields/FormTextView.h"
@@ -422,16 +423,18 @@ protected:
                 Json{{"userName", "王小明"}, {"headSignDeptNo", "D100"}, {"deptNo", "D100"}});
     }
     // An application for A0001's exception `id` sent by hand, as another phone would,
-    // backed by her photo group 1001: the server's answer.
+    // backed by a photo group of hers: the server's answer.
     sandbox::Answer applyElsewhere(long long id, const std::string& actualGoTime) {
         sandbox::Request r;
         r.method = "POST";
         r.path = "vlhb/hr/CardExceptApply_insertCardExcept.action";
-        r.headers.emplace("token", UserDefaults::standard().stringForKey("inNetToken").value_or(""));
+        const std::string token = UserDefaults::standard().stringForKey("inNetToken").value_or("");
+        r.headers.emplace("token", token);
         r.headers.emplace("content-type", "application/json");
+        // Photos of its own: a group backs one record.
         r.body = Json{{"cardExcept",
                        {{"cardExceptApplyBId", id}, {"actualGoTime", actualGoTime}, {"exceptionReason", "忘記刷卡"},
-                        {"affixGroupNo", "1001"}}},
+                        {"affixGroupNo", uploadPicture(sandbox_, token)}}},
                       {"deptNo", "D100"}}
                      .dump();
         return sandbox_.dispatch(r);

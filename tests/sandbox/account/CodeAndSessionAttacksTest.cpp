@@ -136,6 +136,8 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
         };
     };
 
+    // Photos of A0001's that back nothing yet: a group backs one record.
+    const std::string ownPhotos = test::uploadPicture(sandbox, sandbox.issueSession("A0001"));
     attack.walk({
         // 1. Password reset: the answer to a code request gives nothing away.
         {"a code for A0001's phone", "", "nau/querySmsCode.action",
@@ -253,7 +255,7 @@ TEST_F(CodeAndSessionAttacksTest, EveryCodeAndEveryOwnerIsTheServersToCheck) {
         {"identity data with A0002's photo group", "A0001", "hr/personalApply_savePersonalApplys.action",
          save(application("A", "EMP_NAME", "王曉明", "", "1201")), 551},
         {"identity data with A0001's own photo group", "A0001", "hr/personalApply_savePersonalApplys.action",
-         save(application("A", "EMP_NAME", "王曉明", "", "1001")), 200},
+         save(application("A", "EMP_NAME", "王曉明", "", ownPhotos)), 200},
     });
 
     // No code went to the log: the person reads it on the screen.

@@ -67,7 +67,10 @@ TEST_F(CashGiftSeniorityTest, TheFormShowsTheSenioritySaved) {
     settle();
     // His marriage to the spouse HR names has its gift already (61001): that draft deleted,
     // the new one is his marriage's only gift.
-    sandbox_.answerAs("A0001", "vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", Json{{"cashgiftApplyBId", 61001}});
+    ASSERT_EQ(postToSandbox(sandbox_, "hr/cashgiftApply_deleteCashgiftApplyByBId.action", sandbox_.issueSession("A0001"),
+                            Json{{"cashgiftApplyBId", 61001}})
+                  .status,
+              200);
     ASSERT_NO_FATAL_FAILURE(pick(form->giftType, 1));
     ASSERT_EQ(form->giftType->text(), "結婚");
     ASSERT_NO_FATAL_FAILURE(pick(form->spoIsGroupTxt, 1));
