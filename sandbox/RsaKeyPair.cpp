@@ -13,7 +13,7 @@ RsaKeyPair::RsaKeyPair(int bits) : bits_(bits) {}
 
 RsaKeyPair::~RsaKeyPair() { EVP_PKEY_free(key_); }
 
-EVP_PKEY* RsaKeyPair::key() {
+EVP_PKEY* RsaKeyPair::key() const {
     std::call_once(once_, [this] {
         key_ = EVP_RSA_gen(static_cast<unsigned>(bits_));
         if (!key_) HV_LOG("sandbox: could not generate the RSA key pair");
@@ -21,7 +21,7 @@ EVP_PKEY* RsaKeyPair::key() {
     return key_;
 }
 
-std::string RsaKeyPair::publicKeyBase64() {
+std::string RsaKeyPair::publicKeyBase64() const {
     EVP_PKEY* k = key();
     if (!k) return {};
     unsigned char* der = nullptr;

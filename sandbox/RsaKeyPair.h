@@ -20,7 +20,7 @@ public:
 
     // The public key as DER SubjectPublicKeyInfo in standard Base64 without line
     // breaks, the form "login/queryPk.action" hands out. Empty if generation failed.
-    std::string publicKeyBase64();
+    std::string publicKeyBase64() const;
     // Decrypts one PKCS#1 v1.5 block given in Base64; nothing when the text is not
     // Base64 or the block does not decrypt under this key.
     std::optional<std::string> decryptBase64(const std::string& ciphertext);
@@ -29,10 +29,11 @@ public:
     void prepare() { key(); }
 
 private:
-    EVP_PKEY* key();
+    // Made on first use (a constant of the run, not a state a caller changes).
+    EVP_PKEY* key() const;
     int bits_;
-    std::once_flag once_;
-    EVP_PKEY* key_ = nullptr;
+    mutable std::once_flag once_;
+    mutable EVP_PKEY* key_ = nullptr;
 };
 
 }  // namespace hv::sandbox

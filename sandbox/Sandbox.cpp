@@ -326,16 +326,17 @@ void Sandbox::addBuiltInRoutes() {
     addAccountRoutes(*this);
     addUnionRoutes(*this, data_.find("union-groups.json"));
     // The key the login screens encrypt passwords with.
-    handle("vlhb/login/queryPk.action", Reads, [this](const Request&) {
-        std::string pk = publicKeyBase64();
+    handleRead("vlhb/login/queryPk.action", std::nullopt, [](const Sandbox& server, const Request&) {
+        std::string pk = server.publicKeyBase64();
         if (pk.empty()) return Answer::error(500, "no public key");
         return Answer::json(Json{{"pk", pk}});
     });
     // The token check: the user of the session.
-    handle("vlhb/au/queryUser.action", Reads, [this](const Request& request) {
-        const Account* account = accounts_.find(request.userNo);
+    handleRead("vlhb/au/queryUser.action", std::nullopt, [](const Sandbox& server, const Request& request) {
+        const Account* account = server.accounts().find(request.userNo);
         if (!account) return Answer::error(550, kExpired);
-        Json answer = {{"loginUserInfo", accounts_.userOf(request.userNo)}, {"ownToTestDept", account->ownToTestDept}};
+        Json answer = {{"loginUserInfo", server.accounts().userOf(request.userNo)},
+                       {"ownToTestDept", account->ownToTestDept}};
         return Answer::json(answer);
     });
     // Logging out ends the session on the server too, not only in the app.

@@ -230,7 +230,7 @@ public:
     // change their states as the signers would.
     ApplicationBook& applications() { return *applications_; }
 
-    std::string publicKeyBase64() { return keys_.publicKeyBase64(); }
+    std::string publicKeyBase64() const { return keys_.publicKeyBase64(); }
     void prepareKeyPair() { keys_.prepare(); }
     std::optional<std::string> decryptBase64(const std::string& ciphertext) { return keys_.decryptBase64(ciphertext); }
     const AccountBook& accounts() const { return accounts_; }
