@@ -20,12 +20,14 @@ using namespace hv::sandbox;
 // Its own namespace: the unity build joins this folder's files.
 namespace read_sweep {
 
-// A value nobody sent before: a number, then 22,000 Chinese characters (66 KB), far past
-// any key or text the server keeps.
+// A value nobody sent before: a number, then 2,000 Chinese characters (6 KB). A kept copy
+// of it, or a key cut from it, stands far above the bytes a read may leave; a longer
+// value would show nothing more, while every route reads each parameter whole, so the
+// sweep's few thousand requests cost in proportion to it.
 std::string freshLongValue(std::size_t n) {
     static const std::string chinese = [] {
         std::string text;
-        for (int i = 0; i < 22000; ++i) text += "閱";
+        for (int i = 0; i < 2000; ++i) text += "閱";
         return text;
     }();
     return std::to_string(n) + chinese;
