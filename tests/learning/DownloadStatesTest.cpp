@@ -59,7 +59,9 @@ protected:
     int state(long long id) { return centre().queryDownloadState(id); }
     const CacheFileRecord& record(long long id) { return *centre().recordOf(id); }
     // Turns the loop until the condition holds (the sandbox answers on its own threads).
-    bool until(const std::function<bool()>& done) { return hv::RunLoop::main().runUntil(done, hv::Seconds(20)); }
+    // The first ask of the sample video makes it, which on a machine busy with a whole
+    // test run takes far longer than its few seconds; the wait ends as soon as it holds.
+    bool until(const std::function<bool()>& done) { return hv::RunLoop::main().runUntil(done, hv::Seconds(120)); }
     bool ended(long long id) { return until([&] { return state(id) == State::Finished || state(id) == State::Failed; }); }
     // The statuses the sandbox answered for a file, in order, once `enough` holds of them:
     // the sandbox logs a request after its answer is out, which may be just after the

@@ -45,9 +45,10 @@ HvRun runCommand(const std::string& command) {
 }
 
 // The real time one run of hv may take: a walk-through's room, whatever else its test
-// runs. On a machine shared with a whole test run a run takes tens of seconds; one that
-// does not end is stopped, and its test fails by name rather than by ctest's timeout.
-constexpr int kHvRunSeconds = 300;
+// runs. On a machine shared with a whole test run a run takes tens of seconds, and several
+// minutes when the machine is far busier than its cores; one that does not end is
+// stopped, and its test fails by name rather than by ctest's timeout (1,500 s).
+constexpr int kHvRunSeconds = 900;
 
 // Runs the built hv on a script, against its in-process sandbox.
 HvRun runHv(const hv::test::TempHome& home, const std::string& script, const std::string& flags = "",
