@@ -230,9 +230,11 @@ std::shared_ptr<CoursewarePages> addCoursewareDetailRoutes(Sandbox& sandbox, con
             const long long rate = std::min(std::clamp(jsonInt(report, "studyRate"), 0LL, 100LL),
                                             rateAllowed(chapter, jsonInt(study, "studyLength"), creditable));
             study["studyRate"] = std::max(jsonInt(seeded, "studyRate"), rate);
-            // Time newly studied counts towards the rankings of today.
-            const std::string now = clock->text();
-            if (credited > before) pages->studyTotals.add(now, r.userNo, id, credited - before);
+            // Time newly studied was studied up to now: it counts towards the campus days
+            // it spans, today's and, across midnight, the day before's.
+            const Date at = clock->now();
+            const std::string now = CampusClock::text(at);
+            if (credited > before) pages->studyTotals.addEndingAt(at, r.userNo, id, credited - before);
             pages->lastStudied[{r.userNo, no}] = now;
             if (!study.contains("userStuLogId")) {
                 study["userStuLogId"] = ++pages->nextLogId;

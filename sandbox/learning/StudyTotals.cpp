@@ -1,6 +1,11 @@
 #include "sandbox/learning/StudyTotals.h"
 
+#include <algorithm>
+#include <cmath>
 #include <limits>
+
+#include "platform/foundation/Date.h"
+#include "sandbox/CampusClock.h"
 
 namespace hv::sandbox {
 
@@ -14,6 +19,22 @@ std::string dayOf(const std::string& text) { return text.substr(0, 10); }
 void StudyTotals::add(const std::string& day, const std::string& userNo, long long chapter, long long milliseconds) {
     if (milliseconds < 0) return;
     byDay_[dayOf(day)][{userNo, chapter}] += milliseconds;
+}
+
+void StudyTotals::addEndingAt(const Date& end, const std::string& userNo, long long chapter, long long milliseconds) {
+    Date until = end;
+    for (long long left = milliseconds; left > 0;) {
+        // The day of the last millisecond before `until`: study that ends at midnight is
+        // the day before's.
+        const std::string day = CampusClock::text(until.dateByAddingTimeInterval(-0.001), "yyyy-MM-dd");
+        const auto midnight = CampusClock::read(day + "T00:00:00");
+        const long long sinceMidnight =
+            midnight ? std::llround(until.timeIntervalSinceDate(*midnight) * 1000.0) : left;
+        const long long part = sinceMidnight > 0 ? std::min(left, sinceMidnight) : left;
+        add(day, userNo, chapter, part);
+        left -= part;
+        if (midnight) until = *midnight;
+    }
 }
 
 std::map<std::string, long long> StudyTotals::byEmployeeBetween(const std::string& firstDay,

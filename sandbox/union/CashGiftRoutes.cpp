@@ -158,14 +158,17 @@ public:
         auto born = giftDay(employees_->text(userNo, "datBir"));
         auto joined = giftDay(employees_->text(userNo, "datGroup"));
         if (!event || !born || !joined) return "申請資料不全！";
+        // A gift is for an event that took place: its age and seniority are worked out at it.
+        auto today = giftDay(clock_->day(0));
+        if (!today) return "申請資料不全！";
+        if (*event > *today) return marriage ? "領證日期不能晚於今天" : "小孩出生日期不能晚於今天";
         // The seniority as the form shows it, two decimals of 365-day years: its whole years.
         if (static_cast<int>(fractionalYears(*joined, *event)) < 2) return "年資需為2年以上（含）方可申請";
         if (performance(userNo) != "是") return "績效不合標準";
         const bool woman = employees_->text(userNo, "empSex") == "0";
         const int least = marriage ? (woman ? 23 : 25) : (woman ? 24 : 26);
         if (yearsFrom(*born, *event) < least) return marriage ? "不符合晚婚條件，不得申請" : "不符合晚育條件，不得申請";
-        auto today = giftDay(clock_->day(0));
-        if (!today || *today >= lastDayToApply(*event, marriage ? 2 : 7))
+        if (*today >= lastDayToApply(*event, marriage ? 2 : 7))
             return marriage ? "結婚禮金需在領證後2個月內申請" : "生育禮金需在領證後7個月內申請";
         return {};
     }
@@ -249,9 +252,9 @@ public:
 
 private:
     // One gift for one event, whatever the state of the member's other gift for it: a
-    // marriage by the spouse (the ID number or the name), a birth by its birth certificate
-    // or by the child (name and birthday), so that a new certificate number or day for the
-    // same spouse or child is no new event.
+    // marriage by the spouse (the ID number when both gifts carry one, else the name), a
+    // birth by its birth certificate or by the child (name and birthday), so that a new
+    // certificate number or day for the same spouse or child is no new event.
     static std::string dayOf(const Json& gift, const char* key) { return jsonText(gift, key).substr(0, 10); }
     // An identity or certificate number, its letters in capitals ("x" and "X" alike).
     static std::string idOf(const Json& gift, const char* key) {
@@ -260,25 +263,36 @@ private:
             if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
         return id;
     }
-    static bool sameEvent(const Json& one, const Json& other) {
-        const auto same = [&](const std::string& a, const std::string& b) { return !a.empty() && a == b; };
-        if (jsonText(one, "cashType") == "1")
-            return same(idOf(one, "spouseId"), idOf(other, "spouseId")) ||
-                   same(Text::trim(jsonText(one, "spouseName")), Text::trim(jsonText(other, "spouseName")));
-        return same(idOf(one, "childrenBirthno"), idOf(other, "childrenBirthno")) ||
-               (same(Text::trim(jsonText(one, "childrenName")), Text::trim(jsonText(other, "childrenName"))) &&
-                same(dayOf(one, "childrenBirthDate"), dayOf(other, "childrenBirthDate")));
+    static bool same(const std::string& a, const std::string& b) { return !a.empty() && a == b; }
+    static bool sameSpouse(const Json& one, const Json& other) {
+        const std::string id = idOf(one, "spouseId"), otherId = idOf(other, "spouseId");
+        // Two people may share a name; an ID number names one.
+        if (!id.empty() && !otherId.empty()) return id == otherId;
+        return same(Text::trim(jsonText(one, "spouseName")), Text::trim(jsonText(other, "spouseName")));
     }
+    static bool sameCertificate(const Json& one, const Json& other) {
+        return same(idOf(one, "childrenBirthno"), idOf(other, "childrenBirthno"));
+    }
+    static bool sameChild(const Json& one, const Json& other) {
+        return same(Text::trim(jsonText(one, "childrenName")), Text::trim(jsonText(other, "childrenName"))) &&
+               same(dayOf(one, "childrenBirthDate"), dayOf(other, "childrenBirthDate"));
+    }
+    // The refusal says what was met again: the spouse, the certificate number, or the child
+    // under a number of its own.
     std::string repeatRefusal(const std::string& userNo, const Json& gift) const {
         const bool marriage = jsonText(gift, "cashType") == "1";
         const long long self = jsonInt(gift, "cashgiftApplyBId", -1);
-        const auto same = applications_->count(userNo, kCashGifts, [&](const Json& other) {
-            if (jsonInt(other, "cashgiftApplyBId", -1) == self || jsonText(other, "cashType") != jsonText(gift, "cashType"))
-                return false;
-            return sameEvent(gift, other);
-        });
-        if (same == 0) return {};
-        return marriage ? "此配偶已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
+        const auto others = [&](bool (*sameEvent)(const Json&, const Json&)) {
+            return applications_->count(userNo, kCashGifts, [&](const Json& other) {
+                return jsonInt(other, "cashgiftApplyBId", -1) != self &&
+                       jsonText(other, "cashType") == jsonText(gift, "cashType") && sameEvent(gift, other);
+            });
+        };
+        if (marriage) return others(sameSpouse) == 0 ? "" : "此配偶已申請過結婚禮金，不能重複申請！";
+        if (others(sameCertificate) != 0) return "此生育證號已申請過生育禮金，不能重複申請！";
+        if (others(sameChild) != 0)
+            return "小孩" + Text::trim(jsonText(gift, "childrenName")) + "已申請過生育禮金，不能重複申請！";
+        return {};
     }
 
 

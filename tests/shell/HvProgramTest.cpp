@@ -882,6 +882,13 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"Study", "study.hv",
                    {"播放中 00:0", "暫停中 00:0", "updateCoursewareListUserStuLog.action 200", "我的下載", "KB/S",
                     "  暫停", "queryIosStudyDetail.action 200", "播放中 03:18 / 10:00"}},
+        // 40 s played across campus midnight: 22 s in Sunday's week, 18 s in Monday's.
+        ScriptWalk{"StudyAcrossMidnight", "study-midnight.hv",
+                   {"2026年第50周排行榜\n5 · 我的頭像 · 我的排名 · 學習時長:4小時16分鐘12秒",
+                    "2026年第51周排行榜\n第1名 · 我的頭像 · 我的排名 · 學習時長:18秒",
+                    "2026年第50周排行榜 · [4] button: 下一期\n5 · 我的頭像 · 我的排名 · 學習時長:4小時16分鐘34秒",
+                    "我的排名 · 學習時長:48小時20分鐘40秒"},
+                   "--now 2026-12-13T23:59:20+08:00"},
         // A stream slower than it plays: loading, buffering at the resume point, playing,
         // stopped where the bytes end with the loading shown, then on by itself; only the
         // time played (32 s + 7.7 s) is reported.
@@ -1076,6 +1083,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "年資需為2年以上（含）方可申請", "發起電子簽核成功", "資位4-6：800元", "禮金金額: · 800元",
                     "此配偶已申請過結婚禮金，不能重複申請！", "新增信息成功", "異常結案", "個人辦理 | [2] 編輯", "Notice_queryNoticeByBId.action 200",
                     "GA20250011 · 填單人: · A0001-王小明"}},
+        // A day still to come refused in words, a namesake spouse with another ID number
+        // taken, a child met again under a new certificate number named.
+        ScriptWalk{"CashGiftEvents", "cash-gift-events.hv",
+                   {"overlay: 此配偶已申請過結婚禮金，不能重複申請！", "overlay: 領證日期不能晚於今天",
+                    "overlay: 新增信息成功", "表單編號: · GA900001", "年齡: · 36 · 年資: · 14.42",
+                    "配偶身份證號: \"440301199105069999\"\n  [7] field 領證日期: \"2026-12-12\"",
+                    "overlay: 小孩王小欣已申請過生育禮金，不能重複申請！"},
+                   "--now 2026-12-17T10:00:00+08:00", "",
+                   {{"insertCashgiftApply.action 551", 3}, {"insertCashgiftApply.action 200", 1}}},
         ScriptWalk{"CashGiftsSpouse", "cash-gifts-spouse.hv",
                    {"您不符合申請資格", "績效不合標準", "配偶身份證號: \"440301199102143217\" ✓",
                     "配偶姓名: \"劉專員\" ✓", "配偶身份證號: \"44030119910506123X\" ✓"},

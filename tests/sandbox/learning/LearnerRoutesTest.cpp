@@ -322,4 +322,34 @@ TEST_F(LearnerRoutesTest, ManyReportsOfOneChapterOnOneDayKeepOneTotal) {
               before + 400000);
 }
 
+// A session that crosses campus midnight is credited to the days it spans: 40 s studied
+// from 23:59:24 on Sunday 2026-12-13 to 00:00:04 on Monday give that Sunday's week 36 s
+// and the Monday's week 4 s.
+TEST_F(LearnerRoutesTest, StudyAcrossMidnightCountsInTheWeeksOfBothDays) {
+    clock.clock().setWallNow(WallTime(std::chrono::seconds(1797177564)));  // 2026-12-13T15:59:24Z
+    Sandbox at(Sandbox::defaultDataDir());
+    ASSERT_EQ(at.clock().text(), "2026-12-13T23:59:24");
+    const std::string token = at.issueSession("A0003");
+    auto ask = [&](const char* operation, const Json& body) {
+        return parseJson(test::postToSandbox(at, std::string("kvt/mobilejuri/") + operation, token, body).body)
+            .value_or(Json::object());
+    };
+    // Her own study in a week's ranking, in milliseconds (0 when she is not ranked).
+    auto week = [&](const char* monday, const char* sunday) {
+        Json ranked = ask("queryStudyRankings.action", Json{{"page", 1}, {"limit", 10}, {"startDate", monday},
+                                                            {"endDate", sunday}});
+        return std::stoll("0" + jsonText(ranked["userRank"], "studyLength"));
+    };
+    const long long sundaysWeek = week("2026-12-07T00:00:00", "2026-12-13T23:59:59"),
+                    mondaysWeek = week("2026-12-14T00:00:00", "2026-12-20T23:59:59");
+    ASSERT_EQ(ask("queryIosStudyDetail.action", Json{{"cid", 5001}})["file"].is_object(), true);
+    clock.clock().setWallNow(clock.clock().wallNow() + std::chrono::seconds(40));
+    ASSERT_EQ(at.clock().text(), "2026-12-14T00:00:04");
+    Json reply = ask("updateCoursewareListUserStuLog.action",
+                     Json{{"coursewareNo", "KJ001"}, {"coursewareListId", 6001}, {"studyTime", 40000}, {"studyRate", 0}});
+    ASSERT_EQ(reply["success"], true) << reply.dump();
+    EXPECT_EQ(week("2026-12-07T00:00:00", "2026-12-13T23:59:59") - sundaysWeek, 36000);
+    EXPECT_EQ(week("2026-12-14T00:00:00", "2026-12-20T23:59:59") - mondaysWeek, 4000);
+}
+
 }  // namespace

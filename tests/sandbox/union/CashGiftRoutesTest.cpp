@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "tests/support/RepeatedText.h"
@@ -226,11 +227,12 @@ Json spouse(Json gift, const char* name, const char* id) {
     return changed(std::move(gift), {{"spouseName", name}, {"spouseId", id}});
 }
 
-// A gift is saved only as its form would send it (a gift type, the spouse, the event and
-// the member's own photos), and once for one event: a marriage by its spouse (the ID
-// number or the name), a birth by its certificate or its child, whatever day or number
-// the new gift gives; another member's gift for that spouse is no bar, and a deleted
-// draft frees its event. Only a stored gift takes a form number.
+// A gift is saved only as its form would send it (a gift type, the spouse, the event by
+// today and the member's own photos), and once for one event: a marriage by its spouse
+// (the ID number when both gifts carry one, else the name), a birth by its certificate or
+// its child, whatever day or number the new gift gives; another member's gift for that
+// spouse is no bar, and a deleted draft frees its event. Only a stored gift takes a form
+// number.
 TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
     const std::string soon = CampusClock().day(-5), open = CampusClock().day(-20);
     const std::string insert = "hr/cashgiftApply_insertCashgiftApply.action",
@@ -279,8 +281,8 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          spouse(marriage(soon), "陳美玲", "440301199105061234"), again},
         {"that spouse's ID under another name", "A0001", insert,
          spouse(marriage(soon), "陳美華", "440301199105061234"), again},
-        {"that spouse's name under another ID", "A0001", insert,
-         spouse(marriage(soon), "陳美玲", "440301199105069999"), again},
+        {"another person of that spouse's name, with another ID number", "A0001", insert,
+         spouse(marriage(soon), "陳美玲", "440301199105069999"), ""},
         {"the spouse of one's rejected gift on its day", "A0001", insert,
          spouse(marriage("2013-05-01T00:00:00"), "林淑芬", "440301199003151222"), again},
         {"the spouse of one's approved gift", "A0001", insert, spouse(marriage(soon), "黃麗娟", "440301199207082345"),
@@ -291,6 +293,13 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          "此生育證號已申請過生育禮金，不能重複申請！"},
         {"another member's spouse", "A0002", insert, spouse(marriage(open), "陳美玲", "440301199105061234"),
          "績效不合標準"},
+        {"a marriage of tomorrow", "A0001", insert,
+         spouse(marriage(CampusClock().day(1)), "鄭雅文", "440301199607078901"), "領證日期不能晚於今天"},
+        {"a marriage of today", "A0001", insert,
+         spouse(marriage(CampusClock().day(0)), "鄭雅文", "440301199607078901"), ""},
+        {"a birth of tomorrow", "A0001", insert,
+         changed(birth("GD2026777777"), {{"childrenName", "王小明"}, {"childrenBirthDate", CampusClock().day(1)}}),
+         "小孩出生日期不能晚於今天"},
         {"a new spouse", "A0001", insert, marriage(soon), ""},
         {"that spouse again on another day", "A0001", insert, marriage(CampusClock().day(-3)), again},
         {"a spouse whose ID ends in a small x", "A0001", insert,
@@ -301,7 +310,7 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          changed(spouse(marriage(open), "陳美玲", "440301199105061234"), {{"cashgiftApplyBId", 61001}}), again},
         {"a new birth", "A0001", insert, birth("GD2026999999"), ""},
         {"the same child under a new certificate number", "A0001", insert, birth("GD2026888888"),
-         "此生育證號已申請過生育禮金，不能重複申請！"},
+         "小孩王小華已申請過生育禮金，不能重複申請！"},
         {"the open gift saved again, its spouse's name mended", "A0001", update,
          changed(spouse(marriage(open), "陳美華", "440301199105061234"), {{"cashgiftApplyBId", 61001}}), ""},
         {"the open gift given the spouse of another gift", "A0001", update,
@@ -331,6 +340,44 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
         // A gift keeps only its own type's event.
         EXPECT_EQ(saved.contains("registDate"), jsonText(saved, "cashType") == "1");
         EXPECT_EQ(saved.contains("childrenBirthno"), jsonText(saved, "cashType") == "2");
+    }
+}
+
+// On 2014-06-01 at the campus A0001 (born 1990-04-12, in the group since 2012-07-15) has
+// not two years in the group. A marriage registered later would give him the seniority
+// and age of that later day: an event after today is refused before those are worked out.
+class CashGiftEventDayTest : public test::TwoEmployeesSandboxTest {
+protected:
+    void SetUp() override {
+        clock.clock().setWallNow(WallTime(std::chrono::seconds(1401588000)));  // 2014-06-01T02:00:00Z
+        test::TwoEmployeesSandboxTest::SetUp();
+    }
+    ManualClockScope clock;
+};
+
+TEST_F(CashGiftEventDayTest, AnEventAfterTodayIsRefusedInWords) {
+    ASSERT_EQ(sandbox->clock().text(), "2014-06-01T10:00:00");
+    struct Case {
+        const char* name;
+        Json gift;
+        const char* refusal;
+    };
+    const Case cases[] = {
+        {"a marriage of today", marriage("2014-06-01T00:00:00"), "年資需為2年以上（含）方可申請"},
+        {"a marriage of tomorrow", marriage("2014-06-02T00:00:00"), "領證日期不能晚於今天"},
+        {"a marriage a year ahead, when he would qualify", marriage("2015-05-20T00:00:00"), "領證日期不能晚於今天"},
+        {"a birth of tomorrow", changed(birth("GD2014060201"), {{"childrenBirthDate", "2014-06-02T00:00:00"}}),
+         "小孩出生日期不能晚於今天"},
+        {"a birth in 2027", changed(birth("GD2027010101"), {{"childrenBirthDate", "2027-01-01T00:00:00"}}),
+         "小孩出生日期不能晚於今天"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Json gift = c.gift;
+        gift["appendix"] = test::uploadPicture(*sandbox, tokens["A0001"]);
+        EXPECT_EQ(refusal(call("hr/cashgiftApply_insertCashgiftApply.action", "A0001",
+                               Json{{"cashgiftB", gift}, {"deptNo", "D100"}})),
+                  c.refusal);
     }
 }
 
