@@ -1,5 +1,6 @@
 #include "sandbox/union/CashGiftRoutes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -226,8 +227,9 @@ public:
             gift["cashgiftApplyBId"] = n;
             gift["cashgiftApplyHId"] = n + kCashGifts.headBase;
             gift["status"] = "0";
-            if (auto full = applications_->add(userNo, kCashGifts, gift)) return {Json(), *full};
-        } else if (std::string why = applications_->replace(userNo, kCashGifts, gift, nullptr, "0X"); !why.empty()) {
+            if (auto full = applications_->add(userNo, kCashGifts, gift, {}, unrepeated(gift))) return {Json(), *full};
+        } else if (std::string why = applications_->replace(userNo, kCashGifts, gift, nullptr, "0X", unrepeated(gift));
+                   !why.empty()) {
             return {Json(), why};
         }
         return {gift, {}};
@@ -236,9 +238,8 @@ public:
     std::string remove(const std::string& userNo, long long id) {
         auto stored = applications_->find(userNo, kCashGifts, id);
         if (!stored) return kNotYours;
-        if (!openOrRejected(*stored)) return "表單已提交簽核，不能刪除！";
-        applications_->remove(userNo, kCashGifts, id);
-        return {};
+        return applications_->remove(userNo, kCashGifts, id,
+                                     ApplicationBook::onlyFrom(kCashGifts, "0X", "表單已提交簽核，不能刪除！"));
     }
 
     // Her draft: open or rejected, not in sign-off.
@@ -270,15 +271,26 @@ private:
                 same(dayOf(one, "childrenBirthDate"), dayOf(other, "childrenBirthDate")));
     }
     std::string repeatRefusal(const std::string& userNo, const Json& gift) const {
-        const bool marriage = jsonText(gift, "cashType") == "1";
+        const auto same = applications_->count(userNo, kCashGifts, [&](const Json& other) { return repeats(gift, other); });
+        return same == 0 ? std::string() : repeatText(gift);
+    }
+    static bool repeats(const Json& gift, const Json& other) {
         const long long self = jsonInt(gift, "cashgiftApplyBId", -1);
-        const auto same = applications_->count(userNo, kCashGifts, [&](const Json& other) {
-            if (jsonInt(other, "cashgiftApplyBId", -1) == self || jsonText(other, "cashType") != jsonText(gift, "cashType"))
-                return false;
-            return sameEvent(gift, other);
-        });
-        if (same == 0) return {};
-        return marriage ? "此配偶已申請過結婚禮金，不能重複申請！" : "此生育證號已申請過生育禮金，不能重複申請！";
+        if (jsonInt(other, "cashgiftApplyBId", -1) == self || jsonText(other, "cashType") != jsonText(gift, "cashType"))
+            return false;
+        return sameEvent(gift, other);
+    }
+    static std::string repeatText(const Json& gift) {
+        return jsonText(gift, "cashType") == "1" ? "此配偶已申請過結婚禮金，不能重複申請！"
+                                                 : "此生育證號已申請過生育禮金，不能重複申請！";
+    }
+    // The same check, on her list as the save writes: of two saves for one event, one only
+    // is taken.
+    static ApplicationBook::Guard unrepeated(const Json& gift) {
+        return [&gift](const Json*, const ApplicationBook::Records& list) {
+            const bool repeated = std::any_of(list.begin(), list.end(), [&](const Json& other) { return repeats(gift, other); });
+            return repeated ? repeatText(gift) : std::string();
+        };
     }
 
 
