@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -57,12 +58,22 @@ Json firstUnder(const Json& value, const std::string& key) {
     return nullptr;
 }
 
+// A kind its own route sends on (submits), rather than a sign-off: that route's path and
+// body for the record, the state it sets, and the list that shows the record.
+struct SentOn {
+    const char* path;
+    std::function<Json(const Json& record)> body;
+    const char* state;
+    const char* listPath;
+    const char* listKey;
+};
+
 // One kind: whose drafts race, at which campus instant, how a round's fresh draft is
-// saved (the form as sent: null when the kind has no more to file), and the routes that
-// save and delete it again, with the keys they name it by.
+// filed (the form as sent: null when the kind has no more to file), and the routes that
+// save and delete it again, with the keys they name it by. A kind of the application
+// book goes to sign-off; another is sent on by its own route.
 struct RacedKind {
     const char* name;
-    const ApplicationKind* kind;
     const char* who;
     const char* instant;
     std::function<Json(SignOffRaceTest&, int round)> form;
@@ -73,6 +84,13 @@ struct RacedKind {
     const char* deletePath;
     const char* deleteKey;  // the parameter naming the record to delete
     int rounds;
+    const ApplicationKind* kind = nullptr;
+    const char* idField = nullptr;  // of a kind sent on: its record's id, head id and state
+    const char* headField = nullptr;
+    const char* stateField = nullptr;
+    std::optional<SentOn> sentOn = std::nullopt;
+    // What the `n`th save changes, for a kind that takes no save without a change.
+    std::function<void(Json& record, int n)> changed = nullptr;
 };
 
 struct RaceOutcome {
@@ -133,7 +151,7 @@ const char* const kChildren[] = {"王小華", "王小明", "王小紅", "王小�
 
 std::vector<RacedKind> racedKinds() {
     return {
-        {"leave", &kLeaves, "A0001", "2016-12-01T09:00:00",
+        {"leave", "A0001", "2016-12-01T09:00:00",
          [](SignOffRaceTest&, int round) -> Json {
              if (round >= static_cast<int>(std::size(kLeaveDays))) return nullptr;
              const std::string day = kLeaveDays[round];
@@ -148,8 +166,8 @@ std::vector<RacedKind> racedKinds() {
                          {"agentEmpNo", "A0002"}};
          },
          "hr/LeaveApply_insertLeave.action", "leaveApplyB", "hr/LeaveApply_updateLeave.action", "leaveApplyB",
-         "hr/LeaveApply_deleteLeave.action", "leaveApplyHId", 12},
-        {"card exception", &kCardExcepts, "A0001", "2016-12-01T09:00:00",
+         "hr/LeaveApply_deleteLeave.action", "leaveApplyHId", 12, &kLeaves},
+        {"card exception", "A0001", "2016-12-01T09:00:00",
          [](SignOffRaceTest& test, int round) -> Json {
              if (round >= static_cast<int>(std::size(kExceptions))) return nullptr;
              const OpenException& e = kExceptions[round];
@@ -158,12 +176,12 @@ std::vector<RacedKind> racedKinds() {
              return form;
          },
          "hr/CardExceptApply_insertCardExcept.action", "cardExcept", "hr/CardExceptApply_updateCardExcept.action",
-         "cardExceptApplyB", "hr/CardExceptApply_deleteCardExceptById.action", "cardExceptApplyBId", 4},
-        {"certificate", &kCertificates, "A0001", "2016-12-01T09:00:00",
+         "cardExceptApplyB", "hr/CardExceptApply_deleteCardExceptById.action", "cardExceptApplyBId", 4, &kCardExcepts},
+        {"certificate", "A0001", "2016-12-01T09:00:00",
          [](SignOffRaceTest&, int) -> Json { return Json{{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}; },
          "hr/certificateApply_insertCashgiftApply.action", "cerB", "hr/certificateApply_updateCertificateApply.action", "cerB",
-         "hr/certificateApply_deleteCertificateApplyByBId.action", "certificateApplyBId", 12},
-        {"cash gift", &kCashGifts, "A0001", "2026-12-16T10:00:00",
+         "hr/certificateApply_deleteCertificateApplyByBId.action", "certificateApplyBId", 12, &kCertificates},
+        {"cash gift", "A0001", "2026-12-16T10:00:00",
          [](SignOffRaceTest& test, int round) -> Json {
              if (round >= static_cast<int>(std::size(kChildren))) return nullptr;
              return Json{{"cashType", "2"},
@@ -175,17 +193,17 @@ std::vector<RacedKind> racedKinds() {
                          {"appendix", test.photos("A0001")}};
          },
          "hr/cashgiftApply_insertCashgiftApply.action", "cashgiftB", "hr/cashgiftApply_updateCashgift.action", "cashgiftB",
-         "hr/cashgiftApply_deleteCashgiftApplyByBId.action", "cashgiftApplyBId", 12},
+         "hr/cashgiftApply_deleteCashgiftApplyByBId.action", "cashgiftApplyBId", 12, &kCashGifts},
         // One pregnancy in progress at a time: a round whose filing went to sign-off is
         // the last.
-        {"women's filing", &kWomenCareFilings, "A0002", "2026-12-16T10:00:00",
+        {"women's filing", "A0002", "2026-12-16T10:00:00",
          [](SignOffRaceTest& test, int) -> Json {
              return Json{{"applyType", "1"}, {"birthTimes", "2"}, {"pregnancyDate", CampusClock().day(-30)},
                          {"areaNo", "01"}, {"loftNo", "L01"}, {"floorNo", "F02"}, {"affixGroupNo", test.photos("A0002")}};
          },
          "hr/specialWomanApply_insertWomanApply.action", "womanB", "hr/specialWomanApply_updateWomanApply.action", "womanB",
-         "hr/specialWomanApply_deleteWomanApplyByBId.action", "sepecialWomanApplyBId", 6},
-        {"bed", &kLoungeApplications, "A0002", "2026-12-16T23:59:30",
+         "hr/specialWomanApply_deleteWomanApplyByBId.action", "sepecialWomanApplyBId", 6, &kWomenCareFilings},
+        {"bed", "A0002", "2026-12-16T23:59:30",
          [](SignOffRaceTest& test, int round) -> Json {
              return Json{{"specialWomanBedId", 113},
                          {"specialBeginDate", CampusClock().day(100 + 3 * round)},
@@ -196,7 +214,46 @@ std::vector<RacedKind> racedKinds() {
                          {"applyFile", test.photos("A0002")}};
          },
          "party/womanZone_saveBedApply.action", "apply", "party/womanZone_saveBedApply.action", "apply",
-         "party/womanZone_deleteRoomApplyInfoById.action", "roomApplyInfoId", 12},
+         "party/womanZone_deleteRoomApplyInfoById.action", "roomApplyInfoId", 12, &kLoungeApplications},
+        // One bank card change under way at a time: a round whose change was submitted is
+        // the last.
+        {"bank card", "A0002", "2026-12-16T10:00:00",
+         [](SignOffRaceTest& test, int) -> Json {
+             return Json{{"currentBankCardNo", "6013820000001234567"}, {"currentBankName", "中國銀行"},
+                         {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", test.photos("A0002")}};
+         },
+         "hr/DebitCardApply_insertDebitCard.action", "debitB", "hr/DebitCardApply_updateDebitCard.action", "debitB",
+         "hr/DebitCardApply_deleteDebitCard.action", "debitCardApplyHId", 6, nullptr, "debitCardApplyHId",
+         "debitCardApplyHId", "debitCardApplyStatus",
+         SentOn{"hr/DebitCardApply_updateDebitCardState.action",
+                [](const Json& r) { return Json{{"debitCardApplyHId", r["debitCardApplyHId"]}, {"state", "1"}}; }, "1",
+                "hr/DebitCardApply_queryDebitCards.action", "debitCardApplyB"},
+         [](Json& record, int n) {
+             record["currentBankCardNo"] = n % 2 ? "6013820000001234567" : "6013820000007654321";
+         }},
+        {"personal data", "A0002", "2026-12-16T10:00:00",
+         [](SignOffRaceTest& test, int) -> Json {
+             return Json{{"applyType", "A"},
+                         {"affixGroupNo", test.photos("A0002")},
+                         {"changeFields", Json::array({{{"changedFieldNo", "EMP_NAME"}, {"currentValue", "王曉明"}}})}};
+         },
+         "hr/personalApply_savePersonalApplys.action", "personApplyB", "hr/personalApply_savePersonalApplys.action",
+         "personApplyB", "hr/personalApply_deletePersonalApply.action", "personalInfoApplyBId", 8, nullptr,
+         "personalInfoApplyBId", "personalInfoApplyHId", "personalInfoApplStatus",
+         SentOn{"hr/personalApply_updateInfoEditApplyState.action",
+                [](const Json& r) { return Json{{"personalInfoApplyHId", r["personalInfoApplyHId"]}, {"status", "V"}}; },
+                "V", "hr/personalApply_queryPersonalApplys.action", "personApplyBs"}},
+        {"contribution", "A0002", "2026-12-16T10:00:00",
+         [](SignOffRaceTest&, int) -> Json {
+             return Json{{"contributeInfoId", "T1"}, {"contributeType", "A"}, {"contributeName", "車間小記"},
+                         {"contributeArticle", "交接班時確認設備已停機。"}, {"status", "0"}};
+         },
+         "hr/Contribute_saveContributeUserInfo.action", "contributeUserInfo", "hr/Contribute_saveContributeUserInfo.action",
+         "contributeUserInfo", "hr/Contribute_delContributeInfo.action", "keyword", 8, nullptr, "userContributeId",
+         "userContributeId", "status",
+         SentOn{"hr/Contribute_submitContributeUserInfo.action",
+                [](const Json& r) { return Json{{"userContributeId", r["userContributeId"]}}; }, "S",
+                "hr/Contribute_queryContributeRecordByEmpNo.action", "contributeUserInfoList"}},
     };
 }
 
@@ -204,9 +261,27 @@ TEST_F(SignOffRaceTest, AStartRacingSavesAndADeleteLeavesNoApplicationEditableOr
     for (const RacedKind& raced : racedKinds()) {
         SCOPED_TRACE(raced.name);
         ASSERT_NO_FATAL_FAILURE(open(raced.instant));
-        const ApplicationKind& kind = *raced.kind;
+        const ApplicationKind* kind = raced.kind;
+        const std::string idField = kind ? kind->idField : raced.idField;
+        const std::string headField = kind ? kind->headField : raced.headField;
+        const std::string stateField = kind ? kind->stateField : raced.stateField;
+        const std::string movedState = kind ? "S" : raced.sentOn->state;
         const std::string who = raced.who;
-        const Json chain = test::signOffChain(*sandbox, tokens[who], kind.processCode);
+        const Json chain = kind ? test::signOffChain(*sandbox, tokens[who], kind->processCode) : Json();
+        // The record of this head id as stored now; null when it is gone.
+        const auto storedNow = [&](const Json& headId) -> Json {
+            if (kind) {
+                auto found = sandbox->applications().find(who, *kind, headId.is_number() ? headId.get<long long>() : -1,
+                                                          kind->headField);
+                return found ? *found : Json();
+            }
+            const Json listed = parseJson(call(raced.sentOn->listPath, who, Json{{"page", 1}, {"pageSize", 100}}).body)
+                                    .value_or(Json());
+            const Json* rows = jsonFind(listed, raced.sentOn->listKey);
+            for (const Json& row : rows && rows->is_array() ? *rows : Json::array())
+                if (jsonAsText(row[headField]) == jsonAsText(headId)) return row;
+            return nullptr;
+        };
         std::chrono::microseconds startTook{0};
         int rounds = 0, started = 0, deleted = 0;
         for (int round = 0; round < raced.rounds; ++round) {
@@ -217,56 +292,58 @@ TEST_F(SignOffRaceTest, AStartRacingSavesAndADeleteLeavesNoApplicationEditableOr
             // A kind that files one in progress at a time has none to file once one went on.
             if (inserted.status != 200 && rounds > 0) break;
             ASSERT_EQ(inserted.status, 200) << inserted.body;
-            const Json saved = firstUnder(parseJson(inserted.body).value_or(Json()), kind.headField);
-            const long long headId = saved.is_number() ? saved.get<long long>() : -1;
-            auto stored = sandbox->applications().find(who, kind, headId, kind.headField);
-            ASSERT_TRUE(stored) << inserted.body;
-            const Json record = *stored;
-            const Json deleteBody{{raced.deleteKey, record[kind.idField]}};
-            const auto save = [&] {
-                return call(raced.updatePath, who, Json{{raced.recordKey, record}, {"deptNo", "D100"}}).status == 200;
+            const Json headId = firstUnder(parseJson(inserted.body).value_or(Json()), headField);
+            const Json record = storedNow(headId);
+            ASSERT_TRUE(record.is_object()) << inserted.body;
+            const Json deleteBody{{raced.deleteKey, record[idField]}};
+            std::atomic<int> saves{0};
+            const auto saveAs = [&](Json stored) {
+                if (raced.changed) raced.changed(stored, saves++);
+                return call(raced.updatePath, who, Json{{raced.recordKey, stored}, {"deptNo", "D100"}});
             };
             // Her own draft saves again as it is: the racing saves are the form's own.
-            ASSERT_TRUE(save()) << call(raced.updatePath, who, Json{{raced.recordKey, record}, {"deptNo", "D100"}}).body;
+            const Answer again = saveAs(record);
+            ASSERT_EQ(again.status, 200) << again.body;
             const auto start = [&] {
                 const auto began = std::chrono::steady_clock::now();
-                const bool took = call("workflow/workFlow_startProcessByFormNo.action", who,
-                                       Json{{"formNo", kind.processCode},
-                                            {"vars", Json::object()},
-                                            {"userOrderId", headId},
-                                            {"modeles", chain}})
-                                      .status == 200;
+                const Answer answer =
+                    kind ? call("workflow/workFlow_startProcessByFormNo.action", who,
+                                Json{{"formNo", kind->processCode}, {"vars", Json::object()}, {"userOrderId", headId},
+                                     {"modeles", chain}})
+                         : call(raced.sentOn->path, who, raced.sentOn->body(record));
                 startTook = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - began);
-                return took;
+                return answer.status == 200;
             };
             // The delete falls at a different point of the start each round, across it.
             const auto deleteAfter = startTook * round / raced.rounds;
-            const RaceOutcome outcome = raceTheStart(start, save, [&] { return call(raced.deletePath, who, deleteBody).status == 200; },
-                                         deleteAfter);
+            const RaceOutcome outcome =
+                raceTheStart(start, [&] { return saveAs(record).status == 200; },
+                             [&] { return call(raced.deletePath, who, deleteBody).status == 200; }, deleteAfter);
             ++rounds;
             started += outcome.started;
             deleted += outcome.deleted;
-            const auto now = sandbox->applications().find(who, kind, headId, kind.headField);
-            const Answer history =
-                call("workflow/workFlow_queryOrderInfoByUserOrderId.action", who, Json{{"userOrderId", headId}});
+            const Json now = storedNow(headId);
             if (outcome.started) {
                 EXPECT_FALSE(outcome.deleted) << "both the start and the delete answered success";
-                if (!now) {
-                    ADD_FAILURE() << "in sign-off by the start's answer, and gone";
+                if (now.is_null()) {
+                    ADD_FAILURE() << "moved on by the start's answer, and gone";
                 } else {
-                    EXPECT_EQ(jsonText(*now, kind.stateField), "S") << "in sign-off by the start's answer, and editable";
-                    EXPECT_NE(call(raced.updatePath, who, Json{{raced.recordKey, *now}, {"deptNo", "D100"}}).status, 200)
-                        << "a save after the start was taken";
+                    EXPECT_EQ(jsonText(now, stateField.c_str()), movedState) << "moved on by the start's answer, and editable";
+                    EXPECT_NE(saveAs(now).status, 200) << "a save after the start was taken";
                 }
-            } else if (!now) {
-                EXPECT_NE(history.status, 200) << "gone, and its order open: " << history.body;
+            } else if (now.is_null()) {
+                if (kind) {
+                    const Answer history =
+                        call("workflow/workFlow_queryOrderInfoByUserOrderId.action", who, Json{{"userOrderId", headId}});
+                    EXPECT_NE(history.status, 200) << "gone, and its order open: " << history.body;
+                }
             } else {
-                EXPECT_NE(jsonText(*now, kind.stateField), "S") << "in sign-off, the start refused";
+                EXPECT_NE(jsonText(now, stateField.c_str()), movedState) << "moved on, the start refused";
             }
         }
         EXPECT_GT(rounds, 0);
-        // Seen across the rounds: the start won some and the delete others.
-        EXPECT_GT(started + deleted, 0) << rounds << " rounds, neither the start nor the delete ever taken";
+        // Each round one of them wins: the start, or the delete before it.
+        EXPECT_EQ(started + deleted, rounds) << "a round where neither the start nor the delete was taken";
     }
 }
 
