@@ -604,18 +604,7 @@ SweepSetting learnSetting(const std::function<std::pair<int, std::string>(const 
     return setting;
 }
 
-// The first value under `key` at any depth of `value`; null when it has none.
-Json findAnywhere(const Json& value, const std::string& key) {
-    if (value.is_object()) {
-        if (value.contains(key)) return value[key];
-        for (const auto& [name, inner] : value.items())
-            if (Json found = findAnywhere(inner, key); !found.is_null()) return found;
-    } else if (value.is_array()) {
-        for (const Json& inner : value)
-            if (Json found = findAnywhere(inner, key); !found.is_null()) return found;
-    }
-    return nullptr;
-}
+using test::findAnywhere;
 
 // Every bound of the ledger, as a figure of its own: a bound changed in the server fails here.
 const std::map<std::string, std::size_t>& statedBounds() {

@@ -45,19 +45,6 @@ public:
     std::map<std::string, std::string> tokens;
 };
 
-// The first value under `key` at any depth of `value`; null when none.
-Json firstUnder(const Json& value, const std::string& key) {
-    if (value.is_object()) {
-        if (value.contains(key)) return value[key];
-        for (const auto& [name, inner] : value.items())
-            if (Json found = firstUnder(inner, key); !found.is_null()) return found;
-    } else if (value.is_array()) {
-        for (const Json& inner : value)
-            if (Json found = firstUnder(inner, key); !found.is_null()) return found;
-    }
-    return nullptr;
-}
-
 // A kind its own route sends on (submits), rather than a sign-off: that route's path and
 // body for the record, the state it sets, and the list that shows the record.
 struct SentOn {
@@ -292,7 +279,7 @@ TEST_F(SignOffRaceTest, AStartRacingSavesAndADeleteLeavesNoApplicationEditableOr
             // A kind that files one in progress at a time has none to file once one went on.
             if (inserted.status != 200 && rounds > 0) break;
             ASSERT_EQ(inserted.status, 200) << inserted.body;
-            const Json headId = firstUnder(parseJson(inserted.body).value_or(Json()), headField);
+            const Json headId = test::findAnywhere(parseJson(inserted.body).value_or(Json()), headField);
             const Json record = storedNow(headId);
             ASSERT_TRUE(record.is_object()) << inserted.body;
             const Json deleteBody{{raced.deleteKey, record[idField]}};
