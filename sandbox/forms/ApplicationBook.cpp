@@ -25,6 +25,14 @@ ApplicationBook::ApplicationBook(Json seed) : seed_(std::move(seed)) {
     for (auto who = seed_.begin(); who != seed_.end(); ++who) listOf(who.key(), kLeaves);
 }
 
+ApplicationBook::Guard ApplicationBook::onlyFrom(const ApplicationKind& kind, std::string states, std::string refusal) {
+    const char* field = kind.stateField;
+    return [field, states = std::move(states), refusal = std::move(refusal)](const Json* stored, const Records&) {
+        const std::string state = stored ? jsonText(*stored, field) : std::string();
+        return state.size() == 1 && states.find(state) != std::string::npos ? std::string() : refusal;
+    };
+}
+
 ApplicationBook::Records& ApplicationBook::listOf(const std::string& userNo, const ApplicationKind& kind) {
     auto it = byUser_.find(userNo);
     if (it == byUser_.end()) {
@@ -94,23 +102,34 @@ std::pair<Json, long long> ApplicationBook::page(const std::string& userNo, cons
     return {rows, total};
 }
 
-ApplicationBook::Removal ApplicationBook::remove(const std::string& userNo, const ApplicationKind& kind, long long id) {
+std::string ApplicationBook::remove(const std::string& userNo, const ApplicationKind& kind, long long id,
+                                    const Guard& guard) {
     std::lock_guard lock(mutex_);
     Records& list = listOf(userNo, kind);
     auto matches = [&](const Json& r) { return jsonInt(r, kind.idField, -1) == id; };
     auto it = std::find_if(list.begin(), list.end(), matches);
     if (it != list.end()) {
+        if (guard)
+            if (std::string refusal = guard(&*it, list); !refusal.empty()) return refusal;
         noteLookup(userNo, kind, *it, -1);
         list.erase(it);
-        return Removal::Removed;
+        return {};
     }
     // Someone else's record (as seeded or as kept in this run) is not this employee's to delete.
-    for (auto other = seed_.begin(); other != seed_.end(); ++other) {
-        if (other.key() == userNo) continue;
-        const Records& theirs = listOf(other.key(), kind);
-        if (std::any_of(theirs.begin(), theirs.end(), matches)) return Removal::NotOwn;
+    return someoneElseHas(userNo, kind, matches) ? "不能刪除他人的申請！" : "申請記錄不存在！";
+}
+
+bool ApplicationBook::someoneElseHas(const std::string& userNo, const ApplicationKind& kind,
+                                     const std::function<bool(const Json& record)>& matches) {
+    std::vector<std::string> accounts;
+    for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
+    for (const auto& [who, lists] : byUser_) accounts.push_back(who);
+    for (const auto& who : accounts) {
+        if (who == userNo) continue;
+        const Records& theirs = listOf(who, kind);
+        if (std::any_of(theirs.begin(), theirs.end(), matches)) return true;
     }
-    return Removal::Missing;
+    return false;
 }
 
 std::optional<Json> ApplicationBook::find(const std::string& userNo, const ApplicationKind& kind, long long id,
@@ -217,9 +236,11 @@ std::optional<std::string> ApplicationBook::pastBound(const Records& list, const
 }
 
 std::optional<std::string> ApplicationBook::add(const std::string& userNo, const ApplicationKind& kind, Json record,
-                                                const Numbering& numbered) {
+                                                const Numbering& numbered, const Guard& guard) {
     std::lock_guard lock(mutex_);
     Records& list = listOf(userNo, kind);
+    if (guard)
+        if (std::string refusal = guard(nullptr, list); !refusal.empty()) return refusal;
     if (auto full = pastBound(list, kind, nullptr, record)) return full;
     if (numbered) numbered(record, nextNumberLocked(kind));
     noteLookup(userNo, kind, record, 1);
@@ -228,7 +249,7 @@ std::optional<std::string> ApplicationBook::add(const std::string& userNo, const
 }
 
 std::string ApplicationBook::replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
-                                     const char* key, const char* fromStates) {
+                                     const char* key, const char* fromStates, const Guard& guard) {
     std::lock_guard lock(mutex_);
     const char* field = key ? key : kind.idField;
     long long id = jsonInt(record, field, -1);
@@ -236,8 +257,10 @@ std::string ApplicationBook::replace(const std::string& userNo, const Applicatio
     for (auto& stored : list)
         if (jsonInt(stored, field, -2) == id) {
             const std::string state = jsonText(stored, kind.stateField);
-            if (fromStates && (state.size() > 1 || std::string(fromStates).find(state) == std::string::npos))
+            if (fromStates && (state.size() != 1 || std::string(fromStates).find(state) == std::string::npos))
                 return "表單已提交簽核，不能修改！";
+            if (guard)
+                if (std::string refusal = guard(&stored, list); !refusal.empty()) return refusal;
             if (auto full = pastBound(list, kind, &stored, record)) return *full;
             noteLookup(userNo, kind, stored, -1);
             noteLookup(userNo, kind, record, 1);
@@ -292,24 +315,35 @@ std::optional<HeadRecord> ApplicationBook::headRecord(long long headId) const {
 std::variant<Json, std::string> ApplicationBook::startable(const std::string& userNo, const ApplicationKind& kind,
                                                            long long headId, const std::string& states) {
     std::lock_guard lock(mutex_);
+    auto found = startableLocked(userNo, kind, headId, states);
+    if (auto* refusal = std::get_if<std::string>(&found)) return *refusal;
+    return *std::get<Json*>(found);
+}
+
+std::variant<Json*, std::string> ApplicationBook::startableLocked(const std::string& userNo, const ApplicationKind& kind,
+                                                                  long long headId, const std::string& states) {
     auto hasHead = [&](const Json& r) { return jsonInt(r, kind.headField, -1) == headId; };
-    const Records& mine = listOf(userNo, kind);
+    Records& mine = listOf(userNo, kind);
     auto own = std::find_if(mine.begin(), mine.end(), hasHead);
-    if (own == mine.end()) {
-        std::vector<std::string> accounts;
-        for (auto who = seed_.begin(); who != seed_.end(); ++who) accounts.push_back(who.key());
-        for (const auto& [who, lists] : byUser_) accounts.push_back(who);
-        for (const auto& who : accounts) {
-            const Records& theirs = listOf(who, kind);
-            if (who != userNo && std::any_of(theirs.begin(), theirs.end(), hasHead))
-                return std::string("不能為他人的申請發起簽核！");
-        }
-        return std::string("申請記錄不存在！");
-    }
+    if (own == mine.end())
+        return std::string(someoneElseHas(userNo, kind, hasHead) ? "不能為他人的申請發起簽核！" : "申請記錄不存在！");
     const std::string state = jsonText(*own, kind.stateField);
-    if (state.size() == 1 && states.find(state) != std::string::npos) return *own;
+    if (state.size() == 1 && states.find(state) != std::string::npos) return &*own;
     if (state == "S") return std::string("表單已提交簽核，不能重複提交！");
     return std::string("表單狀態不能提交簽核！");
+}
+
+std::string ApplicationBook::startSignOff(const std::string& userNo, const ApplicationKind& kind, long long headId,
+                                          const std::string& states) {
+    std::lock_guard lock(mutex_);
+    auto found = startableLocked(userNo, kind, headId, states);
+    if (auto* refusal = std::get_if<std::string>(&found)) return *refusal;
+    Json& record = *std::get<Json*>(found);
+    Json changed = record;
+    changed[kind.stateField] = "S";
+    if (auto full = pastBound(listOf(userNo, kind), kind, &record, changed)) return *full;
+    record = std::move(changed);
+    return {};
 }
 
 void ApplicationBook::addSignOffStart(const std::string& processCode, SignOffStart start) {
@@ -333,7 +367,9 @@ void ApplicationBook::addSignOffKind(const ApplicationKind& kind, const std::str
                          if (auto* refusal = std::get_if<std::string>(&found)) return *refusal;
                          return rule ? rule(userNo, std::get<Json>(found)) : std::string();
                      },
-                     [this, k](const std::string& userNo, long long headId) { setStateOfHead(userNo, *k, headId, "S"); }});
+                     [this, k, states](const std::string& userNo, long long headId) {
+                         return startSignOff(userNo, *k, headId, states);
+                     }});
 }
 
 long long ApplicationBook::nextNumber(const ApplicationKind& kind) {

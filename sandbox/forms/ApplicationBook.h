@@ -56,8 +56,10 @@ struct SignOffStart {
     // Whether the caller's application with this head id may go to sign-off along the
     // posted steps: the refusal's text, or empty.
     std::function<std::string(const std::string& userNo, long long headId, const Json& steps)> refusal;
-    // Records that it went (the application is in sign-off from now on).
-    std::function<void(const std::string& userNo, long long headId)> started;
+    // Moves it into sign-off, checking its state again in the same locked step (a save or
+    // a delete may have come between): the refusal's text, or empty when it went. Only
+    // then is its order kept.
+    std::function<std::string(const std::string& userNo, long long headId)> start;
 };
 
 // An application found by its head id: whose it is, of which kind, and the record.
@@ -72,14 +74,25 @@ struct HeadRecord {
 // routes (kept in memory, newest first). Safe from the server's threads.
 class ApplicationBook {
 public:
+    // Newest first; a new record goes to the front without moving the others.
+    using Records = std::deque<Json>;
+    // A check run under the book's lock just before a write, on the stored record the write
+    // changes (none for an add) and the account's list of the kind: the refusal's text, or
+    // empty. It only reads what it is given and calls nothing of the book.
+    using Guard = std::function<std::string(const Json* stored, const Records& list)>;
+
     explicit ApplicationBook(Json seed);
+    // A guard that lets a write change a stored record only while its state is one of
+    // `states` (one code a character), else refuses with `refusal`.
+    static Guard onlyFrom(const ApplicationKind& kind, std::string states, std::string refusal);
 
     // One page (counted from 1) of the account's records, and the total.
     std::pair<Json, long long> page(const std::string& userNo, const ApplicationKind& kind, long long page,
                                     long long size) const;
 
-    enum class Removal { Removed, NotOwn, Missing };
-    Removal remove(const std::string& userNo, const ApplicationKind& kind, long long id);
+    // Removes the account's record with this id in one step, when `guard` (if given) lets
+    // it: empty when done, else the refusal (the guard's, someone else's record, or none).
+    std::string remove(const std::string& userNo, const ApplicationKind& kind, long long id, const Guard& guard = {});
 
     // The account's record whose `key` (by default `kind.idField`) is `id`.
     std::optional<Json> find(const std::string& userNo, const ApplicationKind& kind, long long id,
@@ -121,17 +134,25 @@ public:
     // the account past its bound. `numbered`, when given, numbers the record once it fits
     // (with the kind's next number, as `nextNumber`), so that a refused one uses up none.
     using Numbering = std::function<void(Json& record, long long number)>;
+    // `guard`, when given, checks the add against the account's list (a record it may not
+    // repeat) in the same locked step.
     std::optional<std::string> add(const std::string& userNo, const ApplicationKind& kind, Json record,
-                                   const Numbering& numbered = {});
+                                   const Numbering& numbered = {}, const Guard& guard = {});
     // Replaces the account's record with the same `key` (by default `kind.idField`) in one
     // step, while the stored one's state is among `fromStates` (any, when null): empty when
-    // done, else the refusal (none such, its state moved on, or past the kind's bound).
+    // done, else the refusal (none such, its state moved on, `guard`'s, or past the kind's
+    // bound).
     std::string replace(const std::string& userNo, const ApplicationKind& kind, const Json& record,
-                        const char* key = nullptr, const char* fromStates = nullptr);
+                        const char* key = nullptr, const char* fromStates = nullptr, const Guard& guard = {});
     // Sets the state of the account's application of `kind` whose head id this is; false
     // when the account has none, or when the state would take her past the kind's bound.
     bool setStateOfHead(const std::string& userNo, const ApplicationKind& kind, long long headId,
                         const std::string& state);
+    // Moves the account's own application with this head id into sign-off ("S") from one of
+    // `states`, checked and written in one step: the refusal's text (as `startable`'s), or
+    // empty when it went.
+    std::string startSignOff(const std::string& userNo, const ApplicationKind& kind, long long headId,
+                             const std::string& states);
     // Sets the account's own application with this head id back to open ("0", the only
     // state asked for this way), from open or rejected only; the refusal's text, or empty.
     std::string reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,
@@ -159,12 +180,17 @@ public:
     void addSignOffKind(const ApplicationKind& kind, const std::string& states, StartRule rule = {});
 
 private:
-    // Newest first; a new record goes to the front without moving the others.
-    using Records = std::deque<Json>;
     Records& listOf(const std::string& userNo, const ApplicationKind& kind);
     // The same as read: none for an account the book holds nothing of, keeping no list for it.
     const Records& readListOf(const std::string& userNo, const ApplicationKind& kind) const;
     long long nextNumberLocked(const ApplicationKind& kind);
+    // Why the caller may not start the sign-off of the application with this head id, or
+    // null with it found: `startable`'s checks, under the lock its caller holds.
+    std::variant<Json*, std::string> startableLocked(const std::string& userNo, const ApplicationKind& kind,
+                                                     long long headId, const std::string& states);
+    // Whether some account other than `userNo` holds a record of `kind` that `matches`.
+    bool someoneElseHas(const std::string& userNo, const ApplicationKind& kind,
+                        const std::function<bool(const Json& record)>& matches);
     // The refusal of `record` taking the place of `before` (nothing: a new one) in the
     // account's list, when the kind is bounded and the account would pass its bound.
     std::optional<std::string> pastBound(const Records& list, const ApplicationKind& kind, const Json* before,

@@ -62,17 +62,22 @@ Json withoutApplication(Json row) {
 Answer deletion(ApplicationBook& book, const Request& request, const ApplicationKind& kind) {
     long long id = 0;
     if (!record_detail::parseInteger(request.param(kind.idField), id)) return Answer::refusal("缺少表單編號！");
-    auto stored = book.find(request.userNo, kind, id);
-    if (!stored) {
+    // The state is checked on the stored record as it is removed: a sign-off started since
+    // any earlier look keeps its application.
+    const auto guard = [&kind](const Json* stored, const ApplicationBook::Records&) {
+        return deletionRefusal(kind, *stored);
+    };
+    std::string refusal;
+    if (&kind != &kCardExcepts) {
+        refusal = book.remove(request.userNo, kind, id, guard);
+    } else if (auto stored = book.find(request.userNo, kind, id)) {
+        refusal = book.replace(request.userNo, kind, withoutApplication(*stored), nullptr, nullptr, guard);
+    } else {
         for (const auto& [who, record] : book.everyone(kind))
             if (jsonInt(record, kind.idField, -1) == id) return Answer::refusal("不能刪除他人的申請！");
         return Answer::refusal("申請記錄不存在！");
     }
-    if (std::string refusal = deletionRefusal(kind, *stored); !refusal.empty()) return Answer::refusal(refusal);
-    if (&kind == &kCardExcepts)
-        book.replace(request.userNo, kind, withoutApplication(*stored));
-    else
-        book.remove(request.userNo, kind, id);
+    if (!refusal.empty()) return Answer::refusal(refusal);
     return Answer::json(Json{{"success", true}});
 }
 

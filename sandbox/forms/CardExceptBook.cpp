@@ -1,5 +1,6 @@
 #include "sandbox/forms/CardExceptBook.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -31,6 +32,11 @@ bool exceptionChangeable(const Json& record) {
 }
 
 bool isStart(const Json& row) { return jsonText(row, "exceptionTypeNo") == "U"; }
+// Whether the row is an application for an exception of the month ("yyyy-MM"), not HR's
+// exception alone.
+bool appliedIn(const Json& row, const std::string& month) {
+    return !jsonText(row, "cardExceptApplyNo").empty() && jsonText(row, "exceptionDate").substr(0, 7) == month;
+}
 const char* actualKey(const Json& row) { return isStart(row) ? "actualComeTime" : "actualGoTime"; }
 const char* outsideWindow(const Json& row) {
     return isStart(row) ? "所選時間不在上班前後7小時內" : "所選時間不在下班前後7小時內";
@@ -85,8 +91,7 @@ Json CardExceptBook::counts(const std::string& userNo, const std::string& month)
 Json CardExceptBook::countsLocked(const std::string& userNo, const std::string& month) const {
     Json out{{"U", 0}, {"V", 0}};
     applications_->forEach(userNo, kCardExcepts, [&](const Json& row) {
-        if (jsonText(row, "cardExceptApplyNo").empty()) return;  // HR's exception, not applied for
-        if (jsonText(row, "exceptionDate").substr(0, 7) != month) return;
+        if (!appliedIn(row, month)) return;
         const std::string type = jsonText(row, "exceptionTypeNo");
         out[type] = jsonInt(out, type.c_str(), 0) + 1;
     });
@@ -167,10 +172,19 @@ std::pair<Json, std::string> CardExceptBook::insert(const std::string& userNo, c
     Json application = *row;
     if (std::string refusal = fillIn(userNo, application, form); !refusal.empty()) return {Json(), refusal};
     const std::string month = jsonText(*row, "exceptionDate").substr(0, 7);
+    const std::string type = jsonText(*row, "exceptionTypeNo");
     const bool start = isStart(*row);
+    // Checked as the application is written: of two saves for one exception, or two past
+    // the month's limit, one only is taken.
+    const auto guard = [&](const Json* stored, const ApplicationBook::Records& list) -> std::string {
+        if (!jsonText(*stored, "cardExceptApplyNo").empty()) return "此異常已申請，請勿重複申請！";
+        const auto applied = std::count_if(list.begin(), list.end(), [&](const Json& other) {
+            return appliedIn(other, month) && jsonText(other, "exceptionTypeNo") == type;
+        });
+        if (applied >= (start ? kStartLimit : kEndLimit)) return start ? "上班異常每月只可以申請2次" : "下班異常每月只可以申請3次";
+        return {};
+    };
     std::lock_guard lock(mutex_);
-    if (jsonInt(countsLocked(userNo, month), start ? "U" : "V", 0) >= (start ? kStartLimit : kEndLimit))
-        return {Json(), start ? "上班異常每月只可以申請2次" : "下班異常每月只可以申請3次"};
     const long long n = ++next_;
     // Numbered in the year of the server's clock.
     application["cardExceptApplyNo"] = "CE" + std::to_string(sandbox_.clock().today().year) + std::to_string(9000 + n);
@@ -180,7 +194,8 @@ std::pair<Json, std::string> CardExceptBook::insert(const std::string& userNo, c
     application["applyEmpName"] = employees_->text(userNo, "empName");
     employees_->stampContacts(userNo, application);
     application["creater"] = userNo;
-    applications_->replace(userNo, kCardExcepts, application);
+    if (std::string why = applications_->replace(userNo, kCardExcepts, application, nullptr, nullptr, guard); !why.empty())
+        return {Json(), why};
     return {application, {}};
 }
 
@@ -192,8 +207,8 @@ std::string CardExceptBook::update(const std::string& userNo, const Json& form) 
     if (std::string refusal = fillIn(userNo, *stored, form); !refusal.empty()) return refusal;
     (*stored)["modifyUser"] = userNo;
     (*stored)[kCardExcepts.stateField] = "0";
-    applications_->replace(userNo, kCardExcepts, *stored, kCardExcepts.headField);
-    return {};
+    // The state is checked again as it is written: a sign-off started since keeps its record.
+    return applications_->replace(userNo, kCardExcepts, *stored, kCardExcepts.headField, "0X");
 }
 
 }  // namespace hv::sandbox

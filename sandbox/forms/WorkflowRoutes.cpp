@@ -78,8 +78,10 @@ public:
         if (std::string refusal = checkChain(modelOf(formNo, request.userNo)["modeles"], posted, request.userNo, chain);
             !refusal.empty())
             return Answer::refusal(refusal);
+        // The book moves the application only from a state that starts, checked again as it
+        // writes: a save or delete since the check above wins, and no order is kept for it.
+        if (std::string refusal = kind->start(request.userNo, headId); !refusal.empty()) return Answer::refusal(refusal);
         orders_[headId] = {request.userNo, signOffTasks(chain, "S", "", "", *clock_)};
-        kind->started(request.userNo, headId);
         return Answer::json(Json{{"success", true}});
     }
 

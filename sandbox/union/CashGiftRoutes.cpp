@@ -1,5 +1,6 @@
 #include "sandbox/union/CashGiftRoutes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
@@ -229,8 +230,9 @@ public:
             gift["cashgiftApplyBId"] = n;
             gift["cashgiftApplyHId"] = n + kCashGifts.headBase;
             gift["status"] = "0";
-            if (auto full = applications_->add(userNo, kCashGifts, gift)) return {Json(), *full};
-        } else if (std::string why = applications_->replace(userNo, kCashGifts, gift, nullptr, "0X"); !why.empty()) {
+            if (auto full = applications_->add(userNo, kCashGifts, gift, {}, unrepeated(gift))) return {Json(), *full};
+        } else if (std::string why = applications_->replace(userNo, kCashGifts, gift, nullptr, "0X", unrepeated(gift));
+                   !why.empty()) {
             return {Json(), why};
         }
         return {gift, {}};
@@ -239,9 +241,8 @@ public:
     std::string remove(const std::string& userNo, long long id) {
         auto stored = applications_->find(userNo, kCashGifts, id);
         if (!stored) return kNotYours;
-        if (!openOrRejected(*stored)) return "表單已提交簽核，不能刪除！";
-        applications_->remove(userNo, kCashGifts, id);
-        return {};
+        return applications_->remove(userNo, kCashGifts, id,
+                                     ApplicationBook::onlyFrom(kCashGifts, "0X", "表單已提交簽核，不能刪除！"));
     }
 
     // Her draft: open or rejected, not in sign-off.
@@ -277,24 +278,33 @@ private:
         return same(Text::trim(jsonText(one, "childrenName")), Text::trim(jsonText(other, "childrenName"))) &&
                same(dayOf(one, "childrenBirthDate"), dayOf(other, "childrenBirthDate"));
     }
+    // Whether any of her gifts, as `any` visits them, matches.
+    using AnyGift = std::function<bool(const std::function<bool(const Json&)>&)>;
     // The refusal says what was met again: the spouse, the certificate number, or the child
     // under a number of its own.
-    std::string repeatRefusal(const std::string& userNo, const Json& gift) const {
-        const bool marriage = jsonText(gift, "cashType") == "1";
+    static std::string repeatText(const Json& gift, const AnyGift& any) {
         const long long self = jsonInt(gift, "cashgiftApplyBId", -1);
-        const auto others = [&](bool (*sameEvent)(const Json&, const Json&)) {
-            return applications_->count(userNo, kCashGifts, [&](const Json& other) {
+        const auto met = [&](bool (*sameEvent)(const Json&, const Json&)) {
+            return any([&](const Json& other) {
                 return jsonInt(other, "cashgiftApplyBId", -1) != self &&
                        jsonText(other, "cashType") == jsonText(gift, "cashType") && sameEvent(gift, other);
             });
         };
-        if (marriage) return others(sameSpouse) == 0 ? "" : "此配偶已申請過結婚禮金，不能重複申請！";
-        if (others(sameCertificate) != 0) return "此生育證號已申請過生育禮金，不能重複申請！";
-        if (others(sameChild) != 0)
-            return "小孩" + Text::trim(jsonText(gift, "childrenName")) + "已申請過生育禮金，不能重複申請！";
+        if (jsonText(gift, "cashType") == "1") return met(sameSpouse) ? "此配偶已申請過結婚禮金，不能重複申請！" : "";
+        if (met(sameCertificate)) return "此生育證號已申請過生育禮金，不能重複申請！";
+        if (met(sameChild)) return "小孩" + Text::trim(jsonText(gift, "childrenName")) + "已申請過生育禮金，不能重複申請！";
         return {};
     }
-
+    std::string repeatRefusal(const std::string& userNo, const Json& gift) const {
+        return repeatText(gift, [&](const auto& match) { return applications_->count(userNo, kCashGifts, match) != 0; });
+    }
+    // The same check, on her list as the save writes: of two saves for one event, one only
+    // is taken.
+    static ApplicationBook::Guard unrepeated(const Json& gift) {
+        return [&gift](const Json*, const ApplicationBook::Records& list) {
+            return repeatText(gift, [&](const auto& match) { return std::any_of(list.begin(), list.end(), match); });
+        };
+    }
 
     Json seed_;
     std::shared_ptr<ApplicationBook> applications_;

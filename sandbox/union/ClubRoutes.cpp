@@ -140,12 +140,18 @@ public:
         return std::nullopt;
     }
 
-    void started(const std::string& userNo, long long enterId) {
+    // Moves the application into sign-off from open only, checked as it is written; the
+    // refusal's text, or empty.
+    std::string start(const std::string& userNo, long long enterId) {
         std::lock_guard lock(mutex_);
         for (const auto& club : clubs_) {
             Json& application = applicationOf(userNo, jsonInt(club, "unionInfoId", -1));
-            if (jsonText(application, "unionEnterId") == std::to_string(enterId)) application["status"] = "S";
+            if (jsonText(application, "unionEnterId") != std::to_string(enterId)) continue;
+            if (jsonText(application, "status") != "0") return "表單狀態不能提交簽核！";
+            application["status"] = "S";
+            return {};
         }
+        return "申請記錄不存在！";
     }
 
     const Json& announcement() const { return seed_.contains("announcement") ? seed_["announcement"] : empty_; }
@@ -222,7 +228,7 @@ void addClubRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicatio
         kJoinProcess, {[book](const std::string& userNo, long long enterId, const Json& steps) {
                            return book->startRefusal(userNo, enterId, steps);
                        },
-                       [book](const std::string& userNo, long long enterId) { book->started(userNo, enterId); }});
+                       [book](const std::string& userNo, long long enterId) { return book->start(userNo, enterId); }});
 
     // A seeded application's history: its state along the joining process, signed by the
     // club's manager. One started in this run is the sign-off service's own.

@@ -239,10 +239,8 @@ public:
     std::string remove(const std::string& userNo, long long id) {
         auto stored = applications_->find(userNo, kLoungeApplications, id);
         if (!stored) return kNotHerApplication;
-        const std::string state = jsonText(*stored, "state");
-        if (state != "0" && state != "X") return "表單已提交簽核，不能刪除！";
-        applications_->remove(userNo, kLoungeApplications, id);
-        return {};
+        return applications_->remove(userNo, kLoungeApplications, id,
+                                     ApplicationBook::onlyFrom(kLoungeApplications, "0X", "表單已提交簽核，不能刪除！"));
     }
 
 private:

@@ -390,8 +390,11 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                        const long long id = request.intParam("sepecialWomanApplyBId", -1);
                        auto stored = applications->find(request.userNo, kWomenCareFilings, id);
                        if (!stored) return Answer::refusal(kNotHers);
-                       if (!openOrRejectedFiling(*stored)) return Answer::refusal("表單已提交簽核，不能刪除！");
-                       applications->remove(request.userNo, kWomenCareFilings, id);
+                       if (std::string why = applications->remove(
+                               request.userNo, kWomenCareFilings, id,
+                               ApplicationBook::onlyFrom(kWomenCareFilings, "0X", "表單已提交簽核，不能刪除！"));
+                           !why.empty())
+                           return Answer::refusal(why);
                        return Answer::json(Json{{"success", true}});
                    });
     sandbox.handle("vlhb/hr/specialWomanApply_updateWomanApplyHState.action", Sandbox::Writes,

@@ -604,18 +604,7 @@ SweepSetting learnSetting(const std::function<std::pair<int, std::string>(const 
     return setting;
 }
 
-// The first value under `key` at any depth of `value`; null when it has none.
-Json findAnywhere(const Json& value, const std::string& key) {
-    if (value.is_object()) {
-        if (value.contains(key)) return value[key];
-        for (const auto& [name, inner] : value.items())
-            if (Json found = findAnywhere(inner, key); !found.is_null()) return found;
-    } else if (value.is_array()) {
-        for (const Json& inner : value)
-            if (Json found = findAnywhere(inner, key); !found.is_null()) return found;
-    }
-    return nullptr;
-}
+using test::findAnywhere;
 
 // Every bound of the ledger, as a figure of its own: a bound changed in the server fails here.
 const std::map<std::string, std::size_t>& statedBounds() {
@@ -682,12 +671,26 @@ const std::map<std::string, LoopStep>& loopSteps() {
     return steps;
 }
 
+// The kinds whose loop a stricter rule stops short of their bound, with that rule's words:
+// one bank card change in review at a time, a bed held for the days, one gift per child,
+// one pregnancy filed at a time, twenty songs a month.
+const std::map<std::string, std::string>& stricterRules() {
+    static const std::map<std::string, std::string> rules = {
+        {"bank card drafts", "有正在審核的銀行卡變更申請單，暫不能申請！"},
+        {"bed application drafts", "該床位在所選期間已被申請！"},
+        {"cash gift drafts", "此生育證號已申請過生育禮金，不能重複申請！"},
+        {"open women's filings", "已有懷孕備案記錄在申請中！"},
+        {"song requests under review", "同一月份播放的點歌已達20筆，請改選其他月份！"},
+    };
+    return rules;
+}
+
 // Each kind of the ledger, its whole loop driven for one employee with fresh values: the
 // record added, then moved on (submitted, sent on, its sign-off started), then another
 // added, until the add is refused; the employee then holds no more than the bound, and a
 // further round of the loop keeps the stored bytes flat. A kind that names no loop, or a
-// loop whose routes the sweep cannot get taken, fails by name: a kind whose submit takes
-// its record out of the count is never refused, and fails here.
+// loop whose routes the sweep cannot get taken, fails by name, and so does a kind whose
+// step takes its record out of the count, at the step that does.
 TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
     constexpr std::size_t kSlack = 10, kRound = 24;
     constexpr std::size_t kGroupsPerEmployee = 256;
@@ -749,6 +752,7 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
         };
         std::map<std::string, std::size_t> accepted;
         std::string lastAnswer;
+        bool leftTheCount = false;  // reported once a kind
         // The add's own last answer, whole: past the bound, the refusal the app shows.
         std::pair<int, std::string> lastAdd;
         // One turn of the loop: the add, then each step on the record it added. Whether the
@@ -761,6 +765,7 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
             if (status != 200) return false;
             ++accepted[add->path];
             const Json added = parseJson(answer).value_or(Json());
+            const std::size_t heldAfterAdd = sandbox->ledger().count(add->userNo, kind);
             for (std::size_t s = 1; s < loop.size(); ++s) {
                 const LoopStep& step = loopSteps().at(kind);
                 RecordedRequest moved = byPath.at(loop[s]).front();
@@ -792,6 +797,13 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
                 auto [stepStatus, stepAnswer] = dispatch(moved, body);
                 if (stepStatus == 200) ++accepted[loop[s]];
                 else lastAnswer = loop[s] + ": " + excerpt(stepAnswer);
+                // Moved on, the record is still hers to hold until someone else closes it.
+                const std::size_t held = sandbox->ledger().count(add->userNo, kind);
+                if (stepStatus == 200 && held < heldAfterAdd && !leftTheCount) {
+                    leftTheCount = true;
+                    ADD_FAILURE() << kind << ": its record left the count when " << loop[s] << " moved it on ("
+                                  << heldAfterAdd << " held, then " << held << ")";
+                }
             }
             return true;
         };
@@ -823,16 +835,23 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
             EXPECT_GT(accepted[route], 0u) << kind << ": the sweep never got " << route << " taken: " << lastAnswer;
         EXPECT_LE(sandbox->ledger().count(add->userNo, kind), most) << kind;
         if (!refused) continue;
-        // The refusal reaches the app in words; at the bound it is the kind's own. A kind
-        // whose loop a stricter rule stops first (one bank card change in review at a time,
-        // a bed held for the days, one gift per child, twenty songs a month) is refused in
-        // that rule's words short of its bound.
+        // The refusal reaches the app in words; at the bound it is the kind's own. Short of
+        // the bound only a kind a stricter rule stops first is refused, in that rule's words:
+        // any other refusal there (a record the count lost on its way) fails by name.
         EXPECT_TRUE(shownInWords(lastAdd.first, lastAdd.second))
             << kind << ": its refused add reaches the app as no words: " << lastAdd.first << " " << excerpt(lastAdd.second);
-        if (sandbox->ledger().count(add->userNo, kind) == most) {
+        const std::size_t held = sandbox->ledger().count(add->userNo, kind);
+        if (held == most) {
             const std::string refusal = sandbox->ledger().refusalPast(kind, most).value_or("");
             EXPECT_NE(lastAdd.second.find(refusal), std::string::npos)
                 << kind << ": at its bound of " << most << " is refused for another reason: " << excerpt(lastAdd.second);
+        } else if (auto stricter = stricterRules().find(kind); stricter == stricterRules().end()) {
+            ADD_FAILURE() << kind << ": refused with " << held << " held, short of its bound of " << most << ": "
+                          << excerpt(lastAdd.second);
+        } else {
+            EXPECT_NE(lastAdd.second.find(stricter->second), std::string::npos)
+                << kind << ": refused with " << held << " held, short of its bound of " << most
+                << ", for another reason than its stricter rule: " << excerpt(lastAdd.second);
         }
         // Past the bound, further turns keep nothing: the lesser growth of two rounds (what
         // is built once, a cache or a thread's own, grows one round; records grow both).

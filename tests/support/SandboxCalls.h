@@ -47,6 +47,19 @@ inline hv::Json signOffChain(hv::sandbox::Sandbox& sandbox, const std::string& t
     return chain;
 }
 
+// The first value under `key` at any depth of an answer; null when it has none.
+inline hv::Json findAnywhere(const hv::Json& value, const std::string& key) {
+    if (value.is_object()) {
+        if (value.contains(key)) return value[key];
+        for (const auto& [name, inner] : value.items())
+            if (hv::Json found = findAnywhere(inner, key); !found.is_null()) return found;
+    } else if (value.is_array()) {
+        for (const hv::Json& inner : value)
+            if (hv::Json found = findAnywhere(inner, key); !found.is_null()) return found;
+    }
+    return nullptr;
+}
+
 // The bytes of a small real picture (a JPEG of 4 x 3 grey pixels), for the uploads
 // that take pictures only.
 inline std::string samplePicture() {

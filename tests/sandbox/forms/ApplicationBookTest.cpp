@@ -42,7 +42,7 @@ TEST(ApplicationBookTest, ALookUpByBedFollowsTheRecordsAsTheyAreNow) {
     EXPECT_EQ(namingBed(book, 6), (Found{"A0002:3:0", "A0003:2:0"})) << "moved here";
     ASSERT_TRUE(book.setStateOfHead("A0001", kLoungeApplications, 1, "X"));
     EXPECT_EQ(namingBed(book, 5), (Found{"A0001:1:X"})) << "rejected";
-    ASSERT_EQ(book.remove("A0003", kLoungeApplications, 2), ApplicationBook::Removal::Removed);
+    ASSERT_EQ(book.remove("A0003", kLoungeApplications, 2), "");
     EXPECT_EQ(namingBed(book, 6), (Found{"A0002:3:0"})) << "removed";
     for (long long n = 10; n < 30; ++n) book.add("A0004", kLoungeApplications, bedApplication(n, 7));
     const std::size_t before = book.recordsVisited();
