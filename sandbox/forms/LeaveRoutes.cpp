@@ -465,6 +465,18 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
 
 }  // namespace
 
+std::vector<std::pair<std::chrono::sys_days, std::chrono::sys_days>> liveLeaveDays(const ApplicationBook& book,
+                                                                                   const std::string& userNo) {
+    std::vector<std::pair<std::chrono::sys_days, std::chrono::sys_days>> days;
+    book.forEach(userNo, kLeaves, [&](const Json& leave) {
+        if (!drawsOnBalance(jsonText(leave, "leaveApplyStatus"))) return;
+        auto first = Request::readDay(jsonText(leave, "scheduleStartDate"), '-');
+        auto last = Request::readDay(jsonText(leave, "scheduleEndDate"), '-');
+        if (first && last && *first <= *last) days.emplace_back(std::chrono::sys_days(*first), std::chrono::sys_days(*last));
+    });
+    return days;
+}
+
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
                     std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays,
                     std::shared_ptr<const AttendanceBook> time) {

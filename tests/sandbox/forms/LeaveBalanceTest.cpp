@@ -274,6 +274,72 @@ TEST_F(LeaveBalanceTest, AheadOfTheDayOnlyLeaveThatIsBookedAheadIsOnTheBooks) {
     EXPECT_EQ(fileLeave("A0002", "事假", "全天假", "2027-02-12", "2027-02-12"), "");
 }
 
+// A day holds one leave, whatever its source: an illness the calendar holds keeps off the
+// days her own live leave holds, so each day is counted once, on the balance page, the
+// record page and the payslip alike. A0001 files 事假 on 20 February 2027 for the 23rd, the
+// first day of a cold his calendar has him meet on the 23rd and 24th; A0002 on the 10th for
+// the 12th, the first day of her illness of the 12th and 13th, and in May for the 17th, her
+// 醫療期. On the day the illness is absent (病假 30 of 30, 事假 one day less); from its next
+// day it holds that day alone. Each row, in time order, files a leave or reads a figure.
+TEST_F(LeaveBalanceTest, AnIllnessOfTheCalendarKeepsOffTheDaysHerOwnLeaveHolds) {
+    struct Row {
+        const char* campus;
+        const char* who;
+        const char* files;  // the day of a full-day 事假 filed and sent to sign-off, or a figure read:
+        const char* reads;  // "病假" / "事假" days left this year, "records X" the record page's leave of
+                            // kind X (first day and days), "payslip X" last month's payslip days of X
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"2027-02-10T09:00:00", "A0002", "2027-02-12", nullptr, ""},
+        {"2027-02-12T09:00:00", "A0002", nullptr, "病假", "30"},
+        {"2027-02-12T09:00:00", "A0002", nullptr, "事假", "13"},
+        {"2027-02-12T09:00:00", "A0002", nullptr, "records X", ""},
+        {"2027-02-13T09:00:00", "A0002", nullptr, "病假", "29"},
+        {"2027-02-13T09:00:00", "A0002", nullptr, "records X", "2027-02-13 1"},
+        {"2027-02-20T09:00:00", "A0001", "2027-02-23", nullptr, ""},
+        {"2027-02-23T09:00:00", "A0001", nullptr, "病假", "30"},
+        {"2027-02-23T09:00:00", "A0001", nullptr, "事假", "11.5"},
+        {"2027-02-23T09:00:00", "A0001", nullptr, "records X", ""},
+        {"2027-02-24T09:00:00", "A0001", nullptr, "病假", "29"},
+        {"2027-02-24T09:00:00", "A0001", nullptr, "事假", "11.5"},
+        {"2027-02-24T09:00:00", "A0001", nullptr, "records X", "2027-02-24 1"},
+        {"2027-03-10T09:00:00", "A0001", nullptr, "payslip X", "2027-02-24"},
+        {"2027-03-10T09:00:00", "A0002", nullptr, "payslip X", "2027-02-13"},
+        {"2027-05-14T09:00:00", "A0002", "2027-05-17", nullptr, ""},
+        {"2027-05-17T09:00:00", "A0002", nullptr, "records O", ""},
+        {"2027-05-18T09:00:00", "A0002", nullptr, "records O", ""},
+        {"2027-06-10T09:00:00", "A0002", nullptr, "payslip O", ""},
+    };
+    auto read = [&](const std::string& who, const std::string& what) {
+        const auto today = sandbox->clock().today();
+        if (what == "病假" || what == "事假")
+            return jsonText(balance(who, today.year), what == "病假" ? "sickLeaveDaysSurplus" : "absenceLeaveSurplus",
+                            "(absent)");
+        const std::string kind = what.substr(what.find(' ') + 1);
+        std::string found;
+        if (what.rfind("records", 0) == 0) {
+            const Json records = json(call("au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", who,
+                                           Json{{"year", today.year}}))["lavdetaillist"];
+            for (const Json& r : records)
+                if (jsonText(r, "lavHld") == kind)
+                    found += (found.empty() ? "" : ", ") + jsonText(r, "lavBegtime").substr(0, 10) + " " + jsonText(r, "lavDays");
+        } else {
+            const int month = today.month == 1 ? 12 : today.month - 1, year = today.month == 1 ? today.year - 1 : today.year;
+            const Json days = json(call("hr/wageInfo_queryLeaves.action", who,
+                                        Json{{"year", year}, {"month", month}, {"typeNo", kind}}))["lavDetailList"];
+            for (const Json& d : days) found += (found.empty() ? "" : ", ") + jsonText(d, "eclsDate").substr(0, 10);
+        }
+        return found;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.campus) + " " + row.who + " " + (row.files ? row.files : row.reads));
+        ASSERT_NO_FATAL_FAILURE(setCampus(row.campus));
+        if (row.files) EXPECT_EQ(fileLeave(row.who, "事假", "全天假", row.files, row.files), row.shown);
+        else EXPECT_EQ(read(row.who, row.reads), row.shown);
+    }
+}
+
 // Whoever reads, on whatever day of either year: no leave of a kind a person cannot book
 // ahead starts after the day it is read, on the leave record page of this year or the next;
 // the pages do hold such leave in the past and booked leave ahead, so the check bites.
