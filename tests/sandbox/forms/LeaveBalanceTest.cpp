@@ -370,11 +370,13 @@ TEST_F(LeaveBalanceTest, NoLeaveThatCannotBeBookedAheadLiesAfterTheDayItIsRead) 
 }
 
 // A leave is filed in a year the server keeps rights for: this year and the next, while
-// the campus calendar lists it (it ends with 2028). Saved on 5 January 2027, a leave of
-// 2028 goes to sign-off, one of 2026 or 2029 is refused; in 2028 a leave of 2029 is
-// refused for want of its calendar. A leave saved for next year that is still open when
-// its year has passed is refused at the check and at the start of its sign-off.
-TEST_F(LeaveBalanceTest, ALeaveIsFiledOnlyForThisYearOrTheNextWithinTheCalendar) {
+// the campus calendar lists it (it ends with 2028), and last year's through January, for
+// the last days of December a person files when back. At 2027-01-04 a leave of 30 December
+// 2026 goes to sign-off, and one of 31 December at the last minute of January; from 1
+// February, or for the year before last, the refusal names the last day it could be filed.
+// Those taken draw on 2026's rights, not 2027's. A leave of 2029 is refused in 2027, and in
+// 2028 for want of its calendar.
+TEST_F(LeaveBalanceTest, ALeaveIsFiledForThisYearTheNextOrLastYearThroughJanuary) {
     constexpr const char* kNotThisOrNextYear = "只能申請今年或明年的假期！";
     struct Case {
         const char* campus;
@@ -382,7 +384,10 @@ TEST_F(LeaveBalanceTest, ALeaveIsFiledOnlyForThisYearOrTheNextWithinTheCalendar)
         const char* refusal;
     };
     const Case cases[] = {
-        {"2027-01-05T09:00:00", "2026-12-28", kNotThisOrNextYear},
+        {"2027-01-04T09:00:00", "2026-12-30", ""},
+        {"2027-01-31T23:59:00", "2026-12-31", ""},
+        {"2027-02-01T00:00:10", "2026-12-29", "2026年的假期只能補請至2027年1月31日，已過補請期限！"},
+        {"2027-01-04T09:00:00", "2025-12-30", "2025年的假期只能補請至2026年1月31日，已過補請期限！"},
         {"2027-01-05T09:00:00", "2027-01-06", ""},
         {"2027-01-05T09:00:00", "2028-03-01", ""},
         {"2027-01-05T09:00:00", "2029-03-01", kNotThisOrNextYear},
@@ -396,20 +401,47 @@ TEST_F(LeaveBalanceTest, ALeaveIsFiledOnlyForThisYearOrTheNextWithinTheCalendar)
         const std::string got = fileLeave("A0001", "事假", "全天假", c.day, c.day);
         EXPECT_EQ(got, *c.refusal ? std::string("not saved: {\"errormessage\":\"") + c.refusal + "\"}" : "");
     }
-    // Saved open in 2028 for 2028-12-29, checked in 2029.
-    ASSERT_NO_FATAL_FAILURE(setCampus("2028-06-01T09:00:00"));
-    EXPECT_EQ(fileLeave("A0001", "事假", "全天假", "2028-12-29", "2028-12-29", false), "");
-    const Json open = json(call("hr/LeaveApply_queryLeavesByPage.action", "A0001", Json{{"page", 1}, {"pageSize", 1}}));
-    const Json stored = open["leaveApplyBList"][0];
-    ASSERT_EQ(jsonText(stored, "scheduleStartDate"), "2028-12-29T00:00:00") << open.dump();
-    ASSERT_NO_FATAL_FAILURE(setCampus("2029-01-02T09:00:00"));
-    EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", "A0001", Json{{"leaveApplyB", stored}})), kNotThisOrNextYear);
-    EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", "A0001",
-                           Json{{"formNo", "HRM003-VLHB"},
-                                {"vars", Json::object()},
-                                {"userOrderId", stored["leaveApplyHId"]},
-                                {"modeles", test::signOffChain(*sandbox, tokens["A0001"], "HRM003-VLHB")}})),
-              kNotThisOrNextYear);
+    // 事假 of 2026: 12.5 left less 30 and 31 December; of 2027: 12.5 booked ahead less 6 January.
+    EXPECT_EQ(jsonText(balance("A0001", 2026), "absenceLeaveSurplus"), "10.5");
+    EXPECT_EQ(jsonText(balance("A0001", 2027), "absenceLeaveSurplus"), "11.5");
+}
+
+// A draft of December is sent in January at the check and the start of its sign-off, and
+// saved again; from 1 February another is refused at all three, in words.
+TEST_F(LeaveBalanceTest, ADecemberDraftIsSentInJanuaryAndRefusedFromFebruary) {
+    constexpr const char* kPastWindow = "2026年的假期只能補請至2027年1月31日，已過補請期限！";
+    ASSERT_NO_FATAL_FAILURE(setCampus("2026-12-28T09:00:00"));
+    ASSERT_EQ(fileLeave("A0001", "事假", "全天假", "2026-12-29", "2026-12-29", false), "");
+    ASSERT_EQ(fileLeave("A0001", "事假", "全天假", "2026-12-30", "2026-12-30", false), "");
+    const Json open = json(call("hr/LeaveApply_queryLeavesByPage.action", "A0001", Json{{"page", 1}, {"pageSize", 2}}));
+    const Json later = open["leaveApplyBList"][0], earlier = open["leaveApplyBList"][1];
+    ASSERT_EQ(jsonText(later, "scheduleStartDate"), "2026-12-30T00:00:00") << open.dump();
+    ASSERT_EQ(jsonText(earlier, "scheduleStartDate"), "2026-12-29T00:00:00") << open.dump();
+    auto start = [&](const Json& leave) {
+        return call("workflow/workFlow_startProcessByFormNo.action", "A0001",
+                    Json{{"formNo", "HRM003-VLHB"},
+                         {"vars", Json::object()},
+                         {"userOrderId", leave["leaveApplyHId"]},
+                         {"modeles", test::signOffChain(*sandbox, tokens["A0001"], "HRM003-VLHB")}});
+    };
+    struct Step {
+        const char* campus;
+        const Json& leave;
+        const char* refusal;
+    };
+    const Step steps[] = {{"2027-01-04T09:00:00", earlier, ""}, {"2027-02-01T08:00:00", later, kPastWindow}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.campus);
+        ASSERT_NO_FATAL_FAILURE(setCampus(step.campus));
+        Json edited = step.leave;
+        edited["leaveReason"] = "家中有事，補請";
+        EXPECT_EQ(refusal(call("hr/LeaveApply_updateLeave.action", "A0001", Json{{"leaveApplyB", edited}})), step.refusal);
+        EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", "A0001", Json{{"leaveApplyB", step.leave}})), step.refusal);
+        const Answer started = start(step.leave);
+        EXPECT_EQ(refusal(started), step.refusal);
+        EXPECT_EQ(started.status == 200, !*step.refusal) << started.body;
+    }
+    EXPECT_EQ(jsonText(balance("A0001", 2026), "absenceLeaveSurplus"), "11.5");
 }
 
 }  // namespace
