@@ -264,8 +264,15 @@ void Sandbox::addBuiltInRoutes() {
     const auto& employees = employees_;
     // The campus's rest days: the attendance calendar and the leave forms read the same.
     auto holidays = std::make_shared<const CampusHolidays>(data_.find("campus-holidays.json"));
-    // The attendance pages, the payslip and the leave balances read one attendance book.
-    auto time = std::make_shared<const AttendanceBook>(data_.find("attendance-seed.json"), holidays, sharedClock());
+    // The attendance pages, the payslip and the leave balances read one attendance book,
+    // whose calendars hear of the leaves filed in the application book. (Held weakly: the
+    // book's own sign-off rules hold the attendance book.)
+    auto time = std::make_shared<const AttendanceBook>(
+        data_.find("attendance-seed.json"), holidays, sharedClock(),
+        [book = std::weak_ptr<ApplicationBook>(applications)](const std::string& empNo) {
+            auto held = book.lock();
+            return held ? liveLeaveDays(*held, empNo) : std::vector<EmployeeCalendar::FiledLeave>{};
+        });
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees, holidays, time);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),
                                data_.find("complaint-code-tables.json"), data_.find("canteen-code-tables.json"),

@@ -35,8 +35,8 @@ const Json& emptyObject() {
 }  // namespace
 
 AttendanceBook::AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays,
-                               std::shared_ptr<const CampusClock> clock)
-    : holidays_(std::move(holidays)), clock_(std::move(clock)) {
+                               std::shared_ptr<const CampusClock> clock, FiledLeaves filed)
+    : holidays_(std::move(holidays)), clock_(std::move(clock)), filed_(std::move(filed)) {
     if (auto json = readJsonFile(seedFile); json && json->is_object()) seed_ = std::move(*json);
     else HV_LOG("Sandbox: no attendance seed at " + seedFile.string());
 }
@@ -51,7 +51,7 @@ AttendanceBook::Employee::Employee(const AttendanceBook& book, std::string empNo
     const Day knownBy{year_month_day{std::chrono::year(today.year), std::chrono::month(unsigned(today.month)),
                                      std::chrono::day(unsigned(today.day))}};
     calendar_.emplace(shared && shared->is_object() ? *shared : emptyObject(), jsonFind(*own_, "calendar"), *book.holidays_,
-                      knownBy);
+                      knownBy, book.filed_ ? book.filed_(empNo_) : std::vector<EmployeeCalendar::FiledLeave>{});
 }
 
 const Json* AttendanceBook::Employee::find(const char* key) const {

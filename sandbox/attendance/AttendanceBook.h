@@ -20,8 +20,9 @@ class CampusHolidays;
 // "employees") his calendar of days (EmployeeCalendar, the shared "calendar" with his own
 // keys over it), the meal-card purchases of a day at work and of a day off, his door
 // gates, rooms and health checks. Every attendance page and the payslip read a person's
-// days here, each record a view of his calendar, so that they tell one story. Read-only
-// after loading, so the server's threads share it freely.
+// days here, each record a view of his calendar, so that they tell one story; his calendar
+// hears of the leaves he filed when it is read (a day holds one leave). Read-only after
+// loading, so the server's threads share it freely.
 class AttendanceBook {
 public:
     using Day = std::chrono::sys_days;
@@ -80,9 +81,14 @@ public:
         std::optional<EmployeeCalendar> calendar_;
     };
 
-    // `clock`: the campus day each employee's view is read on (see EmployeeCalendar).
+    // The leaves an employee filed himself that hold their days, as his leave book has them
+    // when his days are read.
+    using FiledLeaves = std::function<std::vector<EmployeeCalendar::FiledLeave>(const std::string& empNo)>;
+
+    // `clock`: the campus day each employee's view is read on (see EmployeeCalendar);
+    // `filed`: the days his own leaves hold, which a leave that arrives keeps off.
     AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays,
-                   std::shared_ptr<const CampusClock> clock);
+                   std::shared_ptr<const CampusClock> clock, FiledLeaves filed = {});
 
     Employee employee(const std::string& empNo) const { return Employee(*this, empNo); }
     const CampusHolidays& holidays() const { return *holidays_; }
@@ -109,6 +115,7 @@ private:
     Json seed_ = Json::object();
     std::shared_ptr<const CampusHolidays> holidays_;
     std::shared_ptr<const CampusClock> clock_;
+    FiledLeaves filed_;
 };
 
 }  // namespace hv::sandbox

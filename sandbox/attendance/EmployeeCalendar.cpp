@@ -58,8 +58,9 @@ bool EmployeeCalendar::bookableAhead(const std::string& kind) {
     return kinds.count(kind) > 0;
 }
 
-EmployeeCalendar::EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays, Day knownBy)
-    : shared_(shared), own_(own), holidays_(holidays), knownBy_(knownBy) {
+EmployeeCalendar::EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays, Day knownBy,
+                                   std::vector<FiledLeave> filed)
+    : shared_(shared), own_(own), holidays_(holidays), knownBy_(knownBy), filed_(std::move(filed)) {
     if (const Json* shift = field("shift"); shift && shift->is_object()) {
         shift_.code = jsonText(*shift, "code");
         shift_.name = jsonText(*shift, "name");
@@ -77,6 +78,10 @@ const Json* EmployeeCalendar::field(const char* key) const {
     if (own_)
         if (const Json* mine = jsonFind(*own_, key)) return mine;
     return jsonFind(shared_, key);
+}
+
+bool EmployeeCalendar::filedOn(Day day) const {
+    return std::any_of(filed_.begin(), filed_.end(), [day](const FiledLeave& f) { return f.first <= day && day <= f.second; });
 }
 
 std::optional<int> EmployeeCalendar::minutesOf(const std::string& text) {
@@ -151,35 +156,53 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
             s.absent = s.absent || event.value("absent", false);
             if (event.contains("missed")) s.missed = jsonText(event, "missed");
             if (const Json* ot = jsonFind(event, "overtime"); ot && ot->is_object()) s.overtime.push_back(ot);
-            // A leave of several days runs over the following work days of the month.
-            if (const Json* leave = jsonFind(event, "leave"); leave && leave->is_object() && out.days[days[at]].kind == Kind::Work &&
-                (bookableAhead(jsonText(*leave, "kind")) || out.days[days[at]].date <= knownBy_)) {
-                double left = std::max(0.5, jsonDouble(*leave, "days"));
-                const std::string part = jsonText(*leave, "part");
-                LeaveRecord record{jsonText(*leave, "kind"), jsonText(*leave, "cause")};
-                const auto& work = ofKind[int(Kind::Work)];
-                for (std::size_t w = at; w < work.size() && left > 0; ++w) {
-                    CalendarDay& day = out.days[work[w]];
-                    if (!day.leaves.empty()) break;  // one leave a day
-                    const bool half = left < 1;
-                    const bool afternoon = half && part == "pm";
-                    Leave taken{record.kind, record.cause};
-                    taken.span = half ? Span{day.shift.times[afternoon ? 2 : 0], day.shift.times[afternoon ? 3 : 1]}
-                                      : Span{day.shift.times[0], day.shift.times[3]};
-                    taken.hours = hoursOf(minutesOutsideBreak(taken.span, day.shift));
-                    taken.record = int(out.leaves.size());
-                    if (record.days == 0) {
-                        record.first = day.date;
-                        record.begin = taken.span.begin;
-                    }
-                    record.last = day.date;
-                    record.end = taken.span.end;
-                    record.days += half ? 0.5 : 1;
-                    left -= half ? 0.5 : 1;
-                    day.leaves.push_back(std::move(taken));
-                }
-                if (record.days > 0) out.leaves.push_back(std::move(record));
+            // A leave of several days runs over the following work days of the month. One that
+            // arrives rather than being booked passes over the days her own filed leave holds
+            // (she was away on that leave), and is known from the first day it does hold.
+            const Json* leave = jsonFind(event, "leave");
+            if (!leave || !leave->is_object() || out.days[days[at]].kind != Kind::Work) continue;
+            const bool booked = bookableAhead(jsonText(*leave, "kind"));
+            double left = std::max(0.5, jsonDouble(*leave, "days"));
+            struct Taking {
+                std::size_t work;  // its place among the month's work days
+                bool half;
+            };
+            std::vector<Taking> taking;
+            const auto& work = ofKind[int(Kind::Work)];
+            for (std::size_t w = at; w < work.size() && left > 0; ++w) {
+                if (!out.days[work[w]].leaves.empty()) break;  // one leave a day
+                const bool half = left < 1;
+                left -= half ? 0.5 : 1;
+                if (!booked && filedOn(out.days[work[w]].date)) continue;
+                taking.push_back({w, half});
             }
+            if (taking.empty() || (!booked && out.days[work[taking.front().work]].date > knownBy_)) continue;
+            const std::string part = jsonText(*leave, "part");
+            // One record for each run of days it holds without a break.
+            LeaveRecord record{jsonText(*leave, "kind"), jsonText(*leave, "cause")};
+            for (std::size_t t = 0; t < taking.size(); ++t) {
+                if (t > 0 && taking[t].work != taking[t - 1].work + 1) {
+                    out.leaves.push_back(record);
+                    record.days = 0;
+                }
+                CalendarDay& day = out.days[work[taking[t].work]];
+                const bool half = taking[t].half;
+                const bool afternoon = half && part == "pm";
+                Leave taken{record.kind, record.cause};
+                taken.span = half ? Span{day.shift.times[afternoon ? 2 : 0], day.shift.times[afternoon ? 3 : 1]}
+                                  : Span{day.shift.times[0], day.shift.times[3]};
+                taken.hours = hoursOf(minutesOutsideBreak(taken.span, day.shift));
+                taken.record = int(out.leaves.size());
+                if (record.days == 0) {
+                    record.first = day.date;
+                    record.begin = taken.span.begin;
+                }
+                record.last = day.date;
+                record.end = taken.span.end;
+                record.days += half ? 0.5 : 1;
+                day.leaves.push_back(std::move(taken));
+            }
+            out.leaves.push_back(std::move(record));
         }
 
     const Json* cycle = field("punchCycle");

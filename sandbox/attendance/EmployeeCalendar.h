@@ -4,6 +4,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -19,7 +20,8 @@ class CampusHolidays;
 // punches). The seed says what happens on which day of a month by its kind ("the 3rd
 // work day", "the last work day", "the 1st holiday"), so every month of any year reads
 // true; what contradicts the day is not taken (see `month`), nor a leave that could not be
-// known yet on the day the calendar is read.
+// known yet on the day the calendar is read. A day holds one leave, whatever its source: a
+// leave that arrives (an illness) keeps off the days the employee's own filed leaves hold.
 //
 // Seed ("calendar", the shared one with the employee's own keys over it):
 //   "shift": {"code", "name", "times": [in, lunch out, lunch in, out], "night": bool}
@@ -90,10 +92,15 @@ public:
         std::vector<LeaveRecord> leaves;
     };
 
+    // First and last day of a leave the employee filed himself and that draws on his balance.
+    using FiledLeave = std::pair<Day, Day>;
+
     // `knownBy`: the campus day the calendar is read on. Leave that is booked ahead (see
     // `bookableAhead`) is on the calendar from the start; any other leave (an illness, a
-    // medical period) only once its first day has come, as a filed application would be.
-    EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays, Day knownBy);
+    // medical period) only once its first day has come, as a filed application would be,
+    // and only on the days his `filed` leaves leave free (it begins on the first of them).
+    EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays, Day knownBy,
+                     std::vector<FiledLeave> filed = {});
 
     // Whether a leave kind ("J" 年休假) is one a person books before its day: annual leave,
     // planned personal leave, public duties, trips and shift swaps. Sickness, medical
@@ -113,11 +120,13 @@ public:
 
 private:
     const Json* field(const char* key) const;
+    bool filedOn(Day day) const;
 
     const Json& shared_;
     const Json* own_;
     const CampusHolidays& holidays_;
     Day knownBy_;
+    std::vector<FiledLeave> filed_;
     Shift shift_;
     // The month `day` read last (yyyymm), so that reading a month day by day works it out
     // once; shared by the copies of this calendar.

@@ -196,11 +196,16 @@ struct LeaveDesk {
 
 // Rights are kept for this campus year and the next, and only for a year whose rest days
 // the campus calendar lists; a leave of any other year is refused (a leave lies within
-// one year). Empty when its year is one of them.
+// one year). Last year's leave may still be filed (and a draft of it saved and sent) through
+// January, as people back from leave or illness file the last days of December then; past
+// that, the refusal names the last day it could be. Empty when its year is one of them.
 std::string leaveYearRefusal(const LeaveDesk& desk, Date firstDay) {
     const int year = std::atoi(leaveDayText(firstDay).substr(0, 4).c_str());
-    const int thisYear = desk.sandbox.clock().today().year;
-    if (year != thisYear && year != thisYear + 1) return "只能申請今年或明年的假期！";
+    const auto today = desk.sandbox.clock().today();
+    const bool lateForLastYear = year == today.year - 1 && today.month == 1;
+    if (year < today.year && !lateForLastYear)
+        return std::to_string(year) + "年的假期只能補請至" + std::to_string(year + 1) + "年1月31日，已過補請期限！";
+    if (year > today.year + 1) return "只能申請今年或明年的假期！";
     if (!desk.data.holidays || !desk.data.holidays->coversYear(year))
         return std::to_string(year) + "年的行事曆尚未發佈，暫不能請假！";
     return {};
@@ -464,6 +469,18 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
 }
 
 }  // namespace
+
+std::vector<std::pair<std::chrono::sys_days, std::chrono::sys_days>> liveLeaveDays(const ApplicationBook& book,
+                                                                                   const std::string& userNo) {
+    std::vector<std::pair<std::chrono::sys_days, std::chrono::sys_days>> days;
+    book.forEach(userNo, kLeaves, [&](const Json& leave) {
+        if (!drawsOnBalance(jsonText(leave, "leaveApplyStatus"))) return;
+        auto first = Request::readDay(jsonText(leave, "scheduleStartDate"), '-');
+        auto last = Request::readDay(jsonText(leave, "scheduleEndDate"), '-');
+        if (first && last && *first <= *last) days.emplace_back(std::chrono::sys_days(*first), std::chrono::sys_days(*last));
+    });
+    return days;
+}
 
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
                     std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays,

@@ -1,6 +1,10 @@
 #pragma once
+#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace hv::sandbox {
 
@@ -20,8 +24,8 @@ class Sandbox;
 //     between two schedule dates;
 //   - insert and update of the asking employee's own leaves only, checked (known type
 //     and class, dates that read and do not run backwards, days above 0, a year the
-//     rights are kept for: this campus year or the next, within the campus calendar's
-//     years, a reason of 2 to 200 characters, an agent who exists and is not the
+//     rights are kept for: this campus year or the next (last year's through January),
+//     within the campus calendar's years, a reason of 2 to 200 characters, an agent who exists and is not the
 //     applicant), keeping the
 //     form's columns only: the applicant, his department and contacts are the employee
 //     book's, the day of application the campus clock's; the state reset;
@@ -36,5 +40,11 @@ class Sandbox;
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,
                     std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays,
                     std::shared_ptr<const AttendanceBook> time);
+
+// The first and last schedule day of each of the employee's own leaves that draws on his
+// balance (in sign-off, confirmed, approved or in process): the days his calendar keeps
+// an arriving leave off, so that a day holds one leave and is counted once.
+std::vector<std::pair<std::chrono::sys_days, std::chrono::sys_days>> liveLeaveDays(const ApplicationBook& book,
+                                                                                   const std::string& userNo);
 
 }  // namespace hv::sandbox

@@ -781,6 +781,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "03月17日08時00分 -- 03月23日17時30分 · 請假5天 | (年休假)",
                     "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
                    "--now 2027-01-05T09:00:00+08:00", "", {{"| (病假)", 0}}},
+        // Last year's leave filed on 4 January 2027, for 30 December 2026, and sent to sign-off.
+        ScriptWalk{"LeaveLastYear", "leave-last-year.hv",
+                   {"新增信息成功", "發起電子簽核成功",
+                    "LA900001 · 填單人: · A0001 · 開始時間: · 2026年12月30日 08:00 · 結束時間: · 2026年12月30日 17:30 · "
+                    "假別: · 事假 · 表單狀態: · 簽核中"},
+                   "--now 2027-01-04T09:00:00+08:00"},
+        // 事假 filed for 23 February 2027, the first day of a cold: that day is his 事假 alone.
+        ScriptWalk{"LeaveOverIllness", "leave-over-illness.hv",
+                   {"發起電子簽核成功",
+                    "-- 年休假 --\n享有天數 · 10\n剩餘天數 · 4\n-- 事假 --\n享有天數 · 15\n剩餘天數 · 11.5\n"
+                    "-- 病假 --\n享有天數 · 30\n剩餘天數 · 30\n",
+                    "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
+                   "--now 2027-02-22T23:45:00+08:00", "", {{"| (病假)", 0}}},
         // Stays and checks on their calendar days, as the script says.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
                    {// The stay left: 75.50 its first month, 135.50 its last, 15 months of 150.

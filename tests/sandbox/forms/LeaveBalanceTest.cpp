@@ -274,6 +274,72 @@ TEST_F(LeaveBalanceTest, AheadOfTheDayOnlyLeaveThatIsBookedAheadIsOnTheBooks) {
     EXPECT_EQ(fileLeave("A0002", "事假", "全天假", "2027-02-12", "2027-02-12"), "");
 }
 
+// A day holds one leave, whatever its source: an illness the calendar holds keeps off the
+// days her own live leave holds, so each day is counted once, on the balance page, the
+// record page and the payslip alike. A0001 files 事假 on 20 February 2027 for the 23rd, the
+// first day of a cold his calendar has him meet on the 23rd and 24th; A0002 on the 10th for
+// the 12th, the first day of her illness of the 12th and 13th, and in May for the 17th, her
+// 醫療期. On the day the illness is absent (病假 30 of 30, 事假 one day less); from its next
+// day it holds that day alone. Each row, in time order, files a leave or reads a figure.
+TEST_F(LeaveBalanceTest, AnIllnessOfTheCalendarKeepsOffTheDaysHerOwnLeaveHolds) {
+    struct Row {
+        const char* campus;
+        const char* who;
+        const char* files;  // the day of a full-day 事假 filed and sent to sign-off, or a figure read:
+        const char* reads;  // "病假" / "事假" days left this year, "records X" the record page's leave of
+                            // kind X (first day and days), "payslip X" last month's payslip days of X
+        const char* shown;
+    };
+    const Row rows[] = {
+        {"2027-02-10T09:00:00", "A0002", "2027-02-12", nullptr, ""},
+        {"2027-02-12T09:00:00", "A0002", nullptr, "病假", "30"},
+        {"2027-02-12T09:00:00", "A0002", nullptr, "事假", "13"},
+        {"2027-02-12T09:00:00", "A0002", nullptr, "records X", ""},
+        {"2027-02-13T09:00:00", "A0002", nullptr, "病假", "29"},
+        {"2027-02-13T09:00:00", "A0002", nullptr, "records X", "2027-02-13 1"},
+        {"2027-02-20T09:00:00", "A0001", "2027-02-23", nullptr, ""},
+        {"2027-02-23T09:00:00", "A0001", nullptr, "病假", "30"},
+        {"2027-02-23T09:00:00", "A0001", nullptr, "事假", "11.5"},
+        {"2027-02-23T09:00:00", "A0001", nullptr, "records X", ""},
+        {"2027-02-24T09:00:00", "A0001", nullptr, "病假", "29"},
+        {"2027-02-24T09:00:00", "A0001", nullptr, "事假", "11.5"},
+        {"2027-02-24T09:00:00", "A0001", nullptr, "records X", "2027-02-24 1"},
+        {"2027-03-10T09:00:00", "A0001", nullptr, "payslip X", "2027-02-24"},
+        {"2027-03-10T09:00:00", "A0002", nullptr, "payslip X", "2027-02-13"},
+        {"2027-05-14T09:00:00", "A0002", "2027-05-17", nullptr, ""},
+        {"2027-05-17T09:00:00", "A0002", nullptr, "records O", ""},
+        {"2027-05-18T09:00:00", "A0002", nullptr, "records O", ""},
+        {"2027-06-10T09:00:00", "A0002", nullptr, "payslip O", ""},
+    };
+    auto read = [&](const std::string& who, const std::string& what) {
+        const auto today = sandbox->clock().today();
+        if (what == "病假" || what == "事假")
+            return jsonText(balance(who, today.year), what == "病假" ? "sickLeaveDaysSurplus" : "absenceLeaveSurplus",
+                            "(absent)");
+        const std::string kind = what.substr(what.find(' ') + 1);
+        std::string found;
+        if (what.rfind("records", 0) == 0) {
+            const Json records = json(call("au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", who,
+                                           Json{{"year", today.year}}))["lavdetaillist"];
+            for (const Json& r : records)
+                if (jsonText(r, "lavHld") == kind)
+                    found += (found.empty() ? "" : ", ") + jsonText(r, "lavBegtime").substr(0, 10) + " " + jsonText(r, "lavDays");
+        } else {
+            const int month = today.month == 1 ? 12 : today.month - 1, year = today.month == 1 ? today.year - 1 : today.year;
+            const Json days = json(call("hr/wageInfo_queryLeaves.action", who,
+                                        Json{{"year", year}, {"month", month}, {"typeNo", kind}}))["lavDetailList"];
+            for (const Json& d : days) found += (found.empty() ? "" : ", ") + jsonText(d, "eclsDate").substr(0, 10);
+        }
+        return found;
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.campus) + " " + row.who + " " + (row.files ? row.files : row.reads));
+        ASSERT_NO_FATAL_FAILURE(setCampus(row.campus));
+        if (row.files) EXPECT_EQ(fileLeave(row.who, "事假", "全天假", row.files, row.files), row.shown);
+        else EXPECT_EQ(read(row.who, row.reads), row.shown);
+    }
+}
+
 // Whoever reads, on whatever day of either year: no leave of a kind a person cannot book
 // ahead starts after the day it is read, on the leave record page of this year or the next;
 // the pages do hold such leave in the past and booked leave ahead, so the check bites.
@@ -304,11 +370,13 @@ TEST_F(LeaveBalanceTest, NoLeaveThatCannotBeBookedAheadLiesAfterTheDayItIsRead) 
 }
 
 // A leave is filed in a year the server keeps rights for: this year and the next, while
-// the campus calendar lists it (it ends with 2028). Saved on 5 January 2027, a leave of
-// 2028 goes to sign-off, one of 2026 or 2029 is refused; in 2028 a leave of 2029 is
-// refused for want of its calendar. A leave saved for next year that is still open when
-// its year has passed is refused at the check and at the start of its sign-off.
-TEST_F(LeaveBalanceTest, ALeaveIsFiledOnlyForThisYearOrTheNextWithinTheCalendar) {
+// the campus calendar lists it (it ends with 2028), and last year's through January, for
+// the last days of December a person files when back. At 2027-01-04 a leave of 30 December
+// 2026 goes to sign-off, and one of 31 December at the last minute of January; from 1
+// February, or for the year before last, the refusal names the last day it could be filed.
+// Those taken draw on 2026's rights, not 2027's. A leave of 2029 is refused in 2027, and in
+// 2028 for want of its calendar.
+TEST_F(LeaveBalanceTest, ALeaveIsFiledForThisYearTheNextOrLastYearThroughJanuary) {
     constexpr const char* kNotThisOrNextYear = "只能申請今年或明年的假期！";
     struct Case {
         const char* campus;
@@ -316,7 +384,10 @@ TEST_F(LeaveBalanceTest, ALeaveIsFiledOnlyForThisYearOrTheNextWithinTheCalendar)
         const char* refusal;
     };
     const Case cases[] = {
-        {"2027-01-05T09:00:00", "2026-12-28", kNotThisOrNextYear},
+        {"2027-01-04T09:00:00", "2026-12-30", ""},
+        {"2027-01-31T23:59:00", "2026-12-31", ""},
+        {"2027-02-01T00:00:10", "2026-12-29", "2026年的假期只能補請至2027年1月31日，已過補請期限！"},
+        {"2027-01-04T09:00:00", "2025-12-30", "2025年的假期只能補請至2026年1月31日，已過補請期限！"},
         {"2027-01-05T09:00:00", "2027-01-06", ""},
         {"2027-01-05T09:00:00", "2028-03-01", ""},
         {"2027-01-05T09:00:00", "2029-03-01", kNotThisOrNextYear},
@@ -330,20 +401,47 @@ TEST_F(LeaveBalanceTest, ALeaveIsFiledOnlyForThisYearOrTheNextWithinTheCalendar)
         const std::string got = fileLeave("A0001", "事假", "全天假", c.day, c.day);
         EXPECT_EQ(got, *c.refusal ? std::string("not saved: {\"errormessage\":\"") + c.refusal + "\"}" : "");
     }
-    // Saved open in 2028 for 2028-12-29, checked in 2029.
-    ASSERT_NO_FATAL_FAILURE(setCampus("2028-06-01T09:00:00"));
-    EXPECT_EQ(fileLeave("A0001", "事假", "全天假", "2028-12-29", "2028-12-29", false), "");
-    const Json open = json(call("hr/LeaveApply_queryLeavesByPage.action", "A0001", Json{{"page", 1}, {"pageSize", 1}}));
-    const Json stored = open["leaveApplyBList"][0];
-    ASSERT_EQ(jsonText(stored, "scheduleStartDate"), "2028-12-29T00:00:00") << open.dump();
-    ASSERT_NO_FATAL_FAILURE(setCampus("2029-01-02T09:00:00"));
-    EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", "A0001", Json{{"leaveApplyB", stored}})), kNotThisOrNextYear);
-    EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", "A0001",
-                           Json{{"formNo", "HRM003-VLHB"},
-                                {"vars", Json::object()},
-                                {"userOrderId", stored["leaveApplyHId"]},
-                                {"modeles", test::signOffChain(*sandbox, tokens["A0001"], "HRM003-VLHB")}})),
-              kNotThisOrNextYear);
+    // 事假 of 2026: 12.5 left less 30 and 31 December; of 2027: 12.5 booked ahead less 6 January.
+    EXPECT_EQ(jsonText(balance("A0001", 2026), "absenceLeaveSurplus"), "10.5");
+    EXPECT_EQ(jsonText(balance("A0001", 2027), "absenceLeaveSurplus"), "11.5");
+}
+
+// A draft of December is sent in January at the check and the start of its sign-off, and
+// saved again; from 1 February another is refused at all three, in words.
+TEST_F(LeaveBalanceTest, ADecemberDraftIsSentInJanuaryAndRefusedFromFebruary) {
+    constexpr const char* kPastWindow = "2026年的假期只能補請至2027年1月31日，已過補請期限！";
+    ASSERT_NO_FATAL_FAILURE(setCampus("2026-12-28T09:00:00"));
+    ASSERT_EQ(fileLeave("A0001", "事假", "全天假", "2026-12-29", "2026-12-29", false), "");
+    ASSERT_EQ(fileLeave("A0001", "事假", "全天假", "2026-12-30", "2026-12-30", false), "");
+    const Json open = json(call("hr/LeaveApply_queryLeavesByPage.action", "A0001", Json{{"page", 1}, {"pageSize", 2}}));
+    const Json later = open["leaveApplyBList"][0], earlier = open["leaveApplyBList"][1];
+    ASSERT_EQ(jsonText(later, "scheduleStartDate"), "2026-12-30T00:00:00") << open.dump();
+    ASSERT_EQ(jsonText(earlier, "scheduleStartDate"), "2026-12-29T00:00:00") << open.dump();
+    auto start = [&](const Json& leave) {
+        return call("workflow/workFlow_startProcessByFormNo.action", "A0001",
+                    Json{{"formNo", "HRM003-VLHB"},
+                         {"vars", Json::object()},
+                         {"userOrderId", leave["leaveApplyHId"]},
+                         {"modeles", test::signOffChain(*sandbox, tokens["A0001"], "HRM003-VLHB")}});
+    };
+    struct Step {
+        const char* campus;
+        const Json& leave;
+        const char* refusal;
+    };
+    const Step steps[] = {{"2027-01-04T09:00:00", earlier, ""}, {"2027-02-01T08:00:00", later, kPastWindow}};
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.campus);
+        ASSERT_NO_FATAL_FAILURE(setCampus(step.campus));
+        Json edited = step.leave;
+        edited["leaveReason"] = "家中有事，補請";
+        EXPECT_EQ(refusal(call("hr/LeaveApply_updateLeave.action", "A0001", Json{{"leaveApplyB", edited}})), step.refusal);
+        EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", "A0001", Json{{"leaveApplyB", step.leave}})), step.refusal);
+        const Answer started = start(step.leave);
+        EXPECT_EQ(refusal(started), step.refusal);
+        EXPECT_EQ(started.status == 200, !*step.refusal) << started.body;
+    }
+    EXPECT_EQ(jsonText(balance("A0001", 2026), "absenceLeaveSurplus"), "11.5");
 }
 
 }  // namespace
