@@ -854,12 +854,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The countdown stood still while the app was suspended: back, it takes the server's
         // time; the server's time-up refusal ends the exam whatever the countdown shows.
         // The login's wait after five wrong passwords: told how long, ended on the script's clock.
-        // A new phone: a code sent by the server to the number on file, a wrong one refused.
+        // A new phone: a code sent by the server to the number on file, a wrong one refused,
+        // a mistyped password with the right code refused too; the one code then logs her in.
         ScriptWalk{"LoginNewPhone", "login-new-phone.hv",
                    {"驗證碼將發送至手機：139****0237", "overlay: 請輸入驗證碼後再登陸！",
                     "status: text message to 13913580237: code 2468", "overlay: 工號、密碼或驗證碼錯誤！",
                     "overlay: 登陸成功！"},
-                   "--logged-out", "HV_SANDBOX_SMS_CODE=2468"},
+                   "--logged-out", "HV_SANDBOX_SMS_CODE=2468",
+                   {{"querySmsCode.action 200", 1}, {"doLogin.action 200", 3}, {"overlay: 工號、密碼或驗證碼錯誤！", 2},
+                    {"overlay: 登陸成功！", 1}}},
         // A reset on a phone new to the account: the code asked for again a minute on the
         // script's clock, and the login that follows let in without a second code.
         ScriptWalk{"ResetNewPhone", "reset-new-phone.hv",
