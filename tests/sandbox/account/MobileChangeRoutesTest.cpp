@@ -142,7 +142,7 @@ TEST(MobileChangeRoutesTest, TheCodeBookKeepsOnlyTextsSentAndOnlyForTheirDay) {
     };
     auto addressOf = [](std::size_t n) { return "127.0." + std::to_string(n / 200 + 1) + "." + std::to_string(n % 200 + 1); };
     constexpr std::size_t kTyped = 10000, kTexted = 2000, kBytesEach = 24;
-    ASSERT_EQ(ask(0, "127.0.0.1"), 200);
+    EXPECT_EQ(ask(0, "127.0.0.1"), 200);
     std::size_t before = test::heapBytesInUse();
     for (std::size_t n = 1; n <= kTyped; ++n) ask(n, "127.0.0.1");
     std::size_t after = test::heapBytesInUse();
