@@ -83,17 +83,19 @@ bool AccountBook::setUserField(const std::string& userNo, const std::string& key
     return true;
 }
 
-bool AccountBook::setMobile(const std::string& userNo, const std::string& number) {
+AccountBook::MobileChange AccountBook::setMobile(const std::string& userNo, const std::string& number,
+                                                const std::function<bool()>& proven) {
     std::lock_guard lock(mutex_);
     Account* a = findMutable(userNo);
-    if (!a) return false;
+    if (!a) return MobileChange::UnknownAccount;
     for (const auto& other : accounts_)
-        if (other.userNo != userNo && other.mobile == number) return false;
+        if (other.userNo != userNo && other.mobile == number) return MobileChange::HeldByAnother;
+    if (proven && !proven()) return MobileChange::NotProven;
     a->mobile = number;
     if (!a->user.is_object()) a->user = Json::object();
     a->user["mobilePhone"] = number;
     changedLocked(userNo);
-    return true;
+    return MobileChange::Changed;
 }
 
 void AccountBook::adoptHrRecords(const std::function<const Json*(const std::string& userNo)>& hrRecordOf) {

@@ -54,9 +54,11 @@ public:
     const std::vector<Account>& all() const { return accounts_; }
     // Sets one text field of the employee's user record; false for an unknown employee.
     bool setUserField(const std::string& userNo, const std::string& key, const std::string& value);
-    // The account's mobile number (its login's and its user record's); false for an
-    // unknown account or a number another account holds.
-    bool setMobile(const std::string& userNo, const std::string& number);
+    // The account's mobile number (its login's and its user record's), once `proven` (the
+    // code that allows it, spent only here, when nothing else stands in the way) holds.
+    enum class MobileChange { Changed, UnknownAccount, HeldByAnother, NotProven };
+    MobileChange setMobile(const std::string& userNo, const std::string& number,
+                           const std::function<bool()>& proven = {});
     // Takes each account's HR fields (name, mobile, mail, department, sex, factory, rank,
     // grade, short number, marriage) from HR's record of the employee, where HR has one:
     // one book is the truth of a person's HR data.

@@ -31,6 +31,7 @@ bool SmsCodes::accountLockedLocked(const std::string& userNo, Clock::time_point 
 }
 
 void SmsCodes::failLocked(const Holder& holder, Clock::time_point now) {
+    forgetPassedLocked(now);
     failures_[holder.key].push_back(now);
     failures_[holder.network].push_back(now);
     Times& account = accountFailures_[holder.userNo];
@@ -54,6 +55,7 @@ bool SmsCodes::isLocked(const std::string& userNo, const std::string& requester,
 
 void SmsCodes::grantLogin(const std::string& userNo, const std::string& requester, Clock::time_point now) {
     std::lock_guard lock(mutex_);
+    forgetPassedLocked(now);
     loginGrants_[Holder(userNo, requester).key] = now + kLifetime;
 }
 
@@ -80,42 +82,58 @@ SmsCodes::Issue SmsCodes::throttled(Times& sent, Clock::time_point now, int perW
 SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& requester, const std::string& number,
                                 const std::string& code, Clock::time_point now, Target target) {
     std::lock_guard lock(mutex_);
+    forgetPassedLocked(now);
     const Holder holder(userNo, requester);
-    const std::string& key = holder.key;
     if (anyLockedLocked(holder, now)) return Issue::Locked;
-    Times& byHolder = sent_[key];
-    Times& byRequester = sent_["requester:" + requester];
-    Times* byNumber = target == Target::TypedNumber ? &sent_["number:" + number] : nullptr;
-    Times* byNumberDay = target == Target::TypedNumber ? &sent_["number-day:" + number] : nullptr;
-    Times* byAccount = target == Target::NumberOnFile ? &accountTexts_[userNo] : nullptr;
-    // The requester's and its network's share of the texts to the number on file.
-    Times* byHolderDay = target == Target::NumberOnFile ? &accountTexts_[key] : nullptr;
-    Times* byNetworkDay = target == Target::NumberOnFile ? &accountTexts_[holder.network] : nullptr;
-    if (Issue refusal = throttled(byHolder, now, kIssuesPerWindow, true); refusal != Issue::Sent) return refusal;
-    if (Issue refusal = throttled(byRequester, now, kIssuesPerRequester, false); refusal != Issue::Sent) return refusal;
-    if (byNumber)
-        if (Issue refusal = throttled(*byNumber, now, kIssuesPerWindow, true); refusal != Issue::Sent) return refusal;
-    if (byNumberDay)
-        if (Issue refusal = throttled(*byNumberDay, now, kTypedNumberTextsPerDay, false, kFailureWindow);
-            refusal != Issue::Sent)
-            return refusal;
-    for (Times* share : {byHolderDay, byNetworkDay})
-        if (share)
-            if (Issue refusal = throttled(*share, now, kRequesterTextsPerDay, false, kFailureWindow);
-                refusal != Issue::Sent)
+    struct Budget {
+        std::map<std::string, Times>& book;
+        std::string key;
+        int most;
+        bool paced;
+        Clock::duration window;
+    };
+    std::vector<Budget> budgets{{sent_, holder.key, kIssuesPerWindow, true, kIssueWindow},
+                                {sent_, "requester:" + requester, kIssuesPerRequester, false, kIssueWindow}};
+    if (target == Target::TypedNumber) {
+        budgets.push_back({sent_, "number:" + number, kIssuesPerWindow, true, kIssueWindow});
+        budgets.push_back({dayTexts_, "number:" + number, kTypedNumberTextsPerDay, false, kFailureWindow});
+    } else {
+        // The requester's and its network's share of the texts to the number on file, and
+        // the account's whole day.
+        budgets.push_back({dayTexts_, holder.key, kRequesterTextsPerDay, false, kFailureWindow});
+        budgets.push_back({dayTexts_, holder.network, kRequesterTextsPerDay, false, kFailureWindow});
+        budgets.push_back({dayTexts_, userNo, kAccountTextsPerDay, false, kFailureWindow});
+    }
+    // Looked up, not made: a text refused keeps nothing, whatever number it was for.
+    for (Budget& budget : budgets)
+        if (auto it = budget.book.find(budget.key); it != budget.book.end())
+            if (Issue refusal = throttled(it->second, now, budget.most, budget.paced, budget.window); refusal != Issue::Sent)
                 return refusal;
-    if (byAccount)
-        if (Issue refusal = throttled(*byAccount, now, kAccountTextsPerDay, false, kFailureWindow);
-            refusal != Issue::Sent)
-            return refusal;
-    byHolder.push_back(now);
-    byRequester.push_back(now);
-    if (byNumber) byNumber->push_back(now);
-    if (byNumberDay) byNumberDay->push_back(now);
-    for (Times* day : {byAccount, byHolderDay, byNetworkDay})
-        if (day) day->push_back(now);
-    codes_[key] = Issued{code, number, now + kLifetime, kTries};
+    for (Budget& budget : budgets) budget.book[budget.key].push_back(now);
+    codes_[holder.key] = Issued{code, number, now + kLifetime, kTries};
     return Issue::Sent;
+}
+
+void SmsCodes::forgetPassedLocked(Clock::time_point now) {
+    const std::size_t held = heldLocked();
+    // A pass over everything when the books have doubled since the last one or an issue
+    // window has passed: each entry costs its pass once, and none outlives its window by
+    // more than that.
+    if (held < 2 * heldAfterForgetting_ + 64 && now < nextForgetting_) return;
+    const auto forget = [](std::map<std::string, Times>& book, Clock::time_point limit) {
+        for (auto it = book.begin(); it != book.end();) {
+            forgetBefore(it->second, limit);
+            it = it->second.empty() ? book.erase(it) : std::next(it);
+        }
+    };
+    forget(sent_, now - kIssueWindow);
+    forget(dayTexts_, now - kFailureWindow);
+    forget(failures_, now - kFailureWindow);
+    forget(accountFailures_, now - kFailureWindow);
+    std::erase_if(codes_, [now](const auto& entry) { return entry.second.expires <= now; });
+    std::erase_if(loginGrants_, [now](const auto& entry) { return entry.second <= now; });
+    heldAfterForgetting_ = heldLocked();
+    nextForgetting_ = now + kIssueWindow;
 }
 
 bool SmsCodes::take(const std::string& userNo, const std::string& requester, const std::string& code,

@@ -144,14 +144,26 @@ private:
     bool takeLocked(const Holder& holder, const std::vector<std::string>* numbers, const std::string& code,
                     Clock::time_point now, bool liveElsewhere = false);
 
+    // Lets go of what no budget reads any more: times past their window, codes and grants
+    // past their lives, and the entries they leave empty.
+    void forgetPassedLocked(Clock::time_point now);
+    std::size_t heldLocked() const {
+        return codes_.size() + failures_.size() + accountFailures_.size() + sent_.size() + dayTexts_.size() +
+               loginGrants_.size();
+    }
+
     mutable std::mutex mutex_;
     std::map<std::string, Issued> codes_;           // by holder
     std::map<std::string, Times> failures_;         // by holder and network, within the failure window
     std::map<std::string, Times> accountFailures_;  // by account, within the failure window
-    // by holder, "requester:", "number:" or "number-day:" key, within the issue window
+    // Only texts sent and tries counted are kept, each until its window has passed.
+    // by holder, "requester:" or "number:" key, within the issue window
     std::map<std::string, Times> sent_;
-    std::map<std::string, Times> accountTexts_;  // by account, holder and network, within the failure window
+    // by account, holder, network and "number:" key, within the failure window
+    std::map<std::string, Times> dayTexts_;
     std::map<std::string, Clock::time_point> loginGrants_;  // by holder: until when
+    std::size_t heldAfterForgetting_ = 0;
+    Clock::time_point nextForgetting_{};
 };
 
 }  // namespace hv::sandbox

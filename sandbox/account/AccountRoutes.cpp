@@ -183,10 +183,17 @@ void addAccountRoutes(Sandbox& sandbox) {
         const auto built = StoredRecordBuilder::build(request.json(), mobileColumns());
         if (!built) return Answer::error(kRefused, *built.refused);
         const std::string number = jsonText(built.record, "telphoneNo");
-        if (!s->takeCode(request.userNo, request.peer, {account->mobile}, request.param("smsCode"),
-                         Sandbox::ServiceRoute::AnyNumber))
-            return Answer::error(kRefused, "驗證碼填寫有誤！");
-        if (!s->accounts().setMobile(request.userNo, number)) return Answer::error(kRefused, "該手機號已被使用！");
+        // The code is taken only once the number is free, in the same step as the change:
+        // a change refused for the number leaves it for the next try.
+        const std::string mobile = account->mobile, code = request.param("smsCode");
+        switch (s->accounts().setMobile(request.userNo, number, [&] {
+            return s->takeCode(request.userNo, request.peer, {mobile}, code, Sandbox::ServiceRoute::AnyNumber);
+        })) {
+        case AccountBook::MobileChange::Changed: break;
+        case AccountBook::MobileChange::UnknownAccount: return Answer::error(550, "登錄已過期，請重新登錄！");
+        case AccountBook::MobileChange::HeldByAnother: return Answer::error(kRefused, "該手機號已被使用！");
+        case AccountBook::MobileChange::NotProven: return Answer::error(kRefused, "驗證碼填寫有誤！");
+        }
         return Answer::json(Json{{"loginUserInfo", s->accounts().userOf(request.userNo)},
                                  {"ownToTestDept", s->accounts().find(request.userNo)->ownToTestDept}});
     });

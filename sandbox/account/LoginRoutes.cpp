@@ -121,16 +121,19 @@ void addLoginRoutes(Sandbox& sandbox) {
         auto password = sandbox.decryptBase64(request.param("passwd"));
         const bool passwordRight = account && password && sandbox.accounts().checkPassword(userNo, *password);
         // A new device proves itself with the code sent to the account's phone, or with
-        // the registration or reset it just made from there with one. The code is tried
-        // whatever the password: a wrong code spends a try either way, so what becomes
-        // of the code tells nothing of the password. The grant is no guess: only the
-        // login it lets in spends it, and a mistyped password leaves it for the next try
-        // (the failures count against the lock as any other).
+        // the registration or reset it just made from there with one. Only the login it
+        // lets in spends the code: a wrong password spends one of the code's tries, as a
+        // wrong code does, and leaves the code for the next try. So a typo costs the owner
+        // no code, and what becomes of the code tells nothing of the password. The grant
+        // is no guess: only the login it lets in spends it, and a mistyped password leaves
+        // it for the next try (the failures count against the lock as any other).
         bool proven = !needsCode;
         if (!proven && sandbox.smsCodes().hasLoginGrant(userNo, request.peer))
             proven = !passwordRight || sandbox.smsCodes().takeLoginGrant(userNo, request.peer);
-        else if (!proven)
+        else if (!proven && passwordRight)
             proven = sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
+        else if (!proven)
+            sandbox.spendCodeTry(userNo, request.peer, {account->mobile});
         if (!passwordRight || !proven) {
             failures.fail(budgetOf, device, now, kind);
             return refused(needsCode ? kWrongPasswordOrCode : kWrongPassword);

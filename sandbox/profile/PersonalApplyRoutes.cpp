@@ -306,13 +306,16 @@ public:
         return {};
     }
 
-    // Saves an application whose kind and entries the route has checked.
-    Answer save(const EmployeeBook& employees, const std::string& empNo, const Json& apply) {
+    // Saves an application whose kind and entries the route has checked. `proof`, when
+    // given, is asked last, once nothing else refuses the save, in the step that writes
+    // it: what it spends (a code) is spent only by a save that is kept.
+    using Proof = std::function<std::optional<Answer>()>;
+    Answer save(const EmployeeBook& employees, const std::string& empNo, const Json& apply, const Proof& proof = {}) {
         std::lock_guard lock(mutex_);
-        return saveLocked(employees, empNo, apply);
+        return saveLocked(employees, empNo, apply, proof);
     }
 
-    Answer saveLocked(const EmployeeBook& employees, const std::string& empNo, const Json& apply) {
+    Answer saveLocked(const EmployeeBook& employees, const std::string& empNo, const Json& apply, const Proof& proof) {
         const std::string kind = jsonText(apply, "applyType");
         const Json* changes = jsonFind(apply, "changeFields");
         if (!personalSubmitCodeOf(kind) || !changes || !changes->is_array() || changes->empty())
@@ -325,6 +328,7 @@ public:
                 if (personalIdOf(stored, "personalInfoApplyBId") != bId) continue;
                 if (jsonText(stored, "creater") != empNo || !isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus")))
                     return Answer::refusal(kNotOwnApplication);
+                if (auto refused = proof ? proof() : std::nullopt) return *refused;
                 stored["changeFields"] = numbered(*changes, bId);
                 stored["affixGroupNo"] = jsonText(apply, "affixGroupNo");
                 stored["personalInfoApplStatus"] = "0";
@@ -336,6 +340,7 @@ public:
             return isHeldPersonalCode(jsonText(stored, "personalInfoApplStatus"));
         });
         if (auto full = ledger_.refusalPast(kPersonalDraftsKind, open)) return Answer::refusal(*full);
+        if (auto refused = proof ? proof() : std::nullopt) return *refused;
         const long long n = ++next_;
         // Built from the record's columns: of what the client sent, only the kind, the
         // checked entries and the photo group. The asker files it for themself, in the
@@ -388,7 +393,7 @@ public:
         if (pendingMobileIn(listOf(empNo))) return refused(Answer::refusal(kMobilePending));
         if (!fileGroup || !fileGroup(jsonText(apply, "affixGroupNo"), kNoLoginPhotos))
             return refused(Answer::refusal(kPhotosNeeded));
-        Answer saved = saveLocked(employees, empNo, apply);
+        Answer saved = saveLocked(employees, empNo, apply, {});
         if (saved.status != 200) return refused(std::move(saved));
         const Json stored = parseJson(saved.body).value_or(Json())["personApplyB"];
         withoutLogin_[personalIdOf(stored, "personalInfoApplyHId")] = empNo;
@@ -616,16 +621,22 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
             return Answer::refusal(kProofNeeded);
         // A mobile number changes only with the live code sent to the current or the new
         // number, and only to a number that could be one.
+        PersonalApplyBook::Proof proof;
         if (changesMobile(*changes)) {
             const std::string to = newMobileOf(*changes);
             if (!isMobileNumber(to)) return Answer::refusal("請輸入正確的手機號");
             // Refused before the code is looked at, so the refusal does not use it up.
             if (book->hasPendingMobile(request.userNo)) return Answer::refusal(kMobilePending);
-            if (!server->takeCode(request.userNo, request.peer, {to, employees->text(request.userNo, "mobilePhone")},
-                                  request.param("smsCode")))
-                return Answer::refusal(server->smsCodes().isLocked(request.userNo, request.peer) ? kLockedText : "驗證碼填寫有誤！");
+            // The code is taken by the save itself, once nothing else refuses it.
+            proof = [&server, &request, &employees, to]() -> std::optional<Answer> {
+                if (server->takeCode(request.userNo, request.peer, {to, employees->text(request.userNo, "mobilePhone")},
+                                     request.param("smsCode")))
+                    return std::nullopt;
+                return Answer::refusal(server->smsCodes().isLocked(request.userNo, request.peer) ? kLockedText
+                                                                                                   : "驗證碼填寫有誤！");
+            };
         }
-        return book->save(*employees, request.userNo, apply);
+        return book->save(*employees, request.userNo, apply, proof);
     });
     sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", Sandbox::Writes, [book, server](const Request& request) {
         // The photos may have been deleted since the save: a kind that needs them is

@@ -384,8 +384,43 @@ std::string withCheckCharacter(std::string digits17) {
     return digits17 + "10X98765432"[sum % 11];
 }
 
+// A mobile number as the forms take it (eleven digits from 13, 14, 15 or 18), and a short
+// number of the campus switchboard ("560-1234").
+bool isMobileNumber(const std::string& s) {
+    return s.size() == 11 && s[0] == '1' && std::string("3458").find(s[1]) != std::string::npos &&
+           s.find_first_not_of("0123456789") == std::string::npos;
+}
+bool isShortNumber(const std::string& s) {
+    const std::size_t dash = s.find('-');
+    return dash != std::string::npos && dash > 0 && dash + 1 < s.size() &&
+           s.find_first_not_of("0123456789-") == std::string::npos && s.find('-', dash + 1) == std::string::npos;
+}
+
+// Typed values known by their key, ASCII all: a code, a QQ number, a WeChat id.
+void freshTypedKeys(Json& value, std::size_t n) {
+    if (value.is_array()) {
+        for (Json& inner : value) freshTypedKeys(inner, n);
+        return;
+    }
+    if (!value.is_object()) return;
+    for (auto& [key, inner] : value.items()) {
+        if (inner.is_object() || inner.is_array()) {
+            freshTypedKeys(inner, n);
+        } else if (key == "smsCode") {
+            char code[8];
+            std::snprintf(code, sizeof code, "%04zu", n % 10000);
+            inner = code;
+        } else if (key == "qqNo") {
+            inner = std::to_string(10000 + n % 1000000000);
+        } else if (key == "weChatNo") {
+            inner = "wx_" + std::to_string(n);
+        }
+    }
+}
+
 // The body with the values a person would type made new, so that nothing is taken for a
-// repeat: each free text gets the number `n`, each identity number a new serial.
+// repeat: each free text gets the number `n`, each identity number a new serial, each
+// phone number, code and typed id a new one of its form.
 Json freshBody(Json body, std::size_t n) {
     eachValue(body, [n](Json& v) {
         if (!v.is_string()) return;
@@ -394,10 +429,19 @@ Json freshBody(Json body, std::size_t n) {
             char serial[8];
             std::snprintf(serial, sizeof serial, "%03zu", n % 1000);
             v = withCheckCharacter(s.substr(0, 14) + serial);
+        } else if (isMobileNumber(s)) {
+            char number[16];
+            std::snprintf(number, sizeof number, "137%08zu", n % 100000000);
+            v = number;
+        } else if (isShortNumber(s)) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%s%04zu", s.substr(0, s.find('-') + 1).c_str(), n % 10000);
+            v = number;
         } else if (std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; })) {
             v = s + std::to_string(n);
         }
     });
+    freshTypedKeys(body, n);
     return body;
 }
 

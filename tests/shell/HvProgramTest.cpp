@@ -765,6 +765,10 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"OvertimeStatisticsLeave", "overtime-stats-leave.hv",
                    // A0001's November: 15.5 h worked less a half day of 調班.
                    {"加班信息 ==", "實報合計:11.50H = 加班時數:15.5H-調班時數:4.00H", "已結算", "年度出勤統計", "上年度剩餘年假", "考勤異常統計",
+                    // The 12th's overtime planned 18:00 to 21:00 and worked to 20:00; the 6th's
+                    // planned only.
+                    "-- 2026年11月12日 --\n實報: · 18時00分 · 20時00分 · 2H · 預報: · 18時00分 · 21時00分 · 3H · 已結算\n",
+                    "-- 2026年11月06日 --\n預報: · 18時00分 · 19時00分 · 1H · 預報審核中\n",
                     // This year's rights less the leave the records list, the booked day too, as the
                     // script says.
                     "-- 年休假 --\n享有天數 · 10\n剩餘天數 · 4\n-- 事假 --\n享有天數 · 15\n剩餘天數 · 12.5\n"
@@ -864,12 +868,15 @@ INSTANTIATE_TEST_SUITE_P(
         // The countdown stood still while the app was suspended: back, it takes the server's
         // time; the server's time-up refusal ends the exam whatever the countdown shows.
         // The login's wait after five wrong passwords: told how long, ended on the script's clock.
-        // A new phone: a code sent by the server to the number on file, a wrong one refused.
+        // A new phone: a code sent by the server to the number on file, a wrong one refused,
+        // a mistyped password with the right code refused too; the one code then logs her in.
         ScriptWalk{"LoginNewPhone", "login-new-phone.hv",
                    {"驗證碼將發送至手機：139****0237", "overlay: 請輸入驗證碼後再登陸！",
                     "status: text message to 13913580237: code 2468", "overlay: 工號、密碼或驗證碼錯誤！",
                     "overlay: 登陸成功！"},
-                   "--logged-out", "HV_SANDBOX_SMS_CODE=2468"},
+                   "--logged-out", "HV_SANDBOX_SMS_CODE=2468",
+                   {{"querySmsCode.action 200", 1}, {"doLogin.action 200", 3}, {"overlay: 工號、密碼或驗證碼錯誤！", 2},
+                    {"overlay: 登陸成功！", 1}}},
         // A reset on a phone new to the account: the code asked for again a minute on the
         // script's clock, and the login that follows let in without a second code.
         ScriptWalk{"ResetNewPhone", "reset-new-phone.hv",
@@ -968,7 +975,11 @@ INSTANTIATE_TEST_SUITE_P(
         ScriptWalk{"BankCardApplication", "bankcard.hv",
                    {"銀行卡變更申請注意事項 ==", "初始密碼: · 482957", "原開戶姓名: · 李美麗",
                     "上傳附件成功！", "新增信息成功", "DebitCardApply_updateDebitCardState.action 200",
-                    "提交成功", "狀態： · 確認"},
+                    "提交成功", "狀態： · 確認",
+                    // The list's 變更後卡號 is each change's new card: hers just typed, and the
+                    // closed change of 2025's, the card on file now.
+                    "申請人： · A0002 · 變更日期： · 變更後卡號： · 6217000010012345678 · 狀態： · 確認\n",
+                    "變更日期： · 2025-07-01 · 變更後卡號： · 6222600010098765432 · 狀態： · 結案\n"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"BankCardNotice", "bankcard-notice.hv",
                    {"表單編號: · B20160526001", "駁回(新卡戶名與本人姓名不符)", "field 開戶姓名: \"王曉明\" (disabled)",

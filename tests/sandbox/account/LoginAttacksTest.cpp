@@ -517,6 +517,44 @@ TEST_F(LoginAttacksTest, AWrongCodeSpendsItsTryWhateverThePassword) {
     }
 }
 
+// A code is spent only by the login it lets in: each mistyped password with the right
+// code costs one of the code's tries, and the same code then logs the new phone in. The
+// network's texts are not spent on typos: a minute on, the owner still gets a code.
+TEST_F(LoginAttacksTest, ATypoOfThePasswordLeavesTheCodeForTheNextTry) {
+    const char* from = "127.0.0.5";
+    const struct {
+        const char* what;
+        int typos;
+    } cases[] = {{"one typo", 1}, {"three typos in a row", 3}, {"four typos: one try of the code left", 4}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ManualClockScope scope;
+        Sandbox fresh;
+        test::AttackWalk walk{fresh};
+        notices.clear();
+        auto loginWith = [&fresh, this](const char* password) {
+            return [&fresh, this, password] {
+                return Json{{"userNo", "A0001"},
+                            {"passwd", rsaEncryptBase64(password, fresh.publicKeyBase64()).value_or("")},
+                            {"clientImeiNo", "NEW-PHONE"},
+                            {"smsCode", codeSentTo("13812345678")}};
+            };
+        };
+        std::vector<test::AttackStep> steps{
+            {"a code for A0001's new phone", "", "nau/querySmsCode.action", askCode("A0001", "138****5678"), 200, {}, {},
+             from}};
+        for (int i = 0; i < c.typos; ++i)
+            steps.push_back({"a typo of the password, with the code", "", "login/doLogin.action", loginWith("demo1235"), 200,
+                             loginSays(false, kWrongPasswordOrCode), {}, from});
+        steps.push_back({"the right password with the same code", "", "login/doLogin.action", loginWith("demo1234"), 200,
+                         loginSays(true, nullptr), {}, from});
+        walk.walk(steps);
+        scope.clock().advance(std::chrono::minutes(1));
+        walk.walk({{"another code a minute on", "", "nau/querySmsCode.action", askCode("A0001", "138****5678"), 200, {}, {},
+                    from}});
+    }
+}
+
 // A reset's code proved the phone it was typed on, as a registration's does: the login
 // that follows from that address asks no second code (the device check says so), once,
 // and a mistyped password on the way does not spend it.

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <string>
 
 #include "platform/core/Clock.h"
@@ -8,6 +9,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SmsCodes.h"
 #include "tests/sandbox/account/AccountFigures.h"
+#include "tests/support/ProcessSize.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -54,6 +56,30 @@ TEST(MobileChangeRoutesTest, ANumberAnotherAccountHoldsIsRefusedTheOwnOrAFreeOne
     }
 }
 
+// A change refused for its number leaves the code: the same code then takes a free one.
+TEST(MobileChangeRoutesTest, ANumberRefusedLeavesTheCodeForTheNextNumber) {
+    Sandbox sandbox;
+    const std::string token = sandbox.issueSession("A0001");
+    ASSERT_EQ(sandbox.smsCodes().issue("A0001", "127.0.0.1", "13812345678", "2468"), SmsCodes::Issue::Sent);
+    const struct {
+        const char* what;
+        const char* number;
+        int status;
+        const char* refusal;
+    } cases[] = {
+        {"A0002's number", "13312345678", 552, "該手機號已被使用！"},
+        {"a number nobody holds, with the same code", "13900001234", 200, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Answer answer = test::postToSandbox(sandbox, "au/changeTelphone.action", token,
+                                                  {{"telphoneNo", c.number}, {"smsCode", "2468"}}, "127.0.0.1");
+        EXPECT_EQ(answer.status, c.status) << answer.body;
+        EXPECT_EQ(parseJson(answer.body).value_or(Json::object()).value("errormessage", ""), c.refusal);
+    }
+    EXPECT_EQ(sandbox.accounts().find("A0001")->mobile, "13900001234");
+}
+
 // A logged-in employee may have a code texted to any number he types: five an hour, and a
 // day's few, whoever asks and from wherever, so that no one floods another's phone.
 TEST(MobileChangeRoutesTest, ATypedNumberGetsAFewTextsAnHourAndADay) {
@@ -95,6 +121,42 @@ TEST(MobileChangeRoutesTest, ATypedNumberGetsAFewTextsAnHourAndADay) {
         }
         EXPECT_EQ(sent, cases[i].texts);
     }
+    Log::setNoticeSink({});
+}
+
+// The code book keeps a text sent until its day has passed, and nothing of a text refused:
+// one employee typing ten thousand numbers from one address gets one text, and the
+// server keeps less than 24 bytes a number; two thousand texts from as many addresses
+// are let go a day on.
+TEST(MobileChangeRoutesTest, TheCodeBookKeepsOnlyTextsSentAndOnlyForTheirDay) {
+    ManualClockScope scope;
+    Sandbox sandbox;
+    const std::string token = sandbox.issueSession("A0001");
+    int texts = 0;
+    Log::setNoticeSink([&texts](std::string_view text) { texts += text.starts_with("text message to 137"); });
+    auto ask = [&](std::size_t n, const std::string& from) {
+        char number[16];
+        std::snprintf(number, sizeof number, "137%08zu", n);
+        return test::postToSandbox(sandbox, "hr/personalApply_sendSmsCode.action", token, {{"telephone", number}}, from)
+            .status;
+    };
+    auto addressOf = [](std::size_t n) { return "127.0." + std::to_string(n / 200 + 1) + "." + std::to_string(n % 200 + 1); };
+    constexpr std::size_t kTyped = 10000, kTexted = 2000, kBytesEach = 24;
+    EXPECT_EQ(ask(0, "127.0.0.1"), 200);
+    std::size_t before = test::heapBytesInUse();
+    for (std::size_t n = 1; n <= kTyped; ++n) ask(n, "127.0.0.1");
+    std::size_t after = test::heapBytesInUse();
+    EXPECT_EQ(texts, 1);
+    EXPECT_LT(after, before + kTyped * kBytesEach) << (after - std::min(before, after)) << " bytes for " << kTyped << " numbers";
+
+    before = test::heapBytesInUse();
+    for (std::size_t n = 0; n < kTexted; ++n) EXPECT_EQ(ask(kTyped + 1 + n, addressOf(n)), 200) << n;
+    EXPECT_EQ(texts, 1 + static_cast<int>(kTexted));
+    scope.clock().advance(std::chrono::hours(25));
+    EXPECT_EQ(ask(0, "127.0.0.1"), 200);
+    after = test::heapBytesInUse();
+    EXPECT_LT(after, before + kTexted * kBytesEach) << (after - std::min(before, after)) << " bytes a day after "
+                                                    << kTexted << " texts";
     Log::setNoticeSink({});
 }
 

@@ -284,6 +284,26 @@ TEST_F(MobileCodeRoutesTest, SendingIsLimitedPerNumberAndPerEmployee) {
     EXPECT_EQ(notices.size(), 2u);
 }
 
+// A save refused for another reason (her drafts are at their bound) leaves the code: once
+// she deletes a draft, the same code saves the change.
+TEST_F(MobileCodeRoutesTest, ASaveRefusedForItsDraftsLeavesTheCodeForTheNextSave) {
+    Json drafts = Json::array();
+    for (int id = 1; id <= 20; ++id)
+        drafts.push_back({{"personalInfoApplyBId", id}, {"personalInfoApplyHId", 10 + id}, {"creater", "A0001"},
+                          {"applyType", "B"}, {"personalInfoApplStatus", "0"}});
+    std::ofstream(data / "profile" / "personal-applications.json") << Json{{"A0001", drafts}}.dump();
+    sandbox = std::make_unique<Sandbox>(data);
+    mine = sandbox->issueSession("A0001");
+    ASSERT_EQ(send(mine, "13912340000").status, 200);
+    const std::string code = lastCode();
+    Answer full = saveMobile(mine, "13912340000", code);
+    EXPECT_EQ(full.status, 551);
+    EXPECT_NE(full.body.find("已達20筆"), std::string::npos) << full.body;
+    ASSERT_EQ(call("personalApply_deletePersonalApply.action", mine, Json{{"personalInfoApplyBId", 20}}).status, 200);
+    Answer saved = saveMobile(mine, "13912340000", code);
+    EXPECT_EQ(saved.status, 200) << saved.body;
+}
+
 TEST_F(MobileCodeRoutesTest, OnePendingMobileApplicationPerEmployee) {
     ASSERT_EQ(send(mine, "13912340000").status, 200);
     Answer first = saveMobile(mine, "13912340000", lastCode());
