@@ -32,6 +32,29 @@ void PhotoGroupBackers::visitAll(const std::string& userNo,
     }
 }
 
+void PhotoGroupBackers::withNamedGroups(const std::string& userNo,
+                                        const std::function<void(const std::set<std::string>& named)>& act) const {
+    std::unique_lock held(claims_);
+    std::set<std::string> named;
+    if (!userNo.empty()) visitAll(userNo, [&](const Backer&, const std::string& group) { named.insert(group); });
+    act(named);
+}
+
+void PhotoGroupBackers::setFreezer(Freezer freezer) {
+    std::lock_guard lock(mutex_);
+    freezer_ = std::move(freezer);
+}
+
+void PhotoGroupBackers::freeze(const std::string& userNo, const std::string& group, bool frozen) const {
+    if (userNo.empty() || group.empty()) return;
+    Freezer freezer;
+    {
+        std::lock_guard lock(mutex_);
+        freezer = freezer_;
+    }
+    if (freezer) freezer(userNo, group, frozen);
+}
+
 std::vector<std::string> PhotoGroupBackers::kinds() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> names;

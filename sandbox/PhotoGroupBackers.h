@@ -2,17 +2,20 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace hv::sandbox {
 
-// Which live records name an employee's photo groups, asked of the books that keep them:
-// a group backs one live record at most, so that what one record filed is never
+// Which records name an employee's photo groups, asked of the books that keep them: a
+// group backs one record at most, live or closed, so that what one record filed is never
 // another's to edit or delete. Each kind of record that keeps a group number declares
-// how to list its employee's live ones (drafts, submitted, in sign-off, waiting); a
-// deleted or closed record is not listed, so its group is free again with no second
-// count to drift from the books.
+// how to list its employee's records that name one, whatever their state; a deleted
+// record is not listed, so its group is free again with no second count to drift from
+// the books. A group a record names stays its owner's while the record does, emptied
+// or not. The books freeze a record's group here in the step that moves the record out
+// of the states its form edits, and open it again in the step that moves it back.
 class PhotoGroupBackers {
 public:
     // A record: its kind, and its id within the kind; an empty id is a record not yet saved.
@@ -20,14 +23,15 @@ public:
         std::string kind;
         std::string id;
     };
-    // Visits one live record of the employee that names a group: its id and the group.
+    // Visits one record of the employee that names a group: its id and the group.
     using Visit = std::function<void(const std::string& id, const std::string& group)>;
     using Lister = std::function<void(const std::string& userNo, const Visit& visit)>;
 
     // A save's hold on the group it names. While it is held no other save naming a group
     // is checked, so the check and the store it allows are one step: two saves racing with
-    // one group cannot both pass. `backsAnother` when the group already backs another live
-    // record of the employee, of any kind; the save keeps the claim until it has stored.
+    // one group cannot both pass. `backsAnother` when the group already backs another
+    // record of the employee, of any kind, live or closed; the save keeps the claim until
+    // it has stored.
     struct Claim {
         bool backsAnother = false;
         std::unique_lock<std::recursive_mutex> held;
@@ -39,16 +43,28 @@ public:
     void declare(const std::string& kind, Lister lister);
     // The claim of a save of `self` naming `group` for `userNo`; no group, nothing held.
     Claim claim(const std::string& userNo, const std::string& group, const Backer& self) const;
-    // Every live record of `userNo` that names a group, of every kind: its backer and group.
+    // Every record of `userNo` that names a group, of every kind: its backer and group.
     void visitAll(const std::string& userNo,
                   const std::function<void(const Backer& backer, const std::string& group)>& visit) const;
+    // Calls `act` with the groups the records of `userNo` name, holding the claims so that
+    // no save names another group before `act` is done (what lets an emptied group go).
+    void withNamedGroups(const std::string& userNo, const std::function<void(const std::set<std::string>& named)>& act) const;
     std::vector<std::string> kinds() const;
+
+    // Freezes (`frozen`) or opens `userNo`'s own `group` for the record that names it: the
+    // attachments' store answers, under its own lock, so that an upload or delete lands
+    // wholly before the record's change of state or is refused after it. A book calls it
+    // under its own lock, in the step that changes the state; nothing when no group.
+    using Freezer = std::function<void(const std::string& userNo, const std::string& group, bool frozen)>;
+    void setFreezer(Freezer freezer);
+    void freeze(const std::string& userNo, const std::string& group, bool frozen) const;
 
 private:
     mutable std::mutex mutex_;
     // Recursive: a save may answer another route of the server as part of its work.
     mutable std::recursive_mutex claims_;
     std::map<std::string, Lister> listers_;
+    Freezer freezer_;
 };
 
 }  // namespace hv::sandbox

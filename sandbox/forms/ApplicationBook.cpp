@@ -193,12 +193,10 @@ void ApplicationBook::declareLedgerKind(EmployeeLedger& ledger, const Applicatio
             return state.size() == 1 && heldStates.find(state) != std::string::npos;
         });
     }, std::move(loop));
-    // What the bound counts is what holds its photos: the same records, by the same states.
-    if (k->groupField) declarePhotoGroups(kind, name, std::move(heldStates), k->idField);
+    if (k->groupField) declarePhotoGroups(kind, name, k->idField);
 }
 
-void ApplicationBook::declarePhotoGroups(const ApplicationKind& kind, const std::string& name, std::string heldStates,
-                                         const char* idField) {
+void ApplicationBook::declarePhotoGroups(const ApplicationKind& kind, const std::string& name, const char* idField) {
     PhotoGroupBackers* backers = nullptr;
     {
         std::lock_guard lock(mutex_);
@@ -206,12 +204,11 @@ void ApplicationBook::declarePhotoGroups(const ApplicationKind& kind, const std:
     }
     if (!backers || !kind.groupField) return;
     const ApplicationKind* k = &kind;
-    backers->declare(name, [this, k, heldStates, idField](const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+    // Closed ones too: what a record filed stays its own.
+    backers->declare(name, [this, k, idField](const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
         forEach(userNo, *k, [&](const Json& record) {
-            const std::string state = jsonText(record, k->stateField);
             const std::string group = jsonText(record, k->groupField);
-            if (!group.empty() && state.size() == 1 && heldStates.find(state) != std::string::npos)
-                visit(jsonText(record, idField), group);
+            if (!group.empty()) visit(jsonText(record, idField), group);
         });
     });
 }
@@ -219,6 +216,21 @@ void ApplicationBook::declarePhotoGroups(const ApplicationKind& kind, const std:
 void ApplicationBook::backPhotoGroupsIn(PhotoGroupBackers& backers) {
     std::lock_guard lock(mutex_);
     backers_ = &backers;
+    for (const auto& [who, lists] : byUser_)
+        for (const ApplicationKind* k : {&kLeaves, &kCardExcepts, &kCertificates, &kCashGifts, &kWomenCareFilings, &kLoungeApplications})
+            if (auto list = lists.find(k->seedKey); list != lists.end())
+                for (const Json& record : list->second) followStateLocked(who, *k, nullptr, record);
+}
+
+void ApplicationBook::followStateLocked(const std::string& userNo, const ApplicationKind& kind, const Json* before,
+                                        const Json& after) const {
+    if (!backers_ || !kind.groupField) return;
+    const std::string group = jsonText(after, kind.groupField), state = jsonText(after, kind.stateField);
+    if (group.empty()) return;
+    if (before && jsonText(*before, kind.groupField) == group && jsonText(*before, kind.stateField) == state) return;
+    // A record with no state yet (HR's exception row) is not filed.
+    const bool editable = state.empty() || (state.size() == 1 && std::string(kEditableApplicationStates).find(state) != std::string::npos);
+    backers_->freeze(userNo, group, !editable);
 }
 
 std::optional<std::string> ApplicationBook::pastBound(const Records& list, const ApplicationKind& kind,
@@ -244,6 +256,7 @@ std::optional<std::string> ApplicationBook::add(const std::string& userNo, const
     if (auto full = pastBound(list, kind, nullptr, record)) return full;
     if (numbered) numbered(record, nextNumberLocked(kind));
     noteLookup(userNo, kind, record, 1);
+    followStateLocked(userNo, kind, nullptr, record);
     list.push_front(std::move(record));
     return std::nullopt;
 }
@@ -264,6 +277,7 @@ std::string ApplicationBook::replace(const std::string& userNo, const Applicatio
             if (auto full = pastBound(list, kind, &stored, record)) return *full;
             noteLookup(userNo, kind, stored, -1);
             noteLookup(userNo, kind, record, 1);
+            followStateLocked(userNo, kind, &stored, record);
             stored = record;
             return {};
         }
@@ -279,6 +293,7 @@ bool ApplicationBook::setStateOfHead(const std::string& userNo, const Applicatio
             Json changed = record;
             changed[kind.stateField] = state;
             if (pastBound(list, kind, &record, changed)) return false;
+            followStateLocked(userNo, kind, &record, changed);
             record = std::move(changed);
             return true;
         }
@@ -294,7 +309,10 @@ std::string ApplicationBook::reopen(const std::string& userNo, const Application
         if (jsonText(record, "applyEmpNo") != userNo) break;
         const std::string now = jsonText(record, kind.stateField);
         if (now != "0" && now != "X") return "表單狀態不能修改！";
-        record[kind.stateField] = "0";
+        Json changed = record;
+        changed[kind.stateField] = "0";
+        followStateLocked(userNo, kind, &record, changed);
+        record = std::move(changed);
         return {};
     }
     return "申請記錄不存在或不是您的申請！";

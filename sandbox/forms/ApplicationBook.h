@@ -51,6 +51,10 @@ inline const ApplicationKind kLoungeApplications{"loungeApplications", "specialW
 // are reached only by those who take it up, and close it for her.
 inline constexpr const char* kHeldApplicationStates = "0SXV";
 
+// The states its form edits: open, and rejected (hers to mend and send again). In any
+// other state an application's photo group is frozen with it.
+inline constexpr const char* kEditableApplicationStates = "0X";
+
 // How one process's applications go to sign-off, answered by the book that keeps them.
 struct SignOffStart {
     // Whether the caller's application with this head id may go to sign-off along the
@@ -120,16 +124,18 @@ public:
     // state is one of `heldStates` (one code a character), whatever route put it there,
     // until someone other than its employee closes it. Every add and change of this book
     // keeps that bound under the book's own lock, so no route can add or reopen past it.
-    // A kind that keeps a photo group (`kind.groupField`) lists its held applications as
-    // the backers of their groups, once the book knows where (`backPhotoGroupsIn`).
+    // A kind that keeps a photo group (`kind.groupField`) lists its applications as the
+    // backers of their groups, once the book knows where (`backPhotoGroupsIn`).
     void declareLedgerKind(EmployeeLedger& ledger, const ApplicationKind& kind, const std::string& name,
                            std::size_t most, std::string refusal, std::string heldStates,
                            std::vector<std::string> loop);
+    // From then on every change of an application's state freezes or opens its photo
+    // group in the same step (frozen outside kEditableApplicationStates); the seeded ones
+    // are frozen at once.
     void backPhotoGroupsIn(PhotoGroupBackers& backers);
-    // Lists the kind's applications in `heldStates` as the backers of their photo groups,
-    // each by its `idField` (the id its edits name), under `name`.
-    void declarePhotoGroups(const ApplicationKind& kind, const std::string& name, std::string heldStates,
-                            const char* idField);
+    // Lists the kind's applications that name a group, in any state, as the backers of
+    // their photo groups, each by its `idField` (the id its edits name), under `name`.
+    void declarePhotoGroups(const ApplicationKind& kind, const std::string& name, const char* idField);
     // Puts `record` first in the account's list; the kind's refusal when it would take
     // the account past its bound. `numbered`, when given, numbers the record once it fits
     // (with the kind's next number, as `nextNumber`), so that a refused one uses up none.
@@ -195,6 +201,10 @@ private:
     // account's list, when the kind is bounded and the account would pass its bound.
     std::optional<std::string> pastBound(const Records& list, const ApplicationKind& kind, const Json* before,
                                          const Json& record) const;
+    // Freezes or opens the photo group of `after`, the record that took the place of
+    // `before` (nothing: a new one), when its state or group changed (under `mutex_`).
+    void followStateLocked(const std::string& userNo, const ApplicationKind& kind, const Json* before,
+                           const Json& after) const;
     // Counts `record` in (`step` 1) or out (-1) of the accounts its lookup value names.
     void noteLookup(const std::string& userNo, const ApplicationKind& kind, const Json& record, int step);
 

@@ -46,7 +46,7 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
                                     kTooManyCertificateDrafts, std::string(kHeldApplicationStates) + "2",
                              {"vlhb/hr/certificateApply_insertCashgiftApply.action", "vlhb/hr/certificateApply_updateCertificateApplyHState.action"});
     // An application for an exception is edited by its head id: HR's row has no group of its own.
-    applications->declarePhotoGroups(kCardExcepts, kCardExceptionsKind, kHeldApplicationStates, kCardExcepts.headField);
+    applications->declarePhotoGroups(kCardExcepts, kCardExceptionsKind, kCardExcepts.headField);
     CardExceptBook* cardBook = cards.get();
     CertificateBook* certificateBook = certificates.get();
     applications->addSignOffKind(kCardExcepts, "0X", [cardBook](const std::string& userNo, const Json& application) {

@@ -159,8 +159,10 @@ std::string CardExceptBook::fillIn(const std::string& userNo, Json& application,
         application.erase("entranceGuardTime");
         application.erase("entranceGuardPos");
     }
-    if (backing.photos.empty()) application.erase("affixGroupNo");
-    else application["affixGroupNo"] = backing.photos;
+    // Her group stays named, emptied or not: the form holds it and adds to it again.
+    const std::string group = keptPhotoGroup(sandbox_, userNo, jsonText(stated, "affixGroupNo"));
+    if (group.empty()) application.erase("affixGroupNo");
+    else application["affixGroupNo"] = group;
     return {};
 }
 

@@ -172,11 +172,12 @@ public:
         return drafts(mine(userNo));
     }
 
-    // The same records, as the backers of the photo groups they name.
-    void visitHeldGroups(const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+    // Her records, as the backers of the photo groups they name: those a reviewer took
+    // too, for what a record filed stays its own.
+    void visitGroups(const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
         std::lock_guard lock(mutex_);
         for (const Json& r : mine(userNo))
-            if (isHeld(r) && !jsonText(r, "affixGroupNo").empty())
+            if (!jsonText(r, "affixGroupNo").empty())
                 visit(jsonText(r, "userContributeId"), jsonText(r, "affixGroupNo"));
     }
 
@@ -197,7 +198,7 @@ public:
     // save's checks as stored; `hasPhotos` says whether a group still holds the caller's
     // photos (asked of the attachments, which never call back here).
     Answer submit(const std::string& userNo, const std::string& id,
-                  const std::function<bool(const std::string& group)>& hasPhotos) {
+                  const std::function<bool(const std::string& group)>& hasPhotos, const PhotoGroupBackers& backers) {
         std::lock_guard lock(mutex_);
         Json* stored = find(mine(userNo), id);
         if (!stored) return Answer::refusal("投稿記錄不存在！");
@@ -206,6 +207,8 @@ public:
         if (std::string why = formRefusal(type, *stored, hasPhotos(jsonText(*stored, "affixGroupNo"))); !why.empty())
             return Answer::refusal(why);
         (*stored)["status"] = "S";
+        // Under review, its photos are frozen with it.
+        backers.freeze(userNo, jsonText(*stored, "affixGroupNo"), true);
         return Answer::json(Json{{"success", true}});
     }
 
@@ -394,7 +397,7 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
                              {"vlhb/hr/Contribute_saveContributeUserInfo.action", "vlhb/hr/Contribute_submitContributeUserInfo.action"});
     sandbox.photoGroupBackers().declare(kContributionDraftsKind, [weak = std::weak_ptr<ContributionBook>(book)](
                                                                      const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
-        if (auto contributions = weak.lock()) contributions->visitHeldGroups(userNo, visit);
+        if (auto contributions = weak.lock()) contributions->visitGroups(userNo, visit);
     });
     Sandbox* server = &sandbox;
     sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
@@ -413,7 +416,7 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
         return book->submit(request.userNo, request.param("userContributeId"), [&](const std::string& group) {
             return !ownPhotoGroup(*server, request.userNo, group).empty();
-        });
+        }, server->photoGroupBackers());
     });
     sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", Sandbox::Writes, [book](const Request& request) {
         return book->remove(request.userNo, request.param("keyword"));

@@ -285,11 +285,11 @@ public:
         });
     }
 
-    // Her held applications that name a photo group: their ids and groups.
-    void visitHeldGroups(const std::string& empNo, const PhotoGroupBackers::Visit& visit) const {
+    // Her applications that name a photo group, closed ones too: their ids and groups.
+    void visitGroups(const std::string& empNo, const PhotoGroupBackers::Visit& visit) const {
         std::lock_guard lock(mutex_);
         for (const Json& stored : storedOrSeeded(empNo))
-            if (isHeldPersonalCode(jsonText(stored, "personalInfoApplStatus")) && !jsonText(stored, "affixGroupNo").empty())
+            if (!jsonText(stored, "affixGroupNo").empty())
                 visit(jsonText(stored, "personalInfoApplyBId"), jsonText(stored, "affixGroupNo"));
     }
 
@@ -434,6 +434,7 @@ public:
                     return Answer::refusal("申請單當前狀態不能進行此操作！");
                 if (status != "0" && !proofHeld(stored)) return Answer::refusal(kProofNeeded);
                 stored["personalInfoApplStatus"] = status;
+                followState(empNo, stored);
             }
             std::string msg = status == "V" ? "提交成功，請攜帶相關證件原件及複印件到一站式服務中心驗證" : "";
             return Answer::json(Json{{"status", status}, {"msg", msg}});
@@ -458,7 +459,23 @@ public:
         return Answer::refusal(kNotOwnApplication);
     }
 
+    // From now on an application's photo group is frozen in the step that sends it on,
+    // and opened in the one that brings it back to her; the seeded ones sent on or closed
+    // are frozen at once.
+    void freezeWith(const PhotoGroupBackers& backers) {
+        std::lock_guard lock(mutex_);
+        backers_ = &backers;
+        for (auto who = seed_.begin(); who != seed_.end(); ++who)
+            for (const Json& stored : storedOrSeeded(who.key())) followState(who.key(), stored);
+    }
+
 private:
+    // Under `mutex_`: her application's group editable while it is open or rejected only.
+    void followState(const std::string& empNo, const Json& stored) const {
+        if (backers_)
+            backers_->freeze(empNo, jsonText(stored, "affixGroupNo"),
+                             !isOpenPersonalCode(jsonText(stored, "personalInfoApplStatus")));
+    }
     static bool pendingMobileIn(const Json& list) {
         for (const auto& stored : list)
             if (jsonText(stored, "applyType") == "E" && isPendingMobileCode(jsonText(stored, "personalInfoApplStatus")))
@@ -494,6 +511,7 @@ private:
     mutable std::mutex mutex_;
     std::map<std::string, Json> byEmployee_;
     std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
+    const PhotoGroupBackers* backers_ = nullptr;
     long long next_ = 0;
 };
 
@@ -536,8 +554,9 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
                              {"vlhb/hr/personalApply_savePersonalApplys.action", "vlhb/hr/personalApply_updateInfoEditApplyState.action"});
     sandbox.photoGroupBackers().declare(kPersonalDraftsKind, [weak = std::weak_ptr<PersonalApplyBook>(book)](
                                                                  const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
-        if (auto personal = weak.lock()) personal->visitHeldGroups(userNo, visit);
+        if (auto personal = weak.lock()) personal->visitGroups(userNo, visit);
     });
+    book->freezeWith(sandbox.photoGroupBackers());
     Sandbox* server = &sandbox;
     // The asking employee's own record.
     sandbox.handleRead("vlhb/hr/personalApply_queryPersonalInfo.action", std::nullopt,

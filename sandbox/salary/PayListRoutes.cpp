@@ -140,11 +140,12 @@ public:
         const auto& applies = appliesOf(userNo);
         return std::count_if(applies.begin(), applies.end(), isHeld);
     }
-    // The same applications, as the backers of the photo groups they name.
-    void visitHeldGroups(const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
+    // Her applications, as the backers of the photo groups they name: closed ones too,
+    // for what an application filed stays its own.
+    void visitGroups(const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
         std::lock_guard lock(mutex_);
         for (const Json& apply : appliesOf(userNo))
-            if (isHeld(apply) && !jsonText(apply, "affixGroupNo").empty())
+            if (!jsonText(apply, "affixGroupNo").empty())
                 visit(jsonText(apply, "debitCardApplyHId"), jsonText(apply, "affixGroupNo"));
     }
     static bool isHeld(const Json& apply) {
@@ -222,6 +223,8 @@ public:
         if (r.param("state") != "1") return Answer::refusal("狀態不正確");
         (*stored)["debitCardApplyStatus"] = "1";
         (*stored)["applyDate"] = server_->clock().text();
+        // Submitted, it can no longer be edited: nor can its photos.
+        server_->photoGroupBackers().freeze(r.userNo, jsonText(*stored, "affixGroupNo"), true);
         return Answer::json(Json{{"success", true}});
     }
 
@@ -335,7 +338,7 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                              {"vlhb/hr/DebitCardApply_insertDebitCard.action", "vlhb/hr/DebitCardApply_updateDebitCardState.action"});
     sandbox.photoGroupBackers().declare(kCardDraftsKind, [weak = std::weak_ptr<PayListService>(service)](
                                                              const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
-        if (auto cards = weak.lock()) cards->visitHeldGroups(userNo, visit);
+        if (auto cards = weak.lock()) cards->visitGroups(userNo, visit);
     });
     auto route = [&sandbox, service](const char* path, Sandbox::Access access, Answer (PayListService::*handler)(const Request&)) {
         sandbox.handle(std::string("vlhb/") + path, access,

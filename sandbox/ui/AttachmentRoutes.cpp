@@ -11,6 +11,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <variant>
 #include <vector>
 
 #include "platform/foundation/Crypto.h"
@@ -150,9 +151,10 @@ constexpr const char* kAttachmentGroupsKind = "attachment groups";
 constexpr std::size_t kMostAttachmentGroups = 500;
 constexpr const char* kTooManyAttachmentGroups = "附件組已達500組，請先刪除不用的附件！";
 constexpr const char* kNoFileSent = "請選擇要上傳的附件！";
-// An emptied group is let go: it no longer counts, and past this many an employee's
-// longest-empty one is forgotten. Those she emptied last stay hers, as the form that
-// names one still shows it, empty, and adds to it again.
+// An emptied group is let go: it no longer counts, and past this many of an employee's
+// emptied groups that no record names, the longest-empty one is forgotten. Those she
+// emptied last stay hers, as the open form that holds one still shows it, empty, and
+// adds to it again; one a record names stays hers while the record does.
 constexpr std::size_t kEmptyGroupsKept = 20;
 
 struct Store {
@@ -183,20 +185,20 @@ struct Store {
         });
     }
 
-    // Marks the group `number` emptied, and forgets its owner's longest-empty group past
-    // the few kept (under `mutex`).
-    void letGo(const std::string& number) {
-        Group& group = groups.at(number);
-        group.emptied = ++emptiedSoFar;
-        const std::string owner = group.owner;
-        std::size_t empty = 0;
-        auto oldest = groups.end();
+    // Marks the group `number` emptied (under `mutex`); forgetEmptied lets it go later.
+    void markEmptied(const std::string& number) { groups.at(number).emptied = ++emptiedSoFar; }
+
+    // Forgets the owner's longest-empty groups past the few kept (under `mutex`). A group a
+    // record names (`named`) stays, and so does one frozen for a filing: both are a
+    // record's, whose form shows the group and adds to it again.
+    void forgetEmptied(const std::string& owner, const std::set<std::string>& named) {
+        std::vector<std::map<std::string, Group>::iterator> empty;
         for (auto it = groups.begin(); it != groups.end(); ++it)
-            if (it->second.owner == owner && it->second.files.empty()) {
-                ++empty;
-                if (oldest == groups.end() || it->second.emptied < oldest->second.emptied) oldest = it;
-            }
-        if (empty > kEmptyGroupsKept) groups.erase(oldest);
+            if (it->second.owner == owner && it->second.files.empty() && !it->second.frozen && !named.count(it->first))
+                empty.push_back(it);
+        if (empty.size() <= kEmptyGroupsKept) return;
+        std::sort(empty.begin(), empty.end(), [](const auto& a, const auto& b) { return a->second.emptied < b->second.emptied; });
+        for (std::size_t i = 0; i + kEmptyGroupsKept < empty.size(); ++i) groups.erase(empty[i]);
     }
     unsigned long long emptiedSoFar = 0;
 
@@ -455,6 +457,10 @@ bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, co
     return !group.empty() && !userNo.empty() && sandbox.ask(kPhotoGroupOwner, {group}) == userNo;
 }
 
+std::string keptPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group) {
+    return isOwnPhotoGroupNumber(sandbox, userNo, group) ? group : std::string();
+}
+
 void keepAsDatingGroup(Sandbox& sandbox, const std::string& group) {
     if (!group.empty()) sandbox.operate(kDatingGroup, {group});
 }
@@ -482,7 +488,7 @@ void thawPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::stri
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
                                         const char* key) {
     const std::string group = jsonText(record, key);
-    if (ownPhotoGroup(sandbox, userNo, group) == group) return std::nullopt;
+    if (group.empty() || isOwnPhotoGroupNumber(sandbox, userNo, group)) return std::nullopt;
     return Answer::refusal("附件不存在或不是您的附件！");
 }
 
@@ -696,39 +702,62 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
     };
     // One attachment by id, within the named group when one is named; the caller's only,
     // and none of a group that serves a filing. The refusal, or nothing once removed.
-    auto removeOne = [store](const std::string& caller, const std::string& number,
-                             const std::string& id) -> std::optional<Answer> {
-        std::lock_guard lock(store->mutex);
-        for (auto& [name, group] : store->groups) {
-            if ((!number.empty() && name != number) || group.owner != caller) continue;
-            for (auto f = group.files.begin(); f != group.files.end(); ++f)
-                if (std::to_string(f->affixId) == id) {
-                    if (group.frozen) return Answer::refusal(kFrozen);
-                    group.files.erase(f);
-                    if (group.files.empty()) store->letGo(std::string(name));
-                    return std::nullopt;
-                }
-        }
-        return Answer::refusal("附件不存在");
+    // An employee's emptied groups past the few kept are let go, with the claims held: no
+    // save names one between the look at the records and the letting go.
+    auto forgetEmptied = [&sandbox, store](const std::string& owner, bool noLogin) {
+        if (noLogin) return;
+        sandbox.photoGroupBackers().withNamedGroups(owner, [&](const std::set<std::string>& named) {
+            std::lock_guard lock(store->mutex);
+            store->forgetEmptied(owner, named);
+        });
+    };
+    auto removeOne = [store, forgetEmptied](const std::string& caller, const std::string& number,
+                                            const std::string& id, bool noLogin) -> std::optional<Answer> {
+        // The refusal, or whether the group is empty now.
+        auto erase = [&]() -> std::variant<Answer, bool> {
+            std::lock_guard lock(store->mutex);
+            for (auto& [name, group] : store->groups) {
+                if ((!number.empty() && name != number) || group.owner != caller) continue;
+                for (auto f = group.files.begin(); f != group.files.end(); ++f)
+                    if (std::to_string(f->affixId) == id) {
+                        if (group.frozen) return Answer::refusal(kFrozen);
+                        group.files.erase(f);
+                        if (group.files.empty()) store->markEmptied(name);
+                        return group.files.empty();
+                    }
+            }
+            return Answer::refusal("附件不存在");
+        };
+        auto done = erase();
+        if (auto* refused = std::get_if<Answer>(&done)) return *refused;
+        if (std::get<bool>(done)) forgetEmptied(caller, noLogin);
+        return std::nullopt;
     };
     auto deleteById = [removeOne](bool noLogin) {
         return [removeOne, noLogin](const Request& r) {
-            if (auto refused = removeOne(callerOf(r, noLogin), r.param("affixGroupNo"), r.param("affixId")))
+            if (auto refused = removeOne(callerOf(r, noLogin), r.param("affixGroupNo"), r.param("affixId"), noLogin))
                 return *refused;
             return Answer::json(Json{{"success", true}});
         };
     };
     auto deleteByKeyword = [removeOne](const Request& r) {
-        if (auto refused = removeOne(r.userNo, "", r.param("keyword"))) return *refused;
+        if (auto refused = removeOne(r.userNo, "", r.param("keyword"), false)) return *refused;
         return Answer::json(Json{{"success", true}});
     };
-    auto deleteGroup = [store](const Request& r) {
+    // The whole group emptied: the panel keeps its number, and so may the record that
+    // names it.
+    auto deleteGroup = [store, forgetEmptied](const Request& r) {
         std::string number = r.param("affixGroupNo");
-        std::lock_guard lock(store->mutex);
-        const Group* group = store->reachable(number, r.userNo);
-        if (!group) return Answer::refusal("附件不存在");
-        if (group->frozen) return Answer::refusal(kFrozen);
-        store->groups.erase(number);
+        {
+            std::lock_guard lock(store->mutex);
+            Group* group = store->reachable(number, r.userNo);
+            if (!group) return Answer::refusal("附件不存在");
+            if (group->frozen) return Answer::refusal(kFrozen);
+            if (group->files.empty()) return Answer::json(Json{{"success", true}});
+            group->files.clear();
+            store->markEmptied(number);
+        }
+        forgetEmptied(r.userNo, false);
         return Answer::json(Json{{"success", true}});
     };
 
@@ -807,6 +836,15 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         std::lock_guard lock(store->mutex);
         auto it = store->groups.find(words[0]);
         return it == store->groups.end() ? std::string() : it->second.owner;
+    });
+
+    // A record's group frozen with it, or opened again, by the book that changes its state.
+    sandbox.photoGroupBackers().setFreezer([weak = std::weak_ptr<Store>(store)](
+                                               const std::string& owner, const std::string& number, bool frozen) {
+        auto held = weak.lock();
+        if (!held) return;
+        std::lock_guard lock(held->mutex);
+        if (Group* group = held->reachable(number, owner)) group->frozen = frozen;
     });
 
     NoLoginGroups noLoginGroups;

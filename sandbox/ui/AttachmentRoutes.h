@@ -54,6 +54,9 @@ inline constexpr std::size_t kLongestPhotoGroupNumber = 32;
 std::string ownPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // Whether `group` is a group `userNo` made, with photos in it or none left.
 bool isOwnPhotoGroupNumber(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
+// The group a record keeps for `userNo`: `group` when it is hers, emptied or not (the
+// form holds its number and adds to it again), else empty.
+std::string keptPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // Holds `group` to a dating profile's limits from now on, whatever route uploads to it:
 // the seeded profiles mark the group they show.
 void keepAsDatingGroup(Sandbox& sandbox, const std::string& group);
@@ -73,13 +76,14 @@ std::optional<bool> freezeOwnPhotoGroup(Sandbox& sandbox, const std::string& use
 void thawPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // The pictures the server has decoded since it started (not over HTTP).
 inline constexpr const char* kDecodedPicturesOperation = "decoded-pictures";
-// The refusal (551) of a record whose `key` names a photo group that ownPhotoGroup
-// would not keep; nothing when it names none or the employee's own.
+// The refusal (551) of a record whose `key` names a photo group that is not the
+// employee's; nothing when it names none or her own, emptied or not (whether the record
+// needs a photo is its route's to say, in its form's words).
 std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
                                         const char* key);
 // A save's claim of the photo group it names, for a record saved as `self`: refused (551)
-// when the group already backs another live record of the employee, of any kind, for a
-// group backs one record. The save keeps `held` until it has stored its record, so that
+// when the group already backs another record of the employee, of any kind, live or
+// closed, for a group backs one record. The save keeps `held` until it has stored its record, so that
 // no other save takes the group between the check and the store.
 struct PhotoGroupClaim {
     std::optional<Answer> refused;

@@ -66,7 +66,7 @@ void ComplaintBook::declareKind(EmployeeLedger& ledger, PhotoGroupBackers& backe
         asker.userNo = userNo;
         std::lock_guard lock(mutex_);
         for (const Json& c : listOf(asker))
-            if (jsonText(c, "status") == "1" && !jsonText(c, "affixGroupNo").empty())
+            if (!jsonText(c, "affixGroupNo").empty())
                 visit(jsonText(c, "complaintRecId"), jsonText(c, "affixGroupNo"));
     });
 }

@@ -34,8 +34,8 @@ public:
     std::pair<Json, std::size_t> page(const Request& r, long long page, long long size) const;
     // Bounds what one employee files here as the kind `kind` of `ledger`, declared with
     // its bound and refusal: a complaint waits (state "1") until it is dealt with, and
-    // past the bound she waits for one first. The same waiting complaints back the photo
-    // groups they name, listed to `backers` under the kind's name.
+    // past the bound she waits for one first. Her complaints, waiting or dealt with, back
+    // the photo groups they name, listed to `backers` under the kind's name.
     void declareKind(EmployeeLedger& ledger, PhotoGroupBackers& backers, const std::string& kind, std::size_t most,
                      std::string refusal, std::vector<std::string> loop);
     // Files `record` as given, with a new id and form number, state "1", the filer

@@ -24,9 +24,11 @@ constexpr const char* kSaveDataChange = "hr/personalApply_savePersonalApplys.act
 constexpr const char* kSaveComplaint = "party/partyComplaintRec_saveComplaint.action";
 constexpr const char* kInsertCertificate = "hr/certificateApply_insertCashgiftApply.action";
 
-// A0001's seeded live records and the groups they name: her open data change PI20167001
-// (application 60001) names group 1001, her rejected card exception CE20160594 names 1510,
-// her open certificate application 9008 names 1513. Every save goes over the wire.
+// A0001's seeded records and the groups they name: her open data change PI20167001
+// (application 60001) names group 1001, her rejected one 60002 names 1501, her closed one
+// 60005 names 1504, her rejected card exception CE20160594 names 1510, her open
+// certificate application 9008 names 1513, her closed cash gift 61006 names 1523. Every
+// save goes over the wire.
 struct Server {
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
@@ -47,12 +49,12 @@ struct Server {
     }
 };
 
-// The data change 60001 as she edits it: its own entries, its own group.
-Json ownDataChange() {
+// A data change of her address as she edits it (60001 by default, with its own group).
+Json ownDataChange(long long id = 60001, const std::string& group = "1001") {
     return Json{{"personApplyB",
-                 {{"personalInfoApplyBId", 60001},
+                 {{"personalInfoApplyBId", id},
                   {"applyType", "A"},
-                  {"affixGroupNo", "1001"},
+                  {"affixGroupNo", group},
                   {"changeFields", Json::array({{{"changedFieldNo", "ID_CARD_ADDRESS"},
                                                  {"currentValue", "廣東省深圳市龍華區民治街道200號"}},
                                                 {{"changedFieldNo", "NATION"}, {"currentValue", "03"}}})}}}};
@@ -71,7 +73,7 @@ Json certificate(const std::string& group) {
 }
 
 // Each row in a fresh server: the saves before it, then the one it checks.
-TEST(PhotoGroupBackingTest, AGroupBacksOneLiveRecordOfAnyKind) {
+TEST(PhotoGroupBackingTest, AGroupBacksOneRecordOfAnyKindLiveOrClosed) {
     struct Step {
         const char* path;
         Json body;
@@ -93,6 +95,19 @@ TEST(PhotoGroupBackingTest, AGroupBacksOneLiveRecordOfAnyKind) {
          {kInsertCertificate, Json{{"cerB", {{"certificateApplyBId", 9008}, {"certificateType", "1"}, {"affixNo", "1513"}}}}},
          kBacksAnother},
         {"PI20167001 saved again with its own group", {}, {kSaveDataChange, ownDataChange()}, nullptr},
+        {"the rejected data change 60002 edited to name the group of 60001", {},
+         {kSaveDataChange, ownDataChange(60002, "1001")}, kBacksAnother},
+        {"certificate 9008 edited to name the group of the rejected certificate 9007", {},
+         {"hr/certificateApply_updateCertificateApply.action",
+          Json{{"cerB", {{"certificateApplyBId", 9008}, {"certificateType", "1"}, {"certificateReason", "辦理簽證"},
+                         {"affixNo", "1518"}}}}},
+         kBacksAnother},
+        {"a new data change on the group of the closed 60005", {}, {kSaveDataChange, newDataChange("1504")},
+         kBacksAnother},
+        {"a certificate on the group of the closed 60005", {}, {kInsertCertificate, certificate("1504")},
+         kBacksAnother},
+        {"a complaint on the group of the closed cash gift 61006", {}, {kSaveComplaint, complaint("1523")},
+         kBacksAnother},
         {"PI20167001 deleted, then a new data change on its group",
          {{"hr/personalApply_deletePersonalApply.action", Json{{"personalInfoApplyBId", 60001}}}},
          {kSaveDataChange, newDataChange("1001")}, nullptr},
@@ -160,9 +175,9 @@ TEST(PhotoGroupBackingTest, SavesRacingWithOneGroupLetOneTakeIt) {
     }
 }
 
-// What the server starts with holds to the rule too: no two seeded live records of an
-// employee name one group, whatever their kinds.
-TEST(PhotoGroupBackingTest, NoTwoSeededLiveRecordsShareAGroup) {
+// What the server starts with holds to the rule too: no two seeded records of an
+// employee name one group, whatever their kinds and states.
+TEST(PhotoGroupBackingTest, NoTwoSeededRecordsShareAGroup) {
     Server server;
     const auto& backers = server.sandbox->photoGroupBackers();
     ASSERT_GE(backers.kinds().size(), 12u);
