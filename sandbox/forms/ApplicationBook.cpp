@@ -360,6 +360,7 @@ std::string ApplicationBook::startSignOff(const std::string& userNo, const Appli
     Json changed = record;
     changed[kind.stateField] = "S";
     if (auto full = pastBound(listOf(userNo, kind), kind, &record, changed)) return *full;
+    followStateLocked(userNo, kind, &record, changed);
     record = std::move(changed);
     return {};
 }
