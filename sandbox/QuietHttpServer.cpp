@@ -579,17 +579,29 @@ std::uint64_t QuietHttpServer::startWaiting(socket_t sock, bool reading, std::op
     std::lock_guard lock(peersMutex_);
     waiting_.emplace(at, Waiting{sock, reading});
     if (waiting_.size() > kWaitingForHeads) {
-        // One counted idle whose request has come in since (its thread has not woken to it
-        // yet) is reading: a client that sends its request a moment after connecting is
-        // not closed for that moment. One whose peer has left is idle.
-        auto idle = [](auto& w) {
-            if (w.second.reading) return false;
+        // A connection whose peer has left goes first, wherever it stands: its thread may
+        // not have woken to the end yet, and closing a live one for it would cut off a
+        // client that is about to send (a fresh connection a moment late is idle too).
+        // Among live ones the idle one that has waited longest goes, else the one reading
+        // longest. One counted idle whose request has come in since (its thread has not
+        // woken to it yet) is reading.
+        enum Standing { PeerGone, Idle, Reading };
+        const auto standingOf = [](Waiting& w) {
             char byte;
-            w.second.reading = ::recv(w.second.sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
-            return !w.second.reading;
+            ssize_t n;
+            do n = ::recv(w.sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            while (n < 0 && errno == EINTR);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return PeerGone;
+            w.reading = w.reading || n > 0;
+            return w.reading ? Reading : Idle;
         };
-        auto evicted = std::find_if(waiting_.begin(), waiting_.end(), idle);
-        if (evicted == waiting_.end()) evicted = waiting_.begin();
+        auto evicted = waiting_.begin();
+        auto standing = Reading;
+        for (auto it = waiting_.begin(); it != waiting_.end() && standing != PeerGone; ++it)
+            if (const auto s = standingOf(it->second); s < standing) {
+                standing = s;
+                evicted = it;
+            }
         // Its own thread sees the connection end and lets it go.
         ::shutdown(evicted->second.sock, SHUT_RDWR);
         waiting_.erase(evicted);

@@ -37,8 +37,9 @@ namespace hv::sandbox {
 //   connection's answer does not wait for the peer's delayed acknowledgement; a
 //   connection is kept for many requests (kRequestsPerConnection);
 // - connections still waiting for a whole request (idle, or reading its head or body)
-//   hold at most half the threads over all peers: a newcomer closes the idle one that
-//   has waited longest, and only when none is idle the one reading the longest (a
+//   hold at most half the threads over all peers: a newcomer closes one whose peer has
+//   gone if there is one, else the idle one that has waited longest, and only when none
+//   is idle the one reading the longest (a
 //   connection's first wait counts from its accept, however late a thread takes it up, and
 //   one whose request has come in is reading though its thread has not woken to it yet),
 //   so slow connections from many addresses cannot stall a request, nor newcomers cut
@@ -124,9 +125,9 @@ private:
     void release(const std::string& peer);
     // A connection starts waiting for a request (`reading` one already, or idle), at
     // `place` in the order of waits (its accept's for its first request; now's when none
-    // is given): when more than half the threads wait, the idle one that has waited
-    // longest is shut down to make room, which may be this one, else the one reading
-    // longest. The number returned names the connection's place to `stopWaiting`.
+    // is given): when more than half the threads wait, one whose peer has gone is shut
+    // down to make room, else the idle one that has waited longest, which may be this
+    // one, else the one reading longest. The number returned names the connection's place to `stopWaiting`.
     std::uint64_t startWaiting(socket_t sock, bool reading, std::optional<std::uint64_t> place = std::nullopt);
     void stopWaiting(std::uint64_t place);
     // The connection waiting in `place` has begun a request: it is no longer idle.
