@@ -55,8 +55,9 @@ namespace hv::sandbox {
 //   gigabytes;
 // - a "Range" header is the handler's business: the library would answer 416 itself
 //   to ranges it cannot read (a suffix, an end too large for its numbers).
-// Handlers are registered with `answerAll`; the server is stopped with `stopServing`,
-// which also wakes the idle connections so that they close at once.
+// Handlers are registered with `answerAll`; once bound, the server runs with `serve` and
+// is stopped with `stopServing`, which also wakes the idle connections so that they close
+// at once.
 class QuietHttpServer : public httplib::Server {
 public:
     QuietHttpServer();
@@ -72,6 +73,12 @@ public:
     // let go).
     void logAnswers(httplib::Logger logger) { requestLogger_ = std::move(logger); }
 
+    // Accepts connections on the bound socket and serves them until `stopServing`. One
+    // connection that cannot be accepted (reset before it was taken, the process or the
+    // system short of descriptors or memory for a moment) is let go and the next one
+    // taken: the library's own loop would stop listening for good on it, and every later
+    // request would be refused.
+    void serve();
     void stopServing();
     // Once bound: lets a burst of connections wait to be accepted instead of being turned
     // away (the library listens with room for five).
