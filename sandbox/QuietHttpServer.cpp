@@ -19,8 +19,10 @@
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <memory>
 #include <optional>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "platform/core/Log.h"
@@ -542,10 +544,58 @@ void QuietHttpServer::answerSent(const httplib::Request& request, const httplib:
     if (requestLogger_) requestLogger_(request, response);
 }
 
+void QuietHttpServer::serve() {
+    const socket_t listener = svr_sock_;
+    if (listener == INVALID_SOCKET) return;
+    {
+        std::unique_ptr<httplib::TaskQueue> connections(new_task_queue());
+        for (;;) {
+            pollfd fds[2] = {{listener, POLLIN, 0}, {stopFd_, POLLIN, 0}};
+            if (::poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) continue;
+                HV_LOG(std::string("sandbox: cannot wait for connections: ") + std::strerror(errno));
+                break;
+            }
+            if (fds[1].revents & POLLIN) break;  // stopping
+            if (fds[0].revents & (POLLERR | POLLNVAL)) {
+                HV_LOG("sandbox: the listening socket failed");
+                break;
+            }
+            if (!(fds[0].revents & POLLIN)) continue;
+            const socket_t sock = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+            if (sock == INVALID_SOCKET) {
+                const int error = errno;
+                if (error == EBADF || error == EINVAL || error == ENOTSOCK) {
+                    HV_LOG(std::string("sandbox: cannot accept connections: ") + std::strerror(error));
+                    break;
+                }
+                // Short of descriptors or memory: the waiting connection stays queued, and
+                // is taken once some are free.
+                if (error == EMFILE || error == ENFILE || error == ENOBUFS || error == ENOMEM)
+                    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                continue;
+            }
+            // As the library sets them: a blocked read or write of a connection ends in time.
+            timeval readTimeout{static_cast<time_t>(read_timeout_sec_), static_cast<suseconds_t>(read_timeout_usec_)};
+            timeval writeTimeout{static_cast<time_t>(write_timeout_sec_), static_cast<suseconds_t>(write_timeout_usec_)};
+            ::setsockopt(sock, SOL_SOCKET, SO_RCVTIMEO, &readTimeout, sizeof readTimeout);
+            ::setsockopt(sock, SOL_SOCKET, SO_SNDTIMEO, &writeTimeout, sizeof writeTimeout);
+            connections->enqueue([this, sock] { process_and_close_socket(sock); });
+        }
+        // New connections are refused from now on; those being served see the server stop.
+        svr_sock_ = INVALID_SOCKET;
+        ::close(listener);
+        connections->shutdown();
+    }
+}
+
 void QuietHttpServer::stopServing() {
     std::uint64_t one = 1;
-    [[maybe_unused]] auto n = ::write(stopFd_, &one, sizeof one);  // never read: stays readable
-    stop();
+    if (stopFd_ >= 0) {
+        [[maybe_unused]] auto n = ::write(stopFd_, &one, sizeof one);  // never read: stays readable
+    } else if (const socket_t listener = svr_sock_.exchange(INVALID_SOCKET); listener != INVALID_SOCKET) {
+        ::shutdown(listener, SHUT_RDWR);  // no eventfd: the accept loop wakes to a listener shut down
+    }
 }
 
 void QuietHttpServer::widenBacklog() {
@@ -579,17 +629,29 @@ std::uint64_t QuietHttpServer::startWaiting(socket_t sock, bool reading, std::op
     std::lock_guard lock(peersMutex_);
     waiting_.emplace(at, Waiting{sock, reading});
     if (waiting_.size() > kWaitingForHeads) {
-        // One counted idle whose request has come in since (its thread has not woken to it
-        // yet) is reading: a client that sends its request a moment after connecting is
-        // not closed for that moment. One whose peer has left is idle.
-        auto idle = [](auto& w) {
-            if (w.second.reading) return false;
+        // A connection whose peer has left goes first, wherever it stands: its thread may
+        // not have woken to the end yet, and closing a live one for it would cut off a
+        // client that is about to send (a fresh connection a moment late is idle too).
+        // Among live ones the idle one that has waited longest goes, else the one reading
+        // longest. One counted idle whose request has come in since (its thread has not
+        // woken to it yet) is reading.
+        enum Standing { PeerGone, Idle, Reading };
+        const auto standingOf = [](Waiting& w) {
             char byte;
-            w.second.reading = ::recv(w.second.sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT) > 0;
-            return !w.second.reading;
+            ssize_t n;
+            do n = ::recv(w.sock, &byte, 1, MSG_PEEK | MSG_DONTWAIT);
+            while (n < 0 && errno == EINTR);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK)) return PeerGone;
+            w.reading = w.reading || n > 0;
+            return w.reading ? Reading : Idle;
         };
-        auto evicted = std::find_if(waiting_.begin(), waiting_.end(), idle);
-        if (evicted == waiting_.end()) evicted = waiting_.begin();
+        auto evicted = waiting_.begin();
+        auto standing = Reading;
+        for (auto it = waiting_.begin(); it != waiting_.end() && standing != PeerGone; ++it)
+            if (const auto s = standingOf(it->second); s < standing) {
+                standing = s;
+                evicted = it;
+            }
         // Its own thread sees the connection end and lets it go.
         ::shutdown(evicted->second.sock, SHUT_RDWR);
         waiting_.erase(evicted);

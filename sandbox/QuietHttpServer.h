@@ -37,8 +37,9 @@ namespace hv::sandbox {
 //   connection's answer does not wait for the peer's delayed acknowledgement; a
 //   connection is kept for many requests (kRequestsPerConnection);
 // - connections still waiting for a whole request (idle, or reading its head or body)
-//   hold at most half the threads over all peers: a newcomer closes the idle one that
-//   has waited longest, and only when none is idle the one reading the longest (a
+//   hold at most half the threads over all peers: a newcomer closes one whose peer has
+//   gone if there is one, else the idle one that has waited longest, and only when none
+//   is idle the one reading the longest (a
 //   connection's first wait counts from its accept, however late a thread takes it up, and
 //   one whose request has come in is reading though its thread has not woken to it yet),
 //   so slow connections from many addresses cannot stall a request, nor newcomers cut
@@ -54,8 +55,9 @@ namespace hv::sandbox {
 //   gigabytes;
 // - a "Range" header is the handler's business: the library would answer 416 itself
 //   to ranges it cannot read (a suffix, an end too large for its numbers).
-// Handlers are registered with `answerAll`; the server is stopped with `stopServing`,
-// which also wakes the idle connections so that they close at once.
+// Handlers are registered with `answerAll`; once bound, the server runs with `serve` and
+// is stopped with `stopServing`, which also wakes the idle connections so that they close
+// at once.
 class QuietHttpServer : public httplib::Server {
 public:
     QuietHttpServer();
@@ -71,6 +73,12 @@ public:
     // let go).
     void logAnswers(httplib::Logger logger) { requestLogger_ = std::move(logger); }
 
+    // Accepts connections on the bound socket and serves them until `stopServing`. One
+    // connection that cannot be accepted (reset before it was taken, the process or the
+    // system short of descriptors or memory for a moment) is let go and the next one
+    // taken: the library's own loop would stop listening for good on it, and every later
+    // request would be refused.
+    void serve();
     void stopServing();
     // Once bound: lets a burst of connections wait to be accepted instead of being turned
     // away (the library listens with room for five).
@@ -124,9 +132,9 @@ private:
     void release(const std::string& peer);
     // A connection starts waiting for a request (`reading` one already, or idle), at
     // `place` in the order of waits (its accept's for its first request; now's when none
-    // is given): when more than half the threads wait, the idle one that has waited
-    // longest is shut down to make room, which may be this one, else the one reading
-    // longest. The number returned names the connection's place to `stopWaiting`.
+    // is given): when more than half the threads wait, one whose peer has gone is shut
+    // down to make room, else the idle one that has waited longest, which may be this
+    // one, else the one reading longest. The number returned names the connection's place to `stopWaiting`.
     std::uint64_t startWaiting(socket_t sock, bool reading, std::optional<std::uint64_t> place = std::nullopt);
     void stopWaiting(std::uint64_t place);
     // The connection waiting in `place` has begun a request: it is no longer idle.

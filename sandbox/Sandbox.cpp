@@ -536,14 +536,8 @@ bool Sandbox::start(int port) {
         return false;
     }
     server_->widenBacklog();
-    auto ended = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::thread([server = server_.get(), ended] {
-        server->listen_after_bind();
-        *ended = true;
-    });
-    // `stop` only reaches a server that is already accepting; wait until it is, so a
-    // start followed at once by a stop cannot leave the listening thread blocked.
-    while (!server_->is_running() && !*ended) std::this_thread::sleep_for(std::chrono::microseconds(200));
+    // A stop that comes before the thread has begun to accept still ends it.
+    thread_ = std::thread([server = server_.get()] { server->serve(); });
     return true;
 }
 

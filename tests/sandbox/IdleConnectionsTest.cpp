@@ -100,6 +100,29 @@ TEST(IdleConnections, SilentConnectionsFromManyAddressesDoNotStallAnotherPeer) {
     EXPECT_TRUE(closedUnanswered(silent.front()));
 }
 
+// A connection whose peer leaves as soon as it has connected, taken up while half the
+// threads wait already, makes room by its own end: no live connection is closed for it,
+// not even the silent one that has waited longest (a client a moment late with its request).
+TEST(IdleConnections, APeerThatHasGoneMakesRoomBeforeAnyLiveConnection) {
+    HeldServer server;
+    ASSERT_TRUE(server.started);
+    const char* from[] = {"127.0.0.21", "127.0.0.22"};
+    std::vector<LoopbackConnection> silent;
+    for (std::size_t i = 0; i < QuietHttpServer::kWaitingForHeads; ++i) {
+        silent.emplace_back(from[i % 2], server.sandbox.port());
+        ASSERT_TRUE(silent.back().connected()) << i;
+    }
+    // Time for the server's threads to take them all up (a slower machine makes the test
+    // pass on a server that closes a live one, never fail on one that does not).
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    {
+        LoopbackConnection gone("127.0.0.23", server.sandbox.port());
+        ASSERT_TRUE(gone.connected());
+    }
+    EXPECT_FALSE(silent.front().closesWithin(std::chrono::seconds(2)));
+    EXPECT_EQ(stillOpen(silent), silent.size());
+}
+
 // Seventy-two connections from three addresses that send a body a byte at a time hold no
 // other peer's request up (those still reading a body count among the waiting): the newest
 // is still held when the other peer is answered.

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -57,8 +58,8 @@ protected:
         if (held.empty()) held = sandbox->issueSession(who);
         return held;
     }
-    // A request answered in-process on this thread, so that nothing but the route's own
-    // work moves the heap while it is weighed. A route that ends the session it was asked
+    // A request answered in-process on the calling thread, so that nothing but the route's
+    // own work moves the heap while it is weighed. A route that ends the session it was asked
     // with (none declared as reading should) is given a new one for the next request.
     int dispatch(const std::string& path, const Asking& asking, std::size_t n) {
         Request r;
@@ -134,7 +135,12 @@ TEST_F(ReadSweepTest, RoutesDeclaredAsReadingKeepNothingTheyAreAsked) {
             long long growth = std::numeric_limits<long long>::max();
             for (int round = 0; round < 2; ++round) {
                 const long long before = static_cast<long long>(test::heapBytesInUse());
-                for (std::size_t i = 0; i < kRound; ++i) dispatch(path, asking, n++);
+                // A thread of its own, ended before the heap is weighed: the blocks a thread
+                // frees wait in its own cache, which counts as in use and moves with every
+                // request's sizes; a thread that ends gives them back.
+                std::thread([&] {
+                    for (std::size_t i = 0; i < kRound; ++i) dispatch(path, asking, n++);
+                }).join();
                 growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
             }
             EXPECT_LT(growth, static_cast<long long>(kRound) * kKeptBytesPerRead)

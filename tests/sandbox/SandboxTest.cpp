@@ -14,6 +14,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/OwnInstantScope.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -43,7 +44,9 @@ struct SandboxTest : ::testing::Test {
     httplib::Result post(const std::string& path, const std::string& token = {}) {
         httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
         if (!token.empty()) headers.emplace("token", token);
-        return client->Post(path.c_str(), headers, "{}", "application/json");
+        auto r = client->Post(path.c_str(), headers, "{}", "application/json");
+        test::answeredElseFail(r, "POST " + path);
+        return r;
     }
 };
 
@@ -81,7 +84,7 @@ TEST_F(SandboxTest, AnswersFromDataFilesWithTheStatusTypeAndLoginTheyDeclare) {
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.method) + " " + c.path);
         auto res = std::string(c.method) == "GET" ? client->Get(c.path) : post(c.path);
-        ASSERT_TRUE(res);
+        ASSERT_TRUE(test::answered(res));
         EXPECT_EQ(res->status, c.status);
         EXPECT_EQ(res->get_header_value("Content-Type"), c.contentType);
         if (c.body) EXPECT_EQ(res->body, c.body);
@@ -179,10 +182,10 @@ TEST_F(SandboxTest, BrokenDataFileAnswers500AndTheServerKeepsServing) {
     std::string token = sandbox->issueSession("A0001");
 
     auto broken = post("/vlhb/nau/broken.action", token);
-    ASSERT_TRUE(broken);
+    ASSERT_TRUE(test::answered(broken));
     EXPECT_EQ(broken->status, 500);
     auto fine = post("/vlhb/nau/fine.action");
-    ASSERT_TRUE(fine);
+    ASSERT_TRUE(test::answered(fine));
     EXPECT_EQ(fine->status, 200);
     EXPECT_EQ(fine->body, "[1,2]");
     sandbox->stop();  // waits for the workers, so every log line is written
@@ -210,9 +213,11 @@ TEST_F(SandboxTest, HandlersTakePrecedenceAndSeeTheSessionUser) {
     });
     std::string token = sandbox->issueSession("A0002");
     auto res = client->Post("/vlhb/au/whoami.action", {{"token", token}}, R"({"page": 2})", "application/json");
+    ASSERT_TRUE(test::answered(res));
     EXPECT_EQ(res->body, R"({"userNo":"A0002","page":"2"})");
     EXPECT_EQ(post("/vlhb/au/whoami.action")->status, 550);
     auto login = client->Post("/vlhb/login/doLogin.action?userNo=A0001", "", "application/json");
+    ASSERT_TRUE(test::answered(login));
     EXPECT_EQ(login->body, R"({"loginSuccess":false,"user":"A0001"})");
 }
 
@@ -267,16 +272,16 @@ TEST_F(SandboxTest, HostileRequestBodiesAreRefusedAndTheServerKeepsServing) {
     });
 
     auto big = client->Post("/vlhb/nau/echo.action", std::string(256 * 1024 + 1, ' '), "application/json");
-    ASSERT_TRUE(big);
+    ASSERT_TRUE(test::answered(big));
     EXPECT_EQ(big->status, 413);
 
     std::string deep = R"({"userNo":)" + std::string(60000, '[') + std::string(60000, ']') + "}";
     auto nested = client->Post("/vlhb/nau/echo.action", deep, "application/json");
-    ASSERT_TRUE(nested);
+    ASSERT_TRUE(test::answered(nested));
     EXPECT_EQ(nested->status, 413) << nested->body;
 
     auto fine = client->Post("/vlhb/nau/echo.action", R"({"userNo":"A0001"})", "application/json");
-    ASSERT_TRUE(fine);
+    ASSERT_TRUE(test::answered(fine));
     EXPECT_EQ(fine->body, R"({"userNo":"A0001","isJson":true})");
 }
 
@@ -293,11 +298,11 @@ TEST_F(SandboxTest, PathsAndParametersThatAreNoUtf8AreAnsweredInJson) {
 
     // Over HTTP too: an escaped byte in the path or a parameter.
     auto escaped = client->Get("/vlhb/nau/%8E.action");
-    ASSERT_TRUE(escaped);
+    ASSERT_TRUE(test::answered(escaped));
     EXPECT_EQ(escaped->status, 404);
     EXPECT_TRUE(parseJson(escaped->body));
     auto echoed = client->Get("/vlhb/nau/echo.action?name=%C0%AF%E6");
-    ASSERT_TRUE(echoed);
+    ASSERT_TRUE(test::answered(echoed));
     EXPECT_EQ(echoed->status, 200);
     auto body = parseJson(echoed->body);
     ASSERT_TRUE(body) << echoed->body;

@@ -16,6 +16,7 @@
 #include "sandbox/attendance/AttendanceBook.h"
 #include "sandbox/attendance/CampusHolidays.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 
@@ -572,7 +573,8 @@ protected:
         if (jsonText(doc, "htmlTitle").empty() || jsonText(doc, "htmlContentUrl").empty())
             found.push_back("document " + id + " opens without a title or page");
         else if (auto page = client->Get(("/vlhb/resources/download/" + jsonText(doc, "htmlContentUrl")).c_str()); !page || page->status != 200)
-            found.push_back("document " + id + ": its page " + jsonText(doc, "htmlContentUrl") + " is not served");
+            found.push_back("document " + id + ": its page " + jsonText(doc, "htmlContentUrl") + " is not served" +
+                            (page ? std::string() : ": " + test::clientError(page)));
         return doc;
     }
 

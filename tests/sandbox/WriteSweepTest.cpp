@@ -20,6 +20,7 @@
 #include "tests/support/Mp3Samples.h"
 #include "tests/support/ProcessSize.h"
 #include "tests/support/SandboxCalls.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -218,7 +219,7 @@ protected:
             for (const auto& [key, value] : body.items()) params.emplace(key, jsonAsText(value));
             return client->Post(("/" + request.path).c_str(), headers, params);
         }();
-        if (!r) return {0, {}};
+        if (!test::answeredElseFail(r, "POST /" + request.path)) return {0, {}};
         return {r->status, r->body};
     }
     // The same, answered in-process on this thread: what a server thread builds for

@@ -8,6 +8,7 @@
 
 #include "platform/foundation/Json.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/ClientErrors.h"
 #include "tests/support/TempHome.h"
 
 namespace hv::test {
@@ -31,23 +32,25 @@ struct LoopbackSandboxTest : ::testing::Test {
         a0002 = sandbox->issueSession("A0002");
     }
     // A JSON POST to "/vlhb/<path>" with the token (none when empty); the status (0 when
-    // nothing came back) and the answer's JSON. A null body goes as an empty one.
+    // nothing came back, and the test fails saying why) and the answer's JSON. A null body
+    // goes as an empty one.
     std::pair<int, hv::Json> postJson(const std::string& path, const hv::Json& body, const std::string& token) {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("token", token);
         auto r = client->Post(("/vlhb/" + path).c_str(), headers, body.is_null() ? std::string() : body.dump(),
                               "application/json");
-        if (!r) return {0, hv::Json()};
+        if (!answeredElseFail(r, "POST /vlhb/" + path)) return {0, hv::Json()};
         return {r->status, hv::parseJson(r->body).value_or(hv::Json())};
     }
     // The same POST as the app's web requests send it ("x-requested-with"): the answer's
-    // JSON with its status under "$status"; null when nothing came back.
+    // JSON with its status under "$status"; null when nothing came back (the test fails
+    // saying why).
     hv::Json postWithStatus(const std::string& path, const std::string& token, const hv::Json& body) {
         httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
         if (!token.empty()) headers.emplace("token", token);
         auto r = client->Post(("/vlhb/" + path).c_str(), headers, body.is_null() ? std::string() : body.dump(),
                               "application/json");
-        if (!r) return nullptr;
+        if (!answeredElseFail(r, "POST /vlhb/" + path)) return nullptr;
         hv::Json answer = hv::parseJson(r->body).value_or(hv::Json::object());
         answer["$status"] = r->status;
         return answer;

@@ -8,6 +8,7 @@
 #include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -31,7 +32,7 @@ struct ParcelRoutesTest : ::testing::Test {
         return out;
     }
     static Json read(const httplib::Result& res) {
-        if (!res) return nullptr;
+        if (!test::answeredElseFail(res, "a parcel request")) return nullptr;
         Json answer = parseJson(res->body).value_or(Json::object());
         answer["$status"] = res->status;
         return answer;

@@ -10,6 +10,7 @@
 #include "platform/draw/PdfDocument.h"
 #include "platform/media/VideoFile.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv::sandbox;
 
@@ -34,7 +35,7 @@ struct ChapterDownloadRoutesTest : ::testing::Test {
 
 TEST_F(ChapterDownloadRoutesTest, RangesAreAnsweredAsADownloadServerDoes) {
     auto whole = get(kVideo);
-    ASSERT_TRUE(whole);
+    ASSERT_TRUE(test::answered(whole));
     ASSERT_EQ(whole->status, 200);
     ASSERT_EQ(whole->body.size(), 3145728u);
     const std::string tag = whole->get_header_value("ETag");
@@ -66,7 +67,7 @@ TEST_F(ChapterDownloadRoutesTest, RangesAreAnsweredAsADownloadServerDoes) {
         httplib::Headers headers{{"Range", c.range}};
         if (!c.ifRange.empty()) headers.emplace("If-Range", c.ifRange);
         auto res = get(kVideo, headers);
-        ASSERT_TRUE(res) << c.name;
+        ASSERT_TRUE(test::answered(res)) << c.name;
         EXPECT_EQ(res->status, c.status) << c.name;
         EXPECT_EQ(res->get_header_value("Content-Range"), c.contentRange) << c.name;
         if (c.status != 416) EXPECT_TRUE(res->body == whole->body.substr(c.from)) << c.name;
@@ -86,7 +87,7 @@ TEST_F(ChapterDownloadRoutesTest, SampleVideosAreClipsThatDecodeFromTheirStart) 
                  {"/kvt/resources/download/courseware/kj001/extinguisher.mp4", 90}};
     for (const auto& c : cases) {
         auto start = get(c.path, {{"Range", "bytes=0-262143"}});
-        ASSERT_TRUE(start) << c.path;
+        ASSERT_TRUE(test::answered(start)) << c.path;
         ASSERT_EQ(start->status, 206) << c.path;
         const std::string range = start->get_header_value("Content-Range");
         const auto total = std::stoll(range.substr(range.rfind('/') + 1));
@@ -101,7 +102,7 @@ TEST_F(ChapterDownloadRoutesTest, SampleVideosAreClipsThatDecodeFromTheirStart) 
 
 TEST_F(ChapterDownloadRoutesTest, OneFileComesWithoutALengthAndLargeOnesAtTheSetPace) {
     auto rules = get("/kvt/resources/download/courseware/kj002/rules.pdf");
-    ASSERT_TRUE(rules);
+    ASSERT_TRUE(test::answered(rules));
     EXPECT_EQ(rules->status, 200);
     EXPECT_FALSE(rules->has_header("Content-Length"));
     EXPECT_EQ(rules->get_header_value("Transfer-Encoding"), "chunked");
@@ -116,7 +117,7 @@ TEST_F(ChapterDownloadRoutesTest, OneFileComesWithoutALengthAndLargeOnesAtTheSet
     sandbox.setDownloadRate(8 << 20);  // 3 MB at 8 MB a second: at least a third of a second
     const auto start = std::chrono::steady_clock::now();
     auto slow = get(kVideo);
-    ASSERT_TRUE(slow);
+    ASSERT_TRUE(test::answered(slow));
     EXPECT_EQ(slow->body.size(), 3145728u);
     EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
     EXPECT_EQ(slow->get_header_value("Content-Length"), "3145728");
@@ -125,7 +126,7 @@ TEST_F(ChapterDownloadRoutesTest, OneFileComesWithoutALengthAndLargeOnesAtTheSet
     sandbox.setDownloadRate(64 << 10);
     const auto asked = std::chrono::steady_clock::now();
     auto range = get(kVideo, {{"Range", "bytes=262144-327679"}});
-    ASSERT_TRUE(range);
+    ASSERT_TRUE(test::answered(range));
     EXPECT_EQ(range->status, 206);
     EXPECT_EQ(range->body.size(), 65536u);
     EXPECT_GE(std::chrono::steady_clock::now() - asked, std::chrono::milliseconds(900));
@@ -134,7 +135,7 @@ TEST_F(ChapterDownloadRoutesTest, OneFileComesWithoutALengthAndLargeOnesAtTheSet
 TEST_F(ChapterDownloadRoutesTest, LearnersPortraitsAreServedUnderBothContextPaths) {
     for (const char* path : {"/kvt/resources/download/portrait/A0002.jpg", "/vlhb/resources/download/portrait/A0002.jpg"}) {
         auto res = get(path);
-        ASSERT_TRUE(res) << path;
+        ASSERT_TRUE(test::answered(res)) << path;
         EXPECT_EQ(res->status, 200) << path;
         EXPECT_EQ(res->body.substr(0, 2), "\xFF\xD8") << path;
     }

@@ -5,6 +5,7 @@
 #include "sandbox/AccountBook.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -34,7 +35,7 @@ struct CoursewareDetailRoutesTest : ::testing::Test {
         const std::string path = "/vlhb/kvt/mobilejuri/" + operation;
         auto res = method == "GET" ? client->Get(path.c_str(), headers)
                                    : client->Post(path.c_str(), headers, body.dump(), "application/json");
-        if (!res) return {0, nullptr};
+        if (!test::answeredElseFail(res, method + " " + path)) return {0, nullptr};
         auto parsed = parseJson(res->body);
         return {res->status, parsed ? *parsed : Json(nullptr)};
     }

@@ -3,6 +3,7 @@
 
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -28,7 +29,7 @@ struct ExamRoutesTest : ::testing::Test {
         const std::string path = "/vlhb/kvt/mobilejuri/" + operation;
         auto res = body.is_null() ? client->Get(path.c_str(), headers)
                                   : client->Post(path.c_str(), headers, body.dump(), "application/json");
-        if (!res) return {0, nullptr};
+        if (!test::answeredElseFail(res, path)) return {0, nullptr};
         auto parsed = parseJson(res->body);
         return {res->status, parsed ? *parsed : Json(nullptr)};
     }

@@ -5,6 +5,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -28,20 +29,20 @@ struct LearnerRoutesTest : ::testing::Test {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("token", token);
         auto res = client->Get(("/vlhb/" + path).c_str(), headers);
-        if (!res) return {0, nullptr};
+        if (!test::answeredElseFail(res, "GET /vlhb/" + path)) return {0, nullptr};
         return {res->status, parseJson(res->body).value_or(Json(nullptr))};
     }
     std::pair<int, Json> post(const std::string& path, const Json& body, const std::string& token) {
         httplib::Headers headers{{"token", token}};
         auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!res) return {0, nullptr};
+        if (!test::answeredElseFail(res, "POST /vlhb/" + path)) return {0, nullptr};
         return {res->status, parseJson(res->body).value_or(Json(nullptr))};
     }
     std::pair<int, Json> upload(const std::string& path, const std::string& bytes, const std::string& token) {
         httplib::Headers headers{{"token", token}};
         httplib::MultipartFormDataItems items{{"fileInfo", bytes, "A0002.png", "image/png"}};
         auto res = client->Post(("/vlhb/" + path).c_str(), headers, items);
-        if (!res) return {0, nullptr};
+        if (!test::answeredElseFail(res, "an upload to /vlhb/" + path)) return {0, nullptr};
         return {res->status, parseJson(res->body).value_or(Json(nullptr))};
     }
     Json rankings(const std::string& token, const std::string& from = "2015-01-01T00:00:00",
@@ -199,7 +200,7 @@ TEST_F(LearnerRoutesTest, TheHeadImageIsOnePngPerEmployeeWithinTheSizeLimit) {
     EXPECT_EQ(jsonText(get("mobilejuri/queryUserInfo.htmx", token).second["userBean"], "portraitPath"),
               "portrait/A0002.png");
     auto picture = client->Get("/vlhb/resources/download/portrait/A0002.png");
-    ASSERT_TRUE(picture);
+    ASSERT_TRUE(test::answered(picture));
     EXPECT_EQ(picture->body.size(), kHalfAMegabyte);
 }
 

@@ -5,6 +5,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -26,13 +27,13 @@ struct LearningRoutesTest : ::testing::Test {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("token", token);
         auto res = client->Get(("/vlhb/kvt/mobilejuri/" + query).c_str(), headers);
-        if (!res || res->status != 200) return nullptr;
+        if (!test::answeredElseFail(res, "GET " + query) || res->status != 200) return nullptr;
         auto parsed = parseJson(res->body);
         return parsed ? *parsed : Json(nullptr);
     }
     Json post(const std::string& operation, const Json& body) {
         auto res = client->Post(("/vlhb/kvt/mobilejuri/" + operation).c_str(), body.dump(), "application/json");
-        if (!res || res->status != 200) return nullptr;
+        if (!test::answeredElseFail(res, "POST " + operation) || res->status != 200) return nullptr;
         auto parsed = parseJson(res->body);
         return parsed ? *parsed : Json(nullptr);
     }
@@ -89,7 +90,7 @@ TEST_F(LearningRoutesTest, CarouselHasAnItemWithoutPictureAndCoversAreServed) {
     std::string cover = jsonText(get("queryNews.action?page=1&limit=1")["coursewareList"][0], "coverImgUrl");
     ASSERT_FALSE(cover.empty());
     auto res = client->Get(("/kvt/resources/download/" + cover).c_str());
-    ASSERT_TRUE(res);
+    ASSERT_TRUE(test::answered(res));
     EXPECT_EQ(res->status, 200);
     EXPECT_EQ(res->body.substr(1, 3), "PNG");
 }

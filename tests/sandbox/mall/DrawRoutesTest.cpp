@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -22,7 +23,7 @@ struct DrawRoutesTest : test::LoopbackSandboxTest {
     }
     Json get(const std::string& pathAndQuery) {
         auto r = client->Get(("/vlhb/" + pathAndQuery).c_str());
-        return r ? parseJson(r->body).value_or(Json()) : Json();
+        return test::answeredElseFail(r, "GET /vlhb/" + pathAndQuery) ? parseJson(r->body).value_or(Json()) : Json();
     }
     std::pair<int, Json> buy(long long draw, Json quantity, const std::string& token) {
         return post("grouponAu/BonusGoods_insertOrder.action",

@@ -5,6 +5,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -32,7 +33,9 @@ struct GroupOrderRoutesTest : ::testing::Test {
     httplib::Result post(const std::string& path, const Json& body, const std::string& withToken) {
         httplib::Headers headers;
         if (!withToken.empty()) headers.emplace("token", withToken);
-        return client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
+        auto r = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
+        test::answeredElseFail(r, "POST /vlhb/" + path);
+        return r;
     }
     static Json order(long long goods, Json choices, Json quantity = "2") {
         return Json{{"orderInfo",
@@ -56,7 +59,7 @@ struct GroupOrderRoutesTest : ::testing::Test {
 
 TEST_F(GroupOrderRoutesTest, TheItemAndItsAttributesAnswerWithoutALogin) {
     auto item = post("grouponNau/Group_queryGroupItemInfo.action", Json{{"groupGoodsId", 500}}, "");
-    ASSERT_TRUE(item);
+    ASSERT_TRUE(test::answered(item));
     Json goods = parseJson(item->body).value_or(Json())["groupGoods"];
     ASSERT_EQ(goods.size(), 1u);
     EXPECT_EQ(goods[0]["goodsName"], "保溫杯 第1款");
@@ -69,10 +72,10 @@ TEST_F(GroupOrderRoutesTest, TheItemAndItsAttributesAnswerWithoutALogin) {
                     .value_or(Json())["groupGoods"]
                     .empty());
     auto page = client->Get("/vlhb/resources/download/upload/mall/desc/cup/desc.html");
-    ASSERT_TRUE(page);
+    ASSERT_TRUE(test::answered(page));
     EXPECT_EQ(page->status, 200);
     auto style = client->Get("/vlhb/resources/shopDesc.css");
-    ASSERT_TRUE(style);
+    ASSERT_TRUE(test::answered(style));
     EXPECT_NE(style->body.find("img"), std::string::npos);
 }
 
@@ -131,7 +134,7 @@ TEST_F(GroupOrderRoutesTest, OrdersOutsideTheRulesAreRefused) {
     };
     for (const Case& c : cases) {
         auto answer = post("grouponAu/Group_insertNewOrder.action", c.body, c.token);
-        ASSERT_TRUE(answer) << c.why;
+        ASSERT_TRUE(test::answered(answer)) << c.why;
         EXPECT_EQ(answer->status, c.status) << c.why << ": " << answer->body;
     }
 }
@@ -146,7 +149,7 @@ TEST_F(GroupOrderRoutesTest, AnAttributeIsKeptAsTheGoodsHoldItWithNothingOfTheBo
     Json big = choice(9002, "500ml");
     big["groupAttributeValueId"] = Json{{"nested", std::string(4096, 'y')}};
     auto answer = post("grouponAu/Group_insertNewOrder.action", order(500, Json::array({red, big}), "1"), token);
-    ASSERT_TRUE(answer);
+    ASSERT_TRUE(test::answered(answer));
     ASSERT_EQ(answer->status, 200) << answer->body.substr(0, 300);
     const Json made = parseJson(answer->body).value_or(Json())["orderInfo"];
     const std::string orderNo = jsonText(made, "orderNo");
@@ -155,7 +158,7 @@ TEST_F(GroupOrderRoutesTest, AnAttributeIsKeptAsTheGoodsHoldItWithNothingOfTheBo
          {{"groupAttributeId", 9002}, {"groupGoodsId", 500}, {"attTypeName", "容量"}, {"attributeValue", "500ml"}, {"orderNo", orderNo}}});
     EXPECT_TRUE(made["groupOrderAttr"] == expected) << made["groupOrderAttr"].dump().substr(0, 400);
     auto list = post("grouponAu/MyOrder_queryOrders.action", Json{{"page", 1}, {"pageSize", 10}, {"state", "1"}}, token);
-    ASSERT_TRUE(list);
+    ASSERT_TRUE(test::answered(list));
     const std::string listed = list->body;
     EXPECT_TRUE(listed.find("sweepUnknownKey") == std::string::npos);
     EXPECT_TRUE(listed.find("請撥打") == std::string::npos);
@@ -166,7 +169,7 @@ TEST_F(GroupOrderRoutesTest, AnAttributeIsKeptAsTheGoodsHoldItWithNothingOfTheBo
 // A body that leaves the list out is answered, never the end of the server.
 TEST_F(GroupOrderRoutesTest, AnOrderWithoutTheAttributeListIsTakenForGoodsWithoutAttributes) {
     auto answer = post("grouponAu/Group_insertNewOrder.action", withoutAttributeList(501), token);
-    ASSERT_TRUE(answer);
+    ASSERT_TRUE(test::answered(answer));
     ASSERT_EQ(answer->status, 200) << answer->body;
     Json made = parseJson(answer->body).value_or(Json())["orderInfo"];
     EXPECT_EQ(made["totalPrice"], "10.00");

@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -27,7 +28,7 @@ struct MallRoutesTest : ::testing::Test {
     }
     Json get(const std::string& path, const httplib::Params& params = {}) {
         auto res = client->Get(("/vlhb/grouponNau/" + path).c_str(), params, httplib::Headers{});
-        if (!res || res->status != 200) return nullptr;
+        if (!test::answeredElseFail(res, "GET /vlhb/grouponNau/" + path) || res->status != 200) return nullptr;
         return parseJson(res->body).value_or(Json());
     }
     std::vector<std::string> shopNames(const httplib::Params& params) {
@@ -83,7 +84,7 @@ namespace {
 TEST_F(MallRoutesTest, OlderListsFilterSortAndCarryTheirTotal) {
     auto post = [&](const std::string& path, const Json& body) {
         auto res = client->Post(("/vlhb/nau/" + path).c_str(), body.dump(), "application/json");
-        return res && res->status == 200 ? parseJson(res->body).value_or(Json()) : Json();
+        return test::answeredElseFail(res, "POST /vlhb/nau/" + path) && res->status == 200 ? parseJson(res->body).value_or(Json()) : Json();
     };
     Json front = post("groupon_queryGrouponInfos.action", Json{{"page", 1}, {"pageSize", 10}});
     ASSERT_TRUE(front.is_object());

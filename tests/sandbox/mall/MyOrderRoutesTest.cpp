@@ -9,6 +9,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -31,7 +32,7 @@ struct MyOrderRoutesTest : test::LoopbackSandboxTest {
     }
     Json get(const std::string& pathAndQuery) {
         auto r = client->Get(("/vlhb/" + pathAndQuery).c_str());
-        return r ? parseJson(r->body).value_or(Json()) : Json();
+        return test::answeredElseFail(r, "GET /vlhb/" + pathAndQuery) ? parseJson(r->body).value_or(Json()) : Json();
     }
     Json ware(long long id) {
         return post("grouponNau/Shop_queryWaresInfo.action", Json{{"shopWaresId", id}}, "").second["shopWares"];
@@ -229,7 +230,7 @@ TEST_F(MyOrderRoutesTest, APublishedCommentLeadsTheWaresCommentsWithItsWriterGra
     httplib::MultipartFormDataItems parts{{"files", meal, "meal.jpg", "image/jpeg"}};
     httplib::Headers headers{{"token", a0001}};
     auto uploaded = client->Post(upload.c_str(), headers, parts);
-    ASSERT_TRUE(uploaded);
+    ASSERT_TRUE(test::answered(uploaded));
     const std::string group = jsonText(parseJson(uploaded->body).value_or(Json()), "affixGroupNo");
     ASSERT_FALSE(group.empty()) << uploaded->body;
     Json body = comment("A530001", 4.5, "菜很新鮮，分量足。");
@@ -247,7 +248,7 @@ TEST_F(MyOrderRoutesTest, APublishedCommentLeadsTheWaresCommentsWithItsWriterGra
     EXPECT_EQ(jsonText(newest, "orderNo"), "A530001");
     ASSERT_EQ(newest["imgInfoCommets"].size(), 1u) << newest.dump();
     auto picture = client->Get(("/vlhb/resources/download/" + jsonText(newest["imgInfoCommets"][0], "imgUrl")).c_str());
-    ASSERT_TRUE(picture);
+    ASSERT_TRUE(test::answered(picture));
     EXPECT_EQ(picture->body, meal);
     // The ware's page leads with it; the other ware has none of it; the order keeps it.
     Json page = ware(3001);
@@ -275,7 +276,7 @@ TEST_F(MyOrderRoutesTest, PublishedCommentsMoveTheWaresGradeAndTheShopsCount) {
     auto olderShops = [&] {
         auto res = client->Post("/vlhb/nau/groupon_queryShopByCategoryNo.action",
                                 Json{{"categoryNo", ""}, {"page", 1}, {"pageSize", 20}}.dump(), "application/json");
-        return res ? parseJson(res->body).value_or(Json())["shops"] : Json();
+        return test::answeredElseFail(res, "the older shop list") ? parseJson(res->body).value_or(Json())["shops"] : Json();
     };
     Json shopList = get("grouponNau/Shop_queryShopsWithConditions.action?category=all&keyword=all&message=all&pageSize=20");
     const struct {
@@ -296,7 +297,7 @@ TEST_F(MyOrderRoutesTest, PublishedCommentsMoveTheWaresGradeAndTheShopsCount) {
     }
     // The older ware page carries the same grade.
     auto older = client->Post("/vlhb/nau/groupon_queryWaresById.action", Json{{"id", 3001}}.dump(), "application/json");
-    ASSERT_TRUE(older);
+    ASSERT_TRUE(test::answered(older));
     EXPECT_EQ(jsonDouble(parseJson(older->body).value_or(Json())["wares"], "fiveStarGrade"), 4.4) << older->body;
 }
 
@@ -437,7 +438,7 @@ TEST_F(MyOrderRoutesTest, ACommentShowsOnlyItsGroupsPicturesAndAtMostFour) {
     httplib::MultipartFormDataItems five;
     for (int i = 0; i < 5; ++i) five.push_back({"files", test::samplePicture(), "meal.jpg", "image/jpeg"});
     auto uploaded = client->Post("/vlhb/hvAffix/uploadImgs.action", httplib::Headers{{"token", a0002}}, five);
-    ASSERT_TRUE(uploaded);
+    ASSERT_TRUE(test::answered(uploaded));
     const std::string fiveGroup = jsonText(parseJson(uploaded->body).value_or(Json()), "affixGroupNo");
     ASSERT_FALSE(fiveGroup.empty()) << uploaded->body;
     struct Case {
@@ -456,7 +457,7 @@ TEST_F(MyOrderRoutesTest, ACommentShowsOnlyItsGroupsPicturesAndAtMostFour) {
         EXPECT_EQ(pictures.size(), c.pictures) << c.what << " " << pictures.dump();
         for (const Json& p : pictures) {
             auto file = client->Get(("/vlhb/resources/download/" + jsonText(p, "imgUrl")).c_str());
-            ASSERT_TRUE(file);
+            ASSERT_TRUE(test::answered(file));
             EXPECT_TRUE(decodePicture(file->body)) << c.what << " " << jsonText(p, "imgUrl");
         }
     }

@@ -5,6 +5,7 @@
 #include "sandbox/SeedFiles.h"
 #include "sandbox/mall/RegionBook.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -25,7 +26,7 @@ struct RegionRoutesTest : ::testing::Test {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("token", token);
         auto res = client->Post(("/vlhb/grouponAu/" + path).c_str(), headers, body, "application/json");
-        if (!res) return {0, nullptr};
+        if (!test::answeredElseFail(res, "POST /vlhb/grouponAu/" + path)) return {0, nullptr};
         return {res->status, parseJson(res->body).value_or(Json())};
     }
 };

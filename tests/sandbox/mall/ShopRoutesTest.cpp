@@ -3,6 +3,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -24,7 +25,7 @@ struct ShopRoutesTest : ::testing::Test {
         httplib::Headers headers;
         if (!token.empty()) headers.emplace("token", token);
         auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!res) return {0, nullptr};
+        if (!test::answeredElseFail(res, "POST /vlhb/" + path)) return {0, nullptr};
         return {res->status, parseJson(res->body).value_or(Json())};
     }
     std::pair<int, Json> take(const std::string& token, long long offer, const Json& extra = Json::object()) {

@@ -7,6 +7,7 @@
 #include "sandbox/mall/OrderCodes.h"
 #include "sandbox/mall/WareOrderBook.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -34,13 +35,13 @@ struct WareRoutesTest : ::testing::Test {
         httplib::Headers headers;
         if (!withToken.empty()) headers.emplace("token", withToken);
         auto result = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!result) return {0, Json()};
+        if (!test::answeredElseFail(result, "POST /vlhb/" + path)) return {0, Json()};
         return {result->status, parseJson(result->body).value_or(Json())};
     }
     Json comments(int page) {
         auto result = client->Get(("/vlhb/grouponNau/Shop_queryAllCommets.action?pageSize=10&page=" + std::to_string(page) +
                                    "&shopWaresId=3001").c_str());
-        return result ? parseJson(result->body).value_or(Json()) : Json();
+        return test::answeredElseFail(result, "the comments") ? parseJson(result->body).value_or(Json()) : Json();
     }
     static Json order(Json quantity, long long ware = 3001) {
         return Json{{"orderInfo",
@@ -66,7 +67,7 @@ TEST_F(WareRoutesTest, AWareComesWithItsSetsNewestCommentsAndShopToAnyone) {
     EXPECT_EQ(comments(3)["waresCommets"].size(), 5u);
     EXPECT_EQ(comments(3)["total"], 25);
     auto page = client->Get("/vlhb/resources/download/upload/mall/desc/ware3001/desc.html");
-    ASSERT_TRUE(page);
+    ASSERT_TRUE(test::answered(page));
     EXPECT_EQ(page->status, 200);
 }
 

@@ -9,6 +9,7 @@
 #include "sandbox/SeedFiles.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -31,7 +32,7 @@ struct MeetingProfileRoutesTest : test::LoopbackSandboxTest {
         if (!group.empty()) items.push_back({"affixGroupNo", group, "", ""});
         for (int i = 0; i < pictures; ++i) items.push_back({"files", test::samplePicture(), "p.jpg", "image/jpeg"});
         auto res = client->Post("/vlhb/hr/uploadImgs.action", {{"token", token}}, items);
-        if (!res || res->status != 200) return {};
+        if (!test::answeredElseFail(res, "an upload") || res->status != 200) return {};
         return jsonText(parseJson(res->body).value_or(Json::object()), "affixGroupNo");
     }
     static Json profile(const std::string& group) {
@@ -241,11 +242,11 @@ TEST_F(MeetingProfileRoutesTest, AProfileShowsItsGroupsPhotosAsTheyAreWhenRead) 
 
     for (Json& gone : before) {
         auto res = client->Get(("/vlhb/resources/download/" + relative(gone)).c_str());
-        ASSERT_TRUE(res);
+        ASSERT_TRUE(test::answered(res));
         EXPECT_EQ(res->status, 404) << relative(gone);
     }
     auto res = client->Get(("/vlhb/resources/download/" + expected[1]).c_str());
-    ASSERT_TRUE(res);
+    ASSERT_TRUE(test::answered(res));
     EXPECT_EQ(res->status, 200);
 }
 

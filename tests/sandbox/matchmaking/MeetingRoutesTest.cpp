@@ -5,6 +5,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -28,7 +29,7 @@ struct MeetingRoutesTest : ::testing::Test {
         httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}};
         if (!token.empty()) headers.emplace("token", token);
         auto res = client->Post(("/vlhb/hr/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!res) return nullptr;
+        if (!test::answeredElseFail(res, "POST /vlhb/hr/" + path)) return nullptr;
         Json answer = parseJson(res->body).value_or(Json::object());
         answer["$status"] = res->status;
         return answer;

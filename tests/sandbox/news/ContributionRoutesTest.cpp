@@ -9,6 +9,7 @@
 #include "tests/support/RepeatedText.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using hv::test::repeated;
@@ -32,7 +33,7 @@ struct ContributionRoutesTest : ::testing::Test {
         httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}, {"token", token}};
         auto res = client->Post("/vlhb/hr/Contribute_queryContributeNumByMonth.action", headers,
                                 Json{{"keyword", month}}.dump(), "application/json");
-        if (!res) return {0, ""};
+        if (!test::answeredElseFail(res, "the counts of " + month)) return {0, ""};
         auto parsed = parseJson(res->body);
         std::string submitted;
         if (res->status == 200 && parsed)

@@ -5,6 +5,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/CampusInstant.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -25,7 +26,7 @@ struct MessageRoutesTest : ::testing::Test {
     Json post(const std::string& path, const std::string& token, const Json& body = Json::object()) {
         httplib::Headers headers{{"x-requested-with", "XMLHttpRequest"}, {"token", token}};
         auto res = client->Post(("/vlhb/" + path).c_str(), headers, body.dump(), "application/json");
-        if (!res || res->status != 200) return nullptr;
+        if (!test::answeredElseFail(res, "POST /vlhb/" + path) || res->status != 200) return nullptr;
         auto parsed = parseJson(res->body);
         return parsed ? *parsed : Json(nullptr);
     }

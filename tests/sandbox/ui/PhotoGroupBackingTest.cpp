@@ -10,6 +10,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -44,7 +45,7 @@ struct Server {
         client.set_read_timeout(60, 0);
         auto r = client.Post(("/vlhb/" + path).c_str(), httplib::Headers{{"token", token}}, body.dump(),
                              "application/json");
-        if (!r) return {};
+        if (!test::answeredElseFail(r, "POST /vlhb/" + path)) return {};
         return {r->status, jsonText(parseJson(r->body).value_or(Json::object()), "errormessage")};
     }
 };

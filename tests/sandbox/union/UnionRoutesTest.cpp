@@ -4,6 +4,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
 #include "tests/support/SandboxCalls.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -183,7 +184,7 @@ TEST_F(UnionRoutesTest, TheAllianceAnnouncementAndTheClubPicturesAreServed) {
     for (const char* path : {"/vlhb/resources/download/union/logo/photo.png", "/vlhb/resources/download/union/bg/photo.png",
                              "/vlhb/resources/download/pubnotice/html/union/16697836.html"}) {
         auto res = client->Get(path);
-        ASSERT_TRUE(res) << path;
+        ASSERT_TRUE(test::answered(res)) << path;
         EXPECT_EQ(res->status, 200) << path;
     }
 }
@@ -235,11 +236,11 @@ TEST_F(UnionRoutesTest, PolicyDocumentsCarryCompletePictureAddressesThatAreServe
     const std::string prefix = "http://127.0.0.1:" + std::to_string(sandbox->port()) + "/";
     ASSERT_EQ(url.rfind(prefix, 0), 0u) << url;
     auto picture = client->Get(("/" + url.substr(prefix.size())).c_str());
-    ASSERT_TRUE(picture);
+    ASSERT_TRUE(test::answered(picture));
     EXPECT_EQ(picture->status, 200);
     EXPECT_TRUE(menu["webMenuList"][2]["htmlDocList"].empty());
     auto page = client->Get(("/vlhb/resources/download/" + std::string(docs[0]["htmlContentUrl"])).c_str());
-    ASSERT_TRUE(page);
+    ASSERT_TRUE(test::answered(page));
     EXPECT_EQ(page->status, 200);
 }
 

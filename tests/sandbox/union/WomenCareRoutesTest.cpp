@@ -11,6 +11,7 @@
 #include "sandbox/SeedFiles.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -402,7 +403,7 @@ TEST_F(WomenCareRoutesTest, TwoSavesAtOnceKeepTheBoundOfOpenFilings) {
             auto answer = client.Post("/vlhb/hr/specialWomanApply_insertWomanApply.action", {{"token", mine}},
                                       Json{{"womanB", pregnancy(photos[i])}, {"deptNo", "D100"}}.dump(),
                                       "application/json");
-            statuses[i] = answer ? answer->status : 0;
+            statuses[i] = test::answeredElseFail(answer, "a filing") ? answer->status : 0;
         });
     for (auto& saver : savers) saver.join();
     EXPECT_EQ(heldFilings(), 10u);

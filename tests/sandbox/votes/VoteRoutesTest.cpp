@@ -3,6 +3,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/ClientErrors.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -90,16 +91,16 @@ TEST_F(VoteRoutesTest, PicturesThumbnailsAndArticlesLieInThePaperFolder) {
     for (const char* path : {"/vlhb/resources/download/qss/items/2016/06/dish-beef.png",
                              "/vlhb/resources/download/qss/items/2016/06/m/dish-beef.png"}) {
         auto res = client->Get(path);
-        ASSERT_TRUE(res) << path;
+        ASSERT_TRUE(test::answered(res)) << path;
         EXPECT_EQ(res->status, 200) << path;
         EXPECT_EQ(res->body.substr(1, 3), "PNG") << path;
     }
     auto article = client->Get("/vlhb/resources/download/qss/articles/canteen-plan.html");
-    ASSERT_TRUE(article);
+    ASSERT_TRUE(test::answered(article));
     EXPECT_NE(parseJson(article->body).value_or(Json::object())["body"].get<std::string>().find("<img src=\"articles/img/"),
               std::string::npos);
     auto outside = client->Get("/vlhb/resources/download/qss/../votes.json");
-    ASSERT_TRUE(outside);
+    ASSERT_TRUE(test::answered(outside));
     EXPECT_NE(outside->status, 200);
 }
 
