@@ -723,7 +723,8 @@ const std::map<std::string, std::string>& stricterRules() {
     static const std::map<std::string, std::string> rules = {
         {"bank card drafts", "有正在審核的銀行卡變更申請單，暫不能申請！"},
         {"bed application drafts", "該床位在所選期間已被申請！"},
-        {"cash gift drafts", "此生育證號已申請過生育禮金，不能重複申請！"},
+        // One birth gift a child, met by its certificate number or by the child itself.
+        {"cash gift drafts", "已申請過生育禮金，不能重複申請！"},
         {"open women's filings", "已有懷孕備案記錄在申請中！"},
         {"song requests under review", "同一月份播放的點歌已達20筆，請改選其他月份！"},
     };
