@@ -101,18 +101,18 @@ TEST_F(SandboxTest, LoginGroupsAcceptOnlySessionsIssuedInThisRun) {
 
     for (const char* path : {"/vlhb/hr/LeaveApply_queryLeavesByPage.action", "/vlhb/kvt/mobilejuri/course.action"}) {
         SCOPED_TRACE(path);
-        EXPECT_EQ(post(path)->status, 550);
-        EXPECT_EQ(post(path, "not-a-session")->status, 550);
-        EXPECT_EQ(post(path, token)->status, 200);
+        EXPECT_EQ(test::statusOf(post(path)), 550);
+        EXPECT_EQ(test::statusOf(post(path, "not-a-session")), 550);
+        EXPECT_EQ(test::statusOf(post(path, token)), 200);
     }
 
     // The token check answers the account's user record.
     auto res = post("/vlhb/au/queryUser.action", token);
-    ASSERT_EQ(res->status, 200);
+    ASSERT_EQ(test::statusOf(res), 200);
     Json answer = parseJson(res->body).value_or(Json());
     EXPECT_EQ(answer["loginUserInfo"]["userNo"], "A0001");
     EXPECT_TRUE(answer.contains("ownToTestDept"));
-    EXPECT_EQ(post("/vlhb/au/queryUser.action")->status, 550);
+    EXPECT_EQ(test::statusOf(post("/vlhb/au/queryUser.action")), 550);
 
     // A restarted server knows none of the old sessions.
     Sandbox restarted(data);
@@ -215,7 +215,7 @@ TEST_F(SandboxTest, HandlersTakePrecedenceAndSeeTheSessionUser) {
     auto res = client->Post("/vlhb/au/whoami.action", {{"token", token}}, R"({"page": 2})", "application/json");
     ASSERT_TRUE(test::answered(res));
     EXPECT_EQ(res->body, R"({"userNo":"A0002","page":"2"})");
-    EXPECT_EQ(post("/vlhb/au/whoami.action")->status, 550);
+    EXPECT_EQ(test::statusOf(post("/vlhb/au/whoami.action")), 550);
     auto login = client->Post("/vlhb/login/doLogin.action?userNo=A0001", "", "application/json");
     ASSERT_TRUE(test::answered(login));
     EXPECT_EQ(login->body, R"({"loginSuccess":false,"user":"A0001"})");

@@ -44,4 +44,10 @@ inline bool answeredElseFail(const httplib::Result& result, const std::string& r
     return false;
 }
 
+// The status and body of `result`, 0 and empty when it holds no answer: for a check on an
+// answer the test has already asked for, so that a missing one fails it instead of ending
+// the program.
+inline int statusOf(const httplib::Result& result) { return result ? result->status : 0; }
+inline std::string bodyOf(const httplib::Result& result) { return result ? result->body : std::string(); }
+
 }  // namespace hv::test

@@ -40,7 +40,7 @@ TEST_F(ChapterDownloadRoutesTest, RangesAreAnsweredAsADownloadServerDoes) {
     ASSERT_EQ(whole->body.size(), 3145728u);
     const std::string tag = whole->get_header_value("ETag");
     ASSERT_FALSE(tag.empty());
-    EXPECT_EQ(get(kVideo)->body, whole->body);  // the same bytes on every request
+    EXPECT_EQ(test::bodyOf(get(kVideo)), whole->body);  // the same bytes on every request
 
     struct Case {
         const char* name;

@@ -65,10 +65,10 @@ TEST_F(GroupOrderRoutesTest, TheItemAndItsAttributesAnswerWithoutALogin) {
     EXPECT_EQ(goods[0]["goodsName"], "保溫杯 第1款");
     EXPECT_EQ(goods[0]["descFileUrl"], "upload/mall/desc/cup/desc.html");
     auto attributes = post("grouponNau/Group_queryAttributeInfo.action", Json{{"groupGoodsId", 500}}, "");
-    Json list = parseJson(attributes->body).value_or(Json())["groupGoods"][0]["groupAttribute"];
+    Json list = parseJson(test::bodyOf(attributes)).value_or(Json())["groupGoods"][0]["groupAttribute"];
     ASSERT_EQ(list.size(), 2u);
     EXPECT_EQ(list[1]["attTypeName"], "容量");
-    EXPECT_TRUE(parseJson(post("grouponNau/Group_queryGroupItemInfo.action", Json{{"groupGoodsId", 1}}, "")->body)
+    EXPECT_TRUE(parseJson(test::bodyOf(post("grouponNau/Group_queryGroupItemInfo.action", Json{{"groupGoodsId", 1}}, "")))
                     .value_or(Json())["groupGoods"]
                     .empty());
     auto page = client->Get("/vlhb/resources/download/upload/mall/desc/cup/desc.html");
