@@ -1,5 +1,6 @@
 #include "account/AccountFormTableViewController.h"
 
+#include "account/LoginClientParams.h"
 #include "account/LoginViewController.h"
 #include "platform/core/Guarded.h"
 #include "platform/ui/TextField.h"
@@ -165,7 +166,7 @@ void AccountFormTableViewController::sendCodeToTelephoneOnFile(const std::string
 
     if (!isTelecomPhone_) {
         ServerRequest::post("nau/querySmsCode.action")
-            .params(hv::Json{{"userNo", userNoText}, {"telphone", number}})
+            .params(LoginClientParams::codeRequest(userNoText, number))
             .busy("驗證碼獲取中...")
             .send(this,
                   [this](const hv::Json& answer) {

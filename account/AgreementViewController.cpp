@@ -138,13 +138,10 @@ void AgreementViewController::loginAnswered(const hv::Json& answer) {
     hv::RunLoop::main().schedule(hv::Seconds(kReturnDelay), hv::guarded(this, [this] {
         popBackToTabPage();
     }));
-    if (app.deviceToken && !app.deviceToken->empty()) {
-        ServerRequest::get("nau/welcomeService_updateUserDeviceWithUserNo.action")
-            .query("deviceToken", *app.deviceToken)
-            .query("userNo", app.userNo.value_or(""))
-            .send(this, [](const hv::Json&) {})
-            .orElse([](const hv::HttpError&) {});  // the device stays as the server had it
-    }
+    // The phone is tied to the new account as at every start: with the session just
+    // begun, since the server ties a device only to the session's own employee.
+    if (app.deviceToken && !app.deviceToken->empty() && app.userNo)
+        app.reportDeviceToken(*app.userNo, *app.deviceToken);
 }
 
 void AgreementViewController::popBackToTabPage() {

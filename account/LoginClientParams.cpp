@@ -18,3 +18,7 @@ hv::Json LoginClientParams::make(const std::string& userNo, const std::string& e
         {"clientOs", hv::format("%@ %@", hv::Device::systemName(), hv::Device::systemVersion())},
     };
 }
+
+hv::Json LoginClientParams::codeRequest(const std::string& userNo, const std::string& telphone) {
+    return hv::Json{{"userNo", userNo}, {"telphone", telphone}, {"clientImeiNo", hv::Device::identifierForVendor()}};
+}

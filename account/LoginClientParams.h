@@ -13,4 +13,8 @@ public:
     static constexpr const char* kAppName = "hv";
 
     static hv::Json make(const std::string& userNo, const std::string& encryptedPasswd);
+    // The parameters of a code request ("nau/querySmsCode.action") for the number on file:
+    // with this phone's identifier, so that the server counts its owner's phone apart
+    // from strangers asking for her codes.
+    static hv::Json codeRequest(const std::string& userNo, const std::string& telphone);
 };

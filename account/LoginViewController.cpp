@@ -282,7 +282,7 @@ void LoginViewController::getSmsCode(hv::Control&) {
 
     if (!isTelecomPhone_) {
         ServerRequest::post("nau/querySmsCode.action")
-            .params(hv::Json{{"userNo", userNo_}, {"telphone", *telephoneNo_}})
+            .params(LoginClientParams::codeRequest(userNo_, *telephoneNo_))
             .busy(kCodeBusy)
             .send(this,
                 [this, startCountdown](const hv::Json& answer) {

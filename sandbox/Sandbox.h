@@ -198,13 +198,10 @@ public:
     enum class ServiceRoute { ServiceNumbers, AnyNumber };
     bool takeCode(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
                   const std::string& code, ServiceRoute service = ServiceRoute::ServiceNumbers);
-    // A try at the asker's code that cannot succeed (the act it came with failed on its
-    // own): it counts as a wrong try, while the code itself stays for the next one.
-    void spendCodeTry(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
-                      ServiceRoute service = ServiceRoute::ServiceNumbers) {
-        // An empty code matches nothing and proves nothing elsewhere.
-        takeCode(userNo, requester, numbers, std::string(), service);
-    }
+    // A code that came with an act refused on its own (a wrong password): it spends one of
+    // the code's own tries, never the budgets of wrong codes, and the code stays for the
+    // next try.
+    void spendCodeTry(const std::string& userNo, const std::string& requester) { smsCodes_.spendTry(userNo, requester); }
     // Whether a device an account has not logged in from (its first too) must prove itself
     // with a text-message code, as the production server asks (the default). A test server
     // asks none, and the app offers no code field against one.

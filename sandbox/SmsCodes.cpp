@@ -56,19 +56,32 @@ bool SmsCodes::isLocked(const std::string& userNo, const std::string& requester,
 void SmsCodes::grantLogin(const std::string& userNo, const std::string& requester, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     forgetPassedLocked(now);
-    loginGrants_[Holder(userNo, requester).key] = now + kLifetime;
+    loginGrants_[Holder(userNo, requester).key] = LoginGrant{now + kLifetime, kTries};
 }
 
 bool SmsCodes::takeLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    std::erase_if(loginGrants_, [now](const auto& entry) { return entry.second <= now; });
+    std::erase_if(loginGrants_, [now](const auto& entry) { return entry.second.until <= now; });
     return loginGrants_.erase(Holder(userNo, requester).key) > 0;
+}
+
+void SmsCodes::spendLoginGrantTry(const std::string& userNo, const std::string& requester) {
+    std::lock_guard lock(mutex_);
+    auto it = loginGrants_.find(Holder(userNo, requester).key);
+    if (it != loginGrants_.end() && --it->second.triesLeft <= 0) loginGrants_.erase(it);
 }
 
 bool SmsCodes::hasLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now) const {
     std::lock_guard lock(mutex_);
     auto it = loginGrants_.find(Holder(userNo, requester).key);
-    return it != loginGrants_.end() && it->second > now;
+    return it != loginGrants_.end() && it->second.until > now;
+}
+
+void SmsCodes::spendTry(const std::string& userNo, const std::string& requester, Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    auto it = codes_.find(Holder(userNo, requester).key);
+    if (it == codes_.end()) return;
+    if (now >= it->second.expires || --it->second.triesLeft <= 0) codes_.erase(it);
 }
 
 SmsCodes::Issue SmsCodes::throttled(Times& sent, Clock::time_point now, int perWindow, bool paced,
@@ -79,31 +92,46 @@ SmsCodes::Issue SmsCodes::throttled(Times& sent, Clock::time_point now, int perW
     return Issue::Sent;
 }
 
+std::vector<SmsCodes::Budget> SmsCodes::paceOf(const Holder& holder, const std::string& requester) {
+    return {{sent_, holder.key, kIssuesPerWindow, true, kIssueWindow},
+            {sent_, "requester:" + requester, kIssuesPerRequester, false, kIssueWindow}};
+}
+
 SmsCodes::Issue SmsCodes::issue(const std::string& userNo, const std::string& requester, const std::string& number,
                                 const std::string& code, Clock::time_point now, Target target) {
     std::lock_guard lock(mutex_);
     forgetPassedLocked(now);
     const Holder holder(userNo, requester);
-    if (anyLockedLocked(holder, now)) return Issue::Locked;
-    struct Budget {
-        std::map<std::string, Times>& book;
-        std::string key;
-        int most;
-        bool paced;
-        Clock::duration window;
-    };
-    std::vector<Budget> budgets{{sent_, holder.key, kIssuesPerWindow, true, kIssueWindow},
-                                {sent_, "requester:" + requester, kIssuesPerRequester, false, kIssueWindow}};
+    std::vector<Budget> budgets = paceOf(holder, requester);
     if (target == Target::TypedNumber) {
         budgets.push_back({sent_, "number:" + number, kIssuesPerWindow, true, kIssueWindow});
         budgets.push_back({dayTexts_, "number:" + number, kTypedNumberTextsPerDay, false, kFailureWindow});
     } else {
-        // The requester's and its network's share of the texts to the number on file, and
-        // the account's whole day.
+        // The requester's and its network's share of the strangers' texts to the number on
+        // file, the strangers' part of the account's day, and the whole day.
         budgets.push_back({dayTexts_, holder.key, kRequesterTextsPerDay, false, kFailureWindow});
         budgets.push_back({dayTexts_, holder.network, kRequesterTextsPerDay, false, kFailureWindow});
+        budgets.push_back({dayTexts_, userNo + "\nstrangers", kStrangerTextsPerDay, false, kFailureWindow});
         budgets.push_back({dayTexts_, userNo, kAccountTextsPerDay, false, kFailureWindow});
     }
+    return issueLocked(holder, std::move(budgets), number, code, now);
+}
+
+SmsCodes::Issue SmsCodes::issueToKnownDevice(const std::string& userNo, const std::string& requester,
+                                             const std::string& device, const std::string& number,
+                                             const std::string& code, Clock::time_point now) {
+    std::lock_guard lock(mutex_);
+    forgetPassedLocked(now);
+    const Holder holder(userNo, requester);
+    std::vector<Budget> budgets = paceOf(holder, requester);
+    budgets.push_back({dayTexts_, userNo + "\ndevice " + device, kKnownDeviceTexts, false, kKnownDeviceWindow});
+    budgets.push_back({dayTexts_, userNo, kAccountTextsPerDay, false, kFailureWindow});
+    return issueLocked(holder, std::move(budgets), number, code, now);
+}
+
+SmsCodes::Issue SmsCodes::issueLocked(const Holder& holder, std::vector<Budget> budgets, const std::string& number,
+                                      const std::string& code, Clock::time_point now) {
+    if (anyLockedLocked(holder, now)) return Issue::Locked;
     // Looked up, not made: a text refused keeps nothing, whatever number it was for.
     for (Budget& budget : budgets)
         if (auto it = budget.book.find(budget.key); it != budget.book.end())
@@ -131,7 +159,7 @@ void SmsCodes::forgetPassedLocked(Clock::time_point now) {
     forget(failures_, now - kFailureWindow);
     forget(accountFailures_, now - kFailureWindow);
     std::erase_if(codes_, [now](const auto& entry) { return entry.second.expires <= now; });
-    std::erase_if(loginGrants_, [now](const auto& entry) { return entry.second <= now; });
+    std::erase_if(loginGrants_, [now](const auto& entry) { return entry.second.until <= now; });
     heldAfterForgetting_ = heldLocked();
     nextForgetting_ = now + kIssueWindow;
 }

@@ -27,12 +27,16 @@ inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請�
 // - each requester, and each network (its /24 or /64, see PeerNetwork), holds a share of
 //   an account's wrong tries and of the texts to its number on file, well under half of
 //   the account's day: so spending them takes several networks, and whatever one spends
-//   the owner still gets her codes from hers;
+//   the owner still gets her codes from hers; her own phone (a device the account has
+//   logged in from) asks apart from them, five in any twelve hours as the app allows
+//   itself, from a part of the account's day that no stranger spends;
 // - a failure budget per account and requester, and per account and network, that a new
 //   code does not refill: past it that code road (sending and checking) is locked until
 //   old failures age out or the owner lifts the lock by logging in;
 // - only a try at a live code is a failure: a try when no code is live (none was
-//   asked for, or a parallel try already used it) could not have been right;
+//   asked for, or a parallel try already used it) could not have been right; nor is a
+//   code that came with a wrong password, which was never tried (it spends one of the
+//   code's own tries; the login's lock counts the password);
 // - sending is throttled per account and requester (one a minute, a few an hour, the
 //   share of the texts a day), per account and network (the share a day), per requester
 //   over all accounts, and per number for numbers typed by a logged-in employee (a few an
@@ -56,6 +60,15 @@ public:
     enum class Target { NumberOnFile, TypedNumber };
     Issue issue(const std::string& userNo, const std::string& requester, const std::string& number,
                 const std::string& code, Clock::time_point now = hv::Clock::current()->now(), Target target = Target::NumberOnFile);
+    // As issue to the number on file, asked on `device`, one the account has logged in from:
+    // the owner's phone takes its own share instead of the requester's and the network's.
+    Issue issueToKnownDevice(const std::string& userNo, const std::string& requester, const std::string& device,
+                             const std::string& number, const std::string& code,
+                             Clock::time_point now = hv::Clock::current()->now());
+    // A code that came with an act refused on its own (a wrong password): one of the live
+    // code's own tries is spent, as a wrong code spends one, but no budget of wrong codes
+    // counts it, since the code was never tried.
+    void spendTry(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
     // Whether `code` is the requester's live code of the account; a match uses it up and
     // clears the requester's failures. Always false while the requester is locked.
     bool take(const std::string& userNo, const std::string& requester, const std::string& code,
@@ -80,10 +93,13 @@ public:
     // Forgets the account's failures from every requester, which lifts their locks: its
     // owner has proved themself another way (the password on a known device).
     void clearFailures(const std::string& userNo);
-    // A code that just proved the phone on file from `requester` (a registration) also
-    // stands for the login that follows from there: once, while a code would live.
+    // A code that just proved the phone on file from `requester` (a registration, a reset)
+    // also stands for the login that follows from there: once, while a code would live,
+    // and for as many wrong passwords as a code takes wrong tries.
     void grantLogin(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
     bool takeLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
+    // A wrong password under the grant: one of its tries spent, the last ends it.
+    void spendLoginGrantTry(const std::string& userNo, const std::string& requester);
     // Whether such a grant waits, without taking it: the device check of the login that
     // follows asks no code then.
     bool hasLoginGrant(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now()) const;
@@ -98,13 +114,20 @@ public:
     // One account over all requesters, in the failure window: wrong tries, and texts to
     // the number on file.
     static constexpr int kAccountFailureBudget = 20;
-    static constexpr int kAccountTextsPerDay = 10;
-    // One requester's share of them, and one network's: three tenths.
+    static constexpr int kAccountTextsPerDay = 15;
+    // The account's known devices each take five texts in any twelve hours, what the app
+    // allows itself for one number; every other requester shares the rest of the day, so
+    // that strangers never spend the owner's part.
+    static constexpr int kKnownDeviceTexts = 5;
+    static constexpr auto kKnownDeviceWindow = std::chrono::hours(12);
+    static constexpr int kStrangerTextsPerDay = kAccountTextsPerDay - kKnownDeviceTexts;
+    // One requester's share of the wrong tries and of the strangers' texts, and one
+    // network's: three tenths.
     static constexpr int kShareTenths = 3;
     // Wrong codes a requester, or a network, may send for an account in a day, whatever
     // the number of codes sent; past them its code road is locked until they age out.
     static constexpr int kFailureBudget = kAccountFailureBudget * kShareTenths / 10;
-    static constexpr int kRequesterTextsPerDay = kAccountTextsPerDay * kShareTenths / 10;
+    static constexpr int kRequesterTextsPerDay = kStrangerTextsPerDay * kShareTenths / 10;
     // Sending: one code a minute (the app's own countdown) and five an hour.
     static constexpr auto kResendInterval = std::chrono::seconds(60);
     static constexpr int kIssuesPerWindow = 5;
@@ -113,7 +136,7 @@ public:
     static constexpr int kIssuesPerRequester = 20;
     // A number a logged-in employee typed, whoever asks: as many a day as an account's
     // number on file, besides the five an hour.
-    static constexpr int kTypedNumberTextsPerDay = kAccountTextsPerDay;
+    static constexpr int kTypedNumberTextsPerDay = kStrangerTextsPerDay;
 
 private:
     struct Issued {
@@ -141,6 +164,20 @@ private:
     void failLocked(const Holder& holder, Clock::time_point now);
     static Issue throttled(Times& sent, Clock::time_point now, int perWindow, bool paced,
                            Clock::duration window = kIssueWindow);
+    // A budget a text is counted in: at most `most` in `window` under `key` of `book`.
+    struct Budget {
+        std::map<std::string, Times>& book;
+        std::string key;
+        int most;
+        bool paced;
+        Clock::duration window;
+    };
+    // Sends unless the holder is locked or one of `budgets` refuses; then counts the text
+    // in each of them.
+    Issue issueLocked(const Holder& holder, std::vector<Budget> budgets, const std::string& number,
+                      const std::string& code, Clock::time_point now);
+    // The holder's pace (one a minute, five an hour) and the requester's over all accounts.
+    std::vector<Budget> paceOf(const Holder& holder, const std::string& requester);
     bool takeLocked(const Holder& holder, const std::vector<std::string>* numbers, const std::string& code,
                     Clock::time_point now, bool liveElsewhere = false);
 
@@ -159,9 +196,14 @@ private:
     // Only texts sent and tries counted are kept, each until its window has passed.
     // by holder, "requester:" or "number:" key, within the issue window
     std::map<std::string, Times> sent_;
-    // by account, holder, network and "number:" key, within the failure window
+    // by account, the account's strangers, holder, network, known device and "number:" key,
+    // within the failure window (a known device's, within its own)
     std::map<std::string, Times> dayTexts_;
-    std::map<std::string, Clock::time_point> loginGrants_;  // by holder: until when
+    struct LoginGrant {
+        Clock::time_point until;
+        int triesLeft = kTries;
+    };
+    std::map<std::string, LoginGrant> loginGrants_;  // by holder
     std::size_t heldAfterForgetting_ = 0;
     Clock::time_point nextForgetting_{};
 };

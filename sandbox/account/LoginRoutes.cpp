@@ -91,8 +91,15 @@ void addLoginRoutes(Sandbox& sandbox) {
             return Answer::refusal("手機號碼與工號不符！");
         number = account->mobile;
         std::string code = SmsCodes::newCode();
-        if (const char* refusal = SmsCodes::refusalText(sandbox.smsCodes().issue(account->userNo, request.peer, number, code)))
-            return Answer::error(kCodeRefused, refusal);
+        // The owner's own phone (a device the account has logged in from) asks from a
+        // share of its own; any other device, or none named, from the requester's.
+        const std::string device = request.param("clientImeiNo");
+        const bool ownPhone = !device.empty() && isPhoneDeviceId(device) &&
+                              sandbox.knownDevices().contains(account->userNo, device);
+        const auto issued = ownPhone
+                                ? sandbox.smsCodes().issueToKnownDevice(account->userNo, request.peer, device, number, code)
+                                : sandbox.smsCodes().issue(account->userNo, request.peer, number, code);
+        if (const char* refusal = SmsCodes::refusalText(issued)) return Answer::error(kCodeRefused, refusal);
         // The sandbox's text message is a note on the person's screen, never a log line.
         // The answer carries neither the code nor its digest: four digits are ten
         // thousand digests away, so the routes that take the code check it here.
@@ -112,28 +119,35 @@ void addLoginRoutes(Sandbox& sandbox) {
         const auto kind = account && sandbox.knownDevices().contains(userNo, device) ? LoginFailures::Device::KnownToAccount
                                                                                      : LoginFailures::Device::Unknown;
         const auto now = hv::Clock::current()->now();
+        // A registration or reset just made from here with a code proved the phone and set
+        // the password: its login waits for no earlier failure, and its grant takes as many
+        // wrong passwords as a code takes wrong tries, so guessing under it stays bounded.
+        const bool granted = account && sandbox.smsCodes().hasLoginGrant(userNo, request.peer);
         // While an account or a device waits, no password is even checked.
-        if (const auto wait = failures.wait(budgetOf, device, now, kind); wait > LoginFailures::Clock::duration::zero())
+        if (const auto wait = failures.wait(budgetOf, device, now, kind);
+            !granted && wait > LoginFailures::Clock::duration::zero())
             return refused(tooManyLoginsText(wait));
         const bool needsCode = account && deviceNeedsCode(sandbox, userNo, device);
         // Said before the password is looked at, so the lock tells nothing of it.
-        if (needsCode && sandbox.smsCodes().isLocked(userNo, request.peer)) return refused(kLockedText);
+        if (needsCode && !granted && sandbox.smsCodes().isLocked(userNo, request.peer)) return refused(kLockedText);
         auto password = sandbox.decryptBase64(request.param("passwd"));
         const bool passwordRight = account && password && sandbox.accounts().checkPassword(userNo, *password);
         // A new device proves itself with the code sent to the account's phone, or with
         // the registration or reset it just made from there with one. Only the login it
         // lets in spends the code: a wrong password spends one of the code's tries, as a
-        // wrong code does, and leaves the code for the next try. So a typo costs the owner
-        // no code, and what becomes of the code tells nothing of the password. The grant
-        // is no guess: only the login it lets in spends it, and a mistyped password leaves
-        // it for the next try (the failures count against the lock as any other).
+        // wrong code does, and leaves the code for the next try; it counts in the login's
+        // lock, never as a wrong code (the code was not tried). So a typo costs the owner
+        // no code nor her day's codes, and what becomes of the code tells nothing of the
+        // password.
         bool proven = !needsCode;
-        if (!proven && sandbox.smsCodes().hasLoginGrant(userNo, request.peer))
-            proven = !passwordRight || sandbox.smsCodes().takeLoginGrant(userNo, request.peer);
-        else if (!proven && passwordRight)
+        if (granted && passwordRight)
+            proven = sandbox.smsCodes().takeLoginGrant(userNo, request.peer) || proven;
+        else if (granted)
+            sandbox.smsCodes().spendLoginGrantTry(userNo, request.peer);
+        else if (needsCode && passwordRight)
             proven = sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
-        else if (!proven)
-            sandbox.spendCodeTry(userNo, request.peer, {account->mobile});
+        else if (needsCode)
+            sandbox.spendCodeTry(userNo, request.peer);
         if (!passwordRight || !proven) {
             failures.fail(budgetOf, device, now, kind);
             return refused(needsCode ? kWrongPasswordOrCode : kWrongPassword);

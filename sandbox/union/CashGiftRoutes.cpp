@@ -10,6 +10,7 @@
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
 #include "sandbox/CampusClock.h"
+#include "sandbox/IdNumber.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/StoredRecordBuilder.h"
@@ -51,10 +52,19 @@ double fractionalYears(const year_month_day& from, const year_month_day& to) {
     return days <= 0 ? 0.0 : std::round(double(days) / 365.0 * 100.0) / 100.0;
 }
 
-year_month_day lastDayToApply(const year_month_day& event, int months) {
+// The day the gift's months after its event end: the same day of the month reached, or
+// that month's last day when it has none.
+year_month_day deadlineDay(const year_month_day& event, int months) {
     year_month target = year_month(event.year(), event.month()) + std::chrono::months(months);
     year_month_day day{target.year(), target.month(), event.day()};
     return day.ok() ? day : year_month_day(year_month_day_last(target.year(), month_day_last(target.month())));
+}
+
+// Whether `now` (seconds since 1970) is past a gift's deadline. The deadline is the start of
+// its day in GMT, as the app reads it (08:00 of that day at the campus): a member the app
+// lets submit is never refused here.
+bool pastDeadline(std::time_t now, const year_month_day& event, int months) {
+    return now >= sys_seconds(sys_days(deadlineDay(event, months))).time_since_epoch().count();
 }
 
 // What the form refuses to save, in its order and with its messages: a gift of one of
@@ -169,7 +179,7 @@ public:
         const bool woman = employees_->text(userNo, "empSex") == "0";
         const int least = marriage ? (woman ? 23 : 25) : (woman ? 24 : 26);
         if (yearsFrom(*born, *event) < least) return marriage ? "不符合晚婚條件，不得申請" : "不符合晚育條件，不得申請";
-        if (*today >= lastDayToApply(*event, marriage ? 2 : 7))
+        if (pastDeadline(clock_->seconds(), *event, marriage ? 2 : 7))
             return marriage ? "結婚禮金需在領證後2個月內申請" : "生育禮金需在領證後7個月內申請";
         return {};
     }
@@ -253,9 +263,10 @@ public:
 
 private:
     // One gift for one event, whatever the state of the member's other gift for it: a
-    // marriage by the spouse (the ID number when both gifts carry one, else the name), a
-    // birth by its birth certificate or by the child (name and birthday), so that a new
-    // certificate number or day for the same spouse or child is no new event.
+    // marriage by the spouse (the ID number, old form or new, when both gifts carry one,
+    // else the name), a birth by its birth certificate or by the child (name and
+    // birthday), so that a new certificate number or day for the same spouse or child is
+    // no new event.
     static std::string dayOf(const Json& gift, const char* key) { return jsonText(gift, key).substr(0, 10); }
     // An identity or certificate number, its letters in capitals ("x" and "X" alike).
     static std::string idOf(const Json& gift, const char* key) {
@@ -267,8 +278,8 @@ private:
     static bool same(const std::string& a, const std::string& b) { return !a.empty() && a == b; }
     static bool sameSpouse(const Json& one, const Json& other) {
         const std::string id = idOf(one, "spouseId"), otherId = idOf(other, "spouseId");
-        // Two people may share a name; an ID number names one.
-        if (!id.empty() && !otherId.empty()) return id == otherId;
+        // Two people may share a name; an ID number names one, in its old form or its new.
+        if (!id.empty() && !otherId.empty()) return IdNumber::same(id, otherId);
         return same(Text::trim(jsonText(one, "spouseName")), Text::trim(jsonText(other, "spouseName")));
     }
     static bool sameCertificate(const Json& one, const Json& other) {

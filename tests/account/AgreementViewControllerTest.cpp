@@ -103,19 +103,27 @@ TEST_F(AgreementViewControllerTest, AcceptCreatesAccountAndLogsIn) {
     }
 }
 
+// The phone is tied to the new account with the session the automatic login began: the
+// server ties a device to the session's own employee only. Its answer is logged.
 TEST_F(AgreementViewControllerTest, DeviceTokenIsRegisteredAfterAutomaticLogin) {
+    std::vector<std::string> logged;
+    hv::Log::setSink([&](std::string_view line) { logged.emplace_back(line); });
     AppDelegate::shared().deviceToken = "dev-token";
     answer(kInsert, hv::Json::object());
     answer(kDoLogin, kLoginOk);
-    answer(kUpdateDevice, hv::Json::object(), 200, "GET");
+    answer(kUpdateDevice, hv::Json{{"errormessage", "工號與登錄不符！"}}, 403, "GET");
     open();
     agreement->submitRegister(1);
     settle();
+    hv::Log::setSink({});
     auto device = sent(kUpdateDevice);
     ASSERT_EQ(device.size(), 1u);
     EXPECT_EQ(device[0].query.at("deviceToken"), "dev-token");
     EXPECT_EQ(device[0].query.at("userNo"), "A0003");
+    EXPECT_EQ(device[0].header("token"), "tok-123");
     EXPECT_FALSE(sent(kDoLogin)[0].json()->contains("iosDeviceToken"));
+    EXPECT_TRUE(std::any_of(logged.begin(), logged.end(),
+                            [](const std::string& line) { return line.starts_with("請求失敗："); }));
 }
 
 TEST_F(AgreementViewControllerTest, RefusedOrFailedLoginStoresNothing) {
