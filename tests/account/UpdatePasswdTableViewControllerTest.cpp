@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Device.h"
+
 #include "core/MixUtil.h"
 #include "platform/core/BackgroundQueue.h"
 #include "platform/core/RunLoop.h"
@@ -169,9 +171,13 @@ TEST_F(UpdatePasswdTableViewControllerTest, RouteChosenByPrefix) {
         EXPECT_EQ(form->isTelecomPhone(), c.client);
         EXPECT_EQ(sms->sendCount() - before, c.client ? 1 : 0);
         EXPECT_EQ(sent(kResetSmsCode).size() - serverBefore, c.client ? 0u : 1u);
-        if (!c.client)
-            EXPECT_EQ(hv::jsonText(hv::parseJson(sent(kResetSmsCode).back().body).value_or(hv::Json()), "telphone"),
-                      c.number);
+        if (!c.client) {
+            const hv::Json body = hv::parseJson(sent(kResetSmsCode).back().body).value_or(hv::Json());
+            EXPECT_EQ(hv::jsonText(body, "telphone"), c.number);
+            // The phone names itself, so that the server counts its owner's phone apart.
+            EXPECT_EQ(hv::jsonText(body, "clientImeiNo"), hv::Device::identifierForVendor());
+            EXPECT_FALSE(hv::jsonText(body, "clientImeiNo").empty());
+        }
         EXPECT_EQ(form->mobilePhoneTxt->text(), c.number.substr(0, 3) + "****" + c.number.substr(7));
     }
 }

@@ -392,6 +392,11 @@ TEST(HvProgram, TheAccountScriptsRegisterAndResetToTheEnd) {
         EXPECT_NE(run.out.find("status: text message to"), std::string::npos) << run.out;  // the code is shown
         EXPECT_EQ(run.out.find("驗證碼為4位數字"), std::string::npos) << run.out;
         for (const auto& shown : walk.shown) EXPECT_NE(run.out.find(shown), std::string::npos) << shown << "\n" << run.out;
+        // The new account's phone is tied to it, with the session its automatic login began.
+        std::ifstream hvLog(home / "hv.log");
+        const std::string told((std::istreambuf_iterator<char>(hvLog)), std::istreambuf_iterator<char>());
+        if (std::string(walk.script) == "register-a0003.hv")
+            EXPECT_TRUE(std::regex_search(told, std::regex("push device [0-9a-f ]+ of A0003"))) << told;
         for (const char* name : {"hv.log", "sandbox.log"}) {
             std::ifstream log(home / name);
             std::string logged((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());
@@ -884,6 +889,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "updateUserPasswor.action 200", "overlay: 登陸成功！", "A0001-王小明"},
                    "--logged-out", "HV_SANDBOX_SMS_CODE=2468",
                    {{"querySmsCode.action 200", 2}, {"請輸入驗證碼後再登陸！", 0}, {"doLogin.action 200", 1}}},
+        // The six-typo day: the typos meet the login's own wait, never the code road's lock;
+        // a reset with a third code, and the new password logs her in at once.
+        ScriptWalk{"LoginTyposReset", "login-typos-reset.hv",
+                   {"驗證碼將發送至手機：139****4567", "status: text message to 13901234567: code 2468",
+                    "overlay: 登錄失敗次數過多，請59秒後再試！", "overlay: 修改成功！", "updateUserPasswor.action 200",
+                    "overlay: 登陸成功！", "A0006-陳雅婷"},
+                   "--logged-out --now 2027-03-10T09:00:00+08:00", "HV_SANDBOX_SMS_CODE=2468",
+                   {{"overlay: 工號、密碼或驗證碼錯誤！", 6}, {"querySmsCode.action 200", 3}, {"驗證碼錯誤次數過多", 0},
+                    {"驗證碼發送過於頻繁", 0}, {"overlay: 登陸成功！", 1}}},
         ScriptWalk{"LoginWait", "login-wait.hv",
                    {"overlay: 工號或密碼錯誤！", "overlay: 登錄失敗次數過多，請29秒後再試！", "> wait 28\n",
                     "overlay: 登陸成功！"},

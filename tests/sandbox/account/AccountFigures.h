@@ -13,8 +13,9 @@ inline constexpr int kWrongCodesOfAnAccount = 20;  // over all requesters, in a 
 inline constexpr auto kCodeLifetime = std::chrono::minutes(10);
 inline constexpr auto kCodeDay = std::chrono::hours(24);
 inline constexpr int kCodesOfARequester = 20;      // many accounts' codes asked by one requester
-inline constexpr int kTextsADay = 10;              // to an account's number, or to a number typed
-inline constexpr int kTextsOfARequester = 3;       // of an account's, to one requester or network
+// to an account's number from devices it does not know, or to a number typed
+inline constexpr int kTextsADay = 10;
+inline constexpr int kTextsOfARequester = 3;       // of those of an account, to one requester or network
 inline constexpr int kFreeLoginFailures = 5;
 inline constexpr auto kLoginFailuresKept = std::chrono::hours(24);
 inline constexpr std::size_t kDevicesOfAnAccount = 16;

@@ -23,7 +23,6 @@ class CodeAndSessionAttacksTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Log::setSink([this](std::string_view line) { log += std::string(line) + "\n"; });
-        Log::setNoticeSink([this](std::string_view text) { notices.emplace_back(text); });
         // The phones A0001 and A0002 logged in from before.
         sandbox.knownDevices().add("A0001", "DEVICE-A0001");
         sandbox.knownDevices().add("A0002", "DEVICE-A0002");
@@ -35,18 +34,9 @@ protected:
             return number == "13312345678" && code == serviceCode;
         });
     }
-    void TearDown() override {
-        Log::setNoticeSink({});
-        Log::setSink({});
-    }
+    void TearDown() override { Log::setSink({}); }
 
-    // The code the last text message to `number` carried.
-    std::string codeSentTo(const std::string& number) const {
-        const std::string prefix = "text message to " + number + ": code ";
-        for (auto it = notices.rbegin(); it != notices.rend(); ++it)
-            if (it->starts_with(prefix)) return it->substr(prefix.size());
-        return {};
-    }
+    std::string codeSentTo(const std::string& number) const { return texts.codeSentTo(number); }
     std::string encrypted(const std::string& password) {
         return rsaEncryptBase64(password, sandbox.publicKeyBase64()).value_or("");
     }
@@ -79,7 +69,7 @@ protected:
     // thousand walks would draw it), so that only the account's own code resets it.
     std::string serviceCode = "5791";
     test::AttackWalk attack{sandbox};
-    std::vector<std::string> notices;
+    test::TextMessages texts;
     std::string log;
 };
 

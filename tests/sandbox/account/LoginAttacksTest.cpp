@@ -20,6 +20,7 @@
 #include "tests/support/OwnInstantScope.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TextMessages.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -59,19 +60,12 @@ struct FixedCode {
 class LoginAttacksTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Log::setNoticeSink([this](std::string_view text) { notices.emplace_back(text); });
         // The phones A0001 and A0002 logged in from before.
         sandbox.knownDevices().add("A0001", "A-PHONE");
         sandbox.knownDevices().add("A0002", "B-PHONE");
     }
-    void TearDown() override { Log::setNoticeSink({}); }
 
-    std::string codeSentTo(const std::string& number) const {
-        const std::string prefix = "text message to " + number + ": code ";
-        for (auto it = notices.rbegin(); it != notices.rend(); ++it)
-            if (it->starts_with(prefix)) return it->substr(prefix.size());
-        return {};
-    }
+    std::string codeSentTo(const std::string& number) const { return texts.codeSentTo(number); }
     std::function<Json()> login(const std::string& userNo, const std::string& password, const std::string& device,
                                 std::function<std::string()> code = {}) {
         return [=, this] {
@@ -110,7 +104,7 @@ protected:
     test::TempHome home;
     Sandbox sandbox;  // the shipped demo data
     test::AttackWalk attack{sandbox};
-    std::vector<std::string> notices;
+    test::TextMessages texts;
 };
 
 TEST_F(LoginAttacksTest, PasswordsCannotBeGuessedNorConfirmedOnAStrangersDevice) {
@@ -312,7 +306,7 @@ TEST_F(LoginAttacksTest, OneNetworkCannotSpendTheOwnersDayOfCodes) {
         SCOPED_TRACE(c.what);
         ManualClockScope scope;
         Sandbox fresh;
-        notices.clear();
+        texts.notices.clear();
         const std::string password = rsaEncryptBase64("newpass88", fresh.publicKeyBase64()).value_or("");
         auto post = [&fresh](const std::string& path, const Json& body, const std::string& from) {
             return postFromPeer(fresh, path, body, from);
@@ -438,7 +432,7 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         Sandbox fresh;
-        notices.clear();
+        texts.notices.clear();
         fresh.knownDevices().add(c.userNo, "HER-PHONE");
         const std::string password = rsaEncryptBase64("taken123", fresh.publicKeyBase64()).value_or("");
         auto post = [&fresh](const std::string& path, const Json& body, const std::string& from) {
@@ -456,12 +450,12 @@ TEST_F(LoginAttacksTest, ManyAddressesGuessNoFasterThanOne) {
                              from) == 200;
             }
         }
-        const auto texts = std::count_if(notices.begin(), notices.end(), [&c](const std::string& notice) {
+        const auto sent = std::count_if(texts.notices.begin(), texts.notices.end(), [&c](const std::string& notice) {
             return notice.starts_with(std::string("text message to ") + c.number);
         });
         EXPECT_EQ(done, 0);
-        EXPECT_LE(texts, 10);  // a day's texts
-        EXPECT_GE(texts, 1);
+        EXPECT_LE(sent, account_figures::kTextsADay);  // a day's texts
+        EXPECT_GE(sent, 1);
         if (!fresh.accounts().isRegistered(c.userNo)) continue;
         // The owner's phone lets her in with her password, whatever the strangers spent.
         const Json herLogin{{"userNo", c.userNo},
@@ -490,7 +484,7 @@ TEST_F(LoginAttacksTest, AWrongCodeSpendsItsTryWhateverThePassword) {
         SCOPED_TRACE(c.what);
         Sandbox fresh;
         test::AttackWalk walk{fresh};
-        notices.clear();
+        texts.notices.clear();
         auto loginTo = [&fresh](const std::string& password) {
             return [&fresh, password] {
                 return Json{{"userNo", "A0001"},
@@ -531,7 +525,7 @@ TEST_F(LoginAttacksTest, ATypoOfThePasswordLeavesTheCodeForTheNextTry) {
         ManualClockScope scope;
         Sandbox fresh;
         test::AttackWalk walk{fresh};
-        notices.clear();
+        texts.notices.clear();
         auto loginWith = [&fresh, this](const char* password) {
             return [&fresh, this, password] {
                 return Json{{"userNo", "A0001"},
@@ -586,7 +580,7 @@ TEST_F(LoginAttacksTest, AResetOnANewPhoneLetsItsLoginInOnce) {
     // The grant is the resetting address's: from another address the login needs a code.
     Sandbox fresh;
     test::AttackWalk other{fresh};
-    notices.clear();
+    texts.notices.clear();
     other.walk({
         {"a code for the reset", "", "nau/querySmsCode.action", askCode("A0001", "138****5678"), 200, {}, {}, from},
         {"the reset", "", "nau/updateUserPasswor.action",

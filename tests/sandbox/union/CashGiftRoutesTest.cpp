@@ -200,6 +200,57 @@ TEST_F(CashGiftRoutesTest, TheSignOffStartChecksTheGiftAgain) {
     EXPECT_EQ(list["marryCashBs"][0]["status"], "S");
 }
 
+// The deadline of a marriage gift is the start of the day two months on, in GMT, as the
+// app reads it: 08:00 at the campus. A member the app lets submit is never refused: a
+// marriage registered 2026-12-12 is saved and sent to sign-off at 07:59:59 on 2027-02-12,
+// and refused from 08:00, at the save and at the sign-off start alike.
+TEST(CashGiftDeadline, TheDeadlineIsTheAppsInstantAtTheSaveAndTheSignOffStart) {
+    ManualClockScope scope;
+    const long long deadline = 1802390400;  // 2027-02-12T00:00:00Z, 08:00 at the campus
+    scope.clock().setWallNow(WallTime(std::chrono::seconds(deadline - 10)));
+    test::TempHome home;
+    Sandbox sandbox(Sandbox::defaultDataDir());
+    const std::string token = sandbox.issueSession("A0001");
+    auto at = [&scope, deadline](long long second) {
+        scope.clock().setWallNow(WallTime(std::chrono::seconds(deadline + second)));
+    };
+    auto save = [&](const char* name, const char* id) {
+        Json gift{{"cashType", "1"}, {"spouseName", name}, {"spouseId", id}, {"registDate", "2026-12-12T00:00:00"},
+                  {"appendix", test::uploadPicture(sandbox, token)}};
+        return test::postToSandbox(sandbox, "hr/cashgiftApply_insertCashgiftApply.action", token,
+                                   Json{{"cashgiftB", gift}, {"deptNo", "D100"}});
+    };
+    auto start = [&](const Answer& saved) {
+        const long long head = jsonInt(parseJson(saved.body).value_or(Json())["cashgiftB"], "cashgiftApplyHId", -1);
+        Json body{{"formNo", "HRM038-VLHB"}, {"vars", Json::object()}, {"userOrderId", head},
+                  {"modeles", test::signOffChain(sandbox, token, "HRM038-VLHB")}};
+        return test::postToSandbox(sandbox, "workflow/workFlow_startProcessByFormNo.action", token, body);
+    };
+    auto refusal = [](const Answer& a) { return jsonText(parseJson(a.body).value_or(Json()), "errormessage"); };
+    const char* late = "結婚禮金需在領證後2個月內申請";
+    struct Row {
+        const char* what;
+        const char *spouse, *id;  // a spouse of no gift yet
+        long long savedAt, startedAt;  // seconds from the deadline
+        const char* saveRefusal;
+        const char* startRefusal;
+    } rows[] = {
+        {"saved and started a second before", "周曉燕", "440301199501015678", -2, -1, "", ""},
+        {"saved a second before, started at the deadline", "周曉梅", "440301199602026789", -3, 0, "", late},
+        {"saved at the deadline", "周曉蘭", "440301199607078901", 0, 0, late, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        at(row.savedAt);
+        const Answer saved = save(row.spouse, row.id);
+        EXPECT_EQ(refusal(saved), row.saveRefusal) << saved.body;
+        if (*row.saveRefusal) continue;
+        at(row.startedAt);
+        const Answer started = start(saved);
+        EXPECT_EQ(refusal(started), row.startRefusal) << started.body;
+    }
+}
+
 // The shipped gifts: A0001's open marriage gift 61001 to 陳美玲 (certificate 20 days ago),
 // his rejected one of 2013-05-01 to 林淑芬, his approved one to 黃麗娟, the one in
 // sign-off to 張雅琪 and his birth gift in work for certificate GD2026100188; A0002's open
@@ -306,6 +357,15 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          spouse(marriage(soon), "周小燕", "44030119940809456x"), ""},
         {"that ID with a capital X under another name", "A0001", insert, spouse(marriage(soon), "周大燕", "44030119940809456X"),
          again},
+        // An ID number names one person in its old 15 digits and its 18.
+        {"the approved gift's spouse by her old 15-digit ID", "A0001", insert,
+         spouse(marriage(soon), "黃麗娟", "440301920708234"), again},
+        {"a new spouse by her old 15-digit ID", "A0001", insert, spouse(marriage(soon), "吳曉梅", "440301950101567"),
+         ""},
+        {"that spouse by her 18-digit ID under another name", "A0001", insert,
+         spouse(marriage(soon), "吳小梅", "44030119950101567x"), again},
+        {"a 15-digit ID that widens to another person's", "A0001", insert,
+         spouse(marriage(soon), "黃麗華", "440301920708235"), ""},
         {"the open gift's spouse as a new gift naming its number", "A0001", insert,
          changed(spouse(marriage(open), "陳美玲", "440301199105061234"), {{"cashgiftApplyBId", 61001}}), again},
         {"a new birth", "A0001", insert, birth("GD2026999999"), ""},

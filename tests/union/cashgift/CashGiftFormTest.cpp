@@ -251,6 +251,33 @@ TEST_F(CashGiftFormTest, SubmitStopsAtTheDeadlineOrTheFirstRuleTheMemberFails) {
     }
 }
 
+// The deadline's edge as the member meets it on the campus: a marriage registered
+// 2016-04-01 is submitted until 07:59:59 on 2016-06-01 (00:00 GMT ends it), the moment the
+// server also ends it; from 08:00 the form says it is late and opens no sign-off.
+TEST_F(CashGiftFormTest, TheDeadlineEndsAtEightInTheMorningAtTheCampus) {
+    const long long deadline = 1464739200;  // 2016-06-01T00:00:00Z
+    struct Row {
+        const char* what;
+        long long at;  // seconds from the deadline
+        bool opens;
+    } rows[] = {{"07:59:59 at the campus", -1, true}, {"08:00:00 at the campus", 0, false}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        clock().setWallNow(WallTime(std::chrono::seconds(deadline + row.at)));
+        Json gift = storedGift("0");
+        gift["registDate"] = "2016-04-01T00:00:00";
+        ASSERT_NO_FATAL_FAILURE(open(gift));
+        storePhotos();
+        ASSERT_TRUE(form->submitBtn()->isEnabled()) << driver().screen();
+        ASSERT_TRUE(press(form->submitBtn()).ok);
+        const bool opened = dynamic_cast<WorkflowTableViewController*>(window->topViewController()) != nullptr;
+        EXPECT_EQ(opened, row.opens);
+        if (row.opens) continue;
+        ASSERT_FALSE(overlayTexts().empty());
+        EXPECT_EQ(overlayTexts().back(), "結婚禮金需在領證後2個月內申請");
+    }
+}
+
 // The look-up names a spouse in the group; the ID number comes only when HR pairs them,
 // else it is typed and checked. One's own number is refused without asking.
 TEST_F(CashGiftFormTest, ASpouseInTheGroupIsLookedUpAndHisIdTypedWhenNotHandedOut) {

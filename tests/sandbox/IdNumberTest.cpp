@@ -1,0 +1,42 @@
+#include <gtest/gtest.h>
+
+#include "sandbox/IdNumber.h"
+
+using hv::sandbox::IdNumber;
+
+namespace {
+
+// A 15-digit number is widened the standard way: "19" after the area code, then the
+// check character of ISO 7064 MOD 11-2 (the national standard's own example first).
+TEST(IdNumber, AnOldNumberIsWidenedToItsEighteenCharacters) {
+    struct Case {
+        const char* typed;
+        const char* widened;
+    } cases[] = {
+        {"110105491231002", "11010519491231002X"},
+        {"440301920708234", "440301199207082345"},
+        {" 440301950101567\n", "44030119950101567X"},
+        {"44030119950101567x", "44030119950101567X"},  // already wide: only capitalised
+        {"4403019507015", "4403019507015"},             // no ID number: left as typed
+        {"44030195010156A", "44030195010156A"},
+        {"", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IdNumber::widened(c.typed), c.widened) << c.typed;
+}
+
+TEST(IdNumber, OnePersonInEitherForm) {
+    struct Case {
+        const char *one, *other;
+        bool same;
+    } cases[] = {
+        {"440301920708234", "440301199207082345", true},
+        {"440301199207082345", "440301920708234", true},
+        {"44030119950101567x", "440301950101567", true},
+        {"440301920708235", "440301199207082345", false},  // another person's old number
+        {"440301920708234", "440301199207082346", false},  // the wide number's check is no other's
+        {"", "", false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(IdNumber::same(c.one, c.other), c.same) << c.one << " / " << c.other;
+}
+
+}  // namespace
