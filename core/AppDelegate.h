@@ -84,6 +84,11 @@ public:
     // Stores the session of a successful login or token check.
     void storeLoggedInUser(const hv::Json& loginUserInfo, const std::string& ownToTestDeptText);
 
+    // Ties this phone's push device token to the session's employee (with the session's
+    // token, as the server ties a device to the session's own employee only); the answer
+    // is logged.
+    void reportDeviceToken(const std::string& userNoText, const std::string& token);
+
     // The app's version name and build number (shown on several screens).
     static std::string shortVersion();
     static std::string buildVersion();
@@ -91,7 +96,6 @@ public:
 private:
     void runSessionChecks();
     void reachabilityChanged();
-    void reportDeviceToken(const std::string& userNoText, const std::string& token);
     bool logined_ = false;
     bool checksPending_ = false;  // offline when the frame was built: check once online
     std::uint64_t reachabilityObserver_ = 0;

@@ -19,11 +19,11 @@ namespace hv::sandbox {
 namespace {
 
 // Type code -> the answer's list and the id field of its records.
-struct Kind {
+struct FavoriteKind {
     const char* list;
     const char* idField;
 };
-const std::map<std::string, Kind> kKinds = {
+const std::map<std::string, FavoriteKind> kKinds = {
     {"A", {"docs", "htmlDocId"}},
     {"B", {"wares", "shopWaresId"}},
     {"C", {"shops", "shopInfoId"}},
@@ -142,7 +142,7 @@ void addFavoriteRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, 
     // An announcement is the one its own route shows (columns, documents, clubs' notices);
     // a ware or shop the mall's record.
     RecordFinder find = [&sandbox, mallRecord](const std::string& type, long long id) -> Json {
-        const Kind& kind = kKinds.at(type);
+        const FavoriteKind& kind = kKinds.at(type);
         Json found;
         if (type == "A") found = publishedDocument(sandbox, std::to_string(id));
         else if (mallRecord) found = mallRecord(type, id);

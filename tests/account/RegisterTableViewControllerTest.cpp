@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/foundation/Device.h"
+
 #include "core/MixUtil.h"
 #include "account/AgreementViewController.h"
 #include "platform/core/BackgroundQueue.h"
@@ -178,7 +180,9 @@ TEST_F(RegisterTableViewControllerTest, ServerRouteCodeAndCountdown) {
     settle();
     auto sent = this->sent(kRegisterSmsCode);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(*sent[0].json(), (hv::Json{{"userNo", "A0003"}, {"telphone", "13898765432"}}));
+    EXPECT_EQ(*sent[0].json(), (hv::Json{{"userNo", "A0003"},
+                                         {"telphone", "13898765432"},
+                                         {"clientImeiNo", hv::Device::identifierForVendor()}}));
     EXPECT_FALSE(form->isTelecomPhone());
     EXPECT_EQ(form->validCode(), MixUtil::md532("4321"));
     EXPECT_TRUE(overlayShows("驗證碼已發送至您 a@b.c 的郵箱，敬請查收！"));

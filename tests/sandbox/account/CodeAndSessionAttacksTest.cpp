@@ -10,6 +10,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/AttackWalk.h"
 #include "tests/support/SandboxCalls.h"
+#include "tests/support/TextMessages.h"
 
 using namespace hv;
 using namespace hv::sandbox;
