@@ -134,8 +134,8 @@ public:
     static constexpr auto kIssueWindow = std::chrono::hours(1);
     // One requester asking for many accounts' codes.
     static constexpr int kIssuesPerRequester = 20;
-    // A number a logged-in employee typed, whoever asks: as many a day as an account's
-    // number on file, besides the five an hour.
+    // A number a logged-in employee typed, whoever asks: as many a day as strangers may
+    // have sent to an account's number on file, besides the five an hour.
     static constexpr int kTypedNumberTextsPerDay = kStrangerTextsPerDay;
 
 private:
