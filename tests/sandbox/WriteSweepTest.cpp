@@ -1095,12 +1095,23 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
         RecordedRequest r{w.path, true, w.who, "", w.body, Json::object(), 0};
         for (const RecordedRequest& walked : recorded)
             if (w.body.is_null() && walked.path == w.path && r.body.is_null()) r = walked;
+        if (auto unreached = unreachedBodies().find(w.path); r.body.is_null() && unreached != unreachedBodies().end())
+            r.body = unreached->second;
         ASSERT_TRUE(r.body.is_object()) << w.path << ": no walk sends it";
         r.body[Json::json_pointer(w.pointer)] = "0";
+        // Its days as the walk sent them: a card exception is of a seeded day of its own.
+        r.day.clear();
         // Ahead of the walk's own: a probe of the walk's may use up what it files (the
         // day's exception, say).
         candidates.insert(candidates.begin(), r);
     }
+    // Her open cash gift 61001, edited to a marriage registered 20 days ago.
+    candidates.insert(candidates.begin(),
+                      {"vlhb/hr/cashgiftApply_updateCashgift.action", true, "A0001", "",
+                       Json{{"cashgiftB", {{"cashgiftApplyBId", 61001}, {"cashType", "1"}, {"spouseName", "陳美玲"},
+                                           {"spouseId", "440301199105061234"},
+                                           {"registDate", civilFromDays(today - 20) + "T00:00:00"}, {"appendix", "0"}}}},
+                       Json::object(), 0});
     // A used ware order of hers, for a review: the walk's own was used by the till.
     const auto usedOrderOf = [](Sandbox& server, const std::string& token) {
         const Json listed = parseJson(test::postToSandbox(server, "grouponAu/MyOrder_queryOrders.action", token,
@@ -1118,7 +1129,8 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
     };
     std::vector<Found> found;
     std::set<std::string> probed, foundPaths;
-    std::size_t n = 0;
+    // Typed values of their form's length (a WeChat id of six characters at least).
+    std::size_t n = 1 << 20;
     std::map<std::string, std::string> probeGroup;  // userNo -> her group the probes name
     for (const RecordedRequest& write : candidates) {
         if (write.userNo.empty() || write.files || write.path.find("/resources/") != std::string::npos) continue;
@@ -1127,14 +1139,19 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
         FreshRequest made{freshBody(bodyOf(write), n), {}};
         if (auto it = freshValues.find(write.path); it != freshValues.end()) it->second(made, write, bodyOf(write), n, 0);
         ++n;
-        for (const std::string& pointer : scalarPointers(made.body)) {
+        // The fresh body, then the walk's own as it sent it (an edit of a seeded record
+        // keeps its names and days).
+        std::vector<std::pair<Json, std::string>> probes;
+        for (const Json& variant : {made.body, write.body.is_null() ? write.form : write.body})
+            for (const std::string& pointer : scalarPointers(variant)) probes.emplace_back(variant, pointer);
+        for (const auto& [variant, pointer] : probes) {
             std::string& group = probeGroup[write.userNo];
             if (group.empty() || !kindNaming(*sandbox, write.userNo, group).empty() ||
                 test::postToSandbox(*sandbox, "hr/queryAffix.action", token(write.userNo), Json{{"affixGroupNo", group}})
                         .body.find("affixId") == std::string::npos)
                 group = test::uploadPicture(*sandbox, token(write.userNo));
             ASSERT_FALSE(group.empty()) << write.userNo << ": no photo group";
-            Json body = made.body;
+            Json body = variant;
             body[Json::json_pointer(pointer)] = group;
             if (write.path == "vlhb/grouponAu/MyOrder_insertWaresCommets.action")
                 body["waresCommets"]["orderNo"] = usedOrderOf(*sandbox, token(write.userNo));
