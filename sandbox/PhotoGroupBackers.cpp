@@ -2,9 +2,21 @@
 
 namespace hv::sandbox {
 
-void PhotoGroupBackers::declare(const std::string& kind, Lister lister) {
+void PhotoGroupBackers::declare(const std::string& kind, Lister lister, Filing filing) {
     std::lock_guard lock(mutex_);
     listers_[kind] = std::move(lister);
+    filings_[kind] = filing;
+}
+
+std::optional<PhotoGroupBackers::Filing> PhotoGroupBackers::filingOf(const std::string& kind) const {
+    std::lock_guard lock(mutex_);
+    auto it = filings_.find(kind);
+    return it == filings_.end() ? std::nullopt : std::optional<Filing>(it->second);
+}
+
+void PhotoGroupBackers::setOwnerCheck(OwnerCheck check) {
+    std::lock_guard lock(mutex_);
+    ownerCheck_ = std::move(check);
 }
 
 PhotoGroupBackers::Claim PhotoGroupBackers::claim(const std::string& userNo, const std::string& group,
@@ -12,9 +24,32 @@ PhotoGroupBackers::Claim PhotoGroupBackers::claim(const std::string& userNo, con
     Claim claim;
     if (group.empty() || userNo.empty()) return claim;
     claim.held = std::unique_lock(claims_);
+    OwnerCheck owns;
+    Lister lister;
+    Filing filing = Filing::WhenMoved;
+    {
+        std::lock_guard lock(mutex_);
+        owns = ownerCheck_;
+        if (auto it = listers_.find(self.kind); it != listers_.end()) lister = it->second;
+        if (auto it = filings_.find(self.kind); it != filings_.end()) filing = it->second;
+    }
+    if (owns && !owns(userNo, group)) {
+        claim.notOwn = true;
+        return claim;
+    }
     visitAll(userNo, [&](const Backer& backer, const std::string& named) {
         const bool isSelf = !self.id.empty() && backer.kind == self.kind && backer.id == self.id;
         if (named == group && !isSelf) claim.backsAnother = true;
+    });
+    if (claim.backsAnother || filing != Filing::AtStore || !lister) return claim;
+    // Filed as it is stored: frozen before the route reads the photos it keeps, and open
+    // again only if no record of the kind names the group once the route is done. A group
+    // that backs no record was open before (a record's group is frozen only with it).
+    freeze(userNo, group, true);
+    claim.stored = StoreStep([this, userNo, group, lister] {
+        bool named = false;
+        lister(userNo, [&](const std::string&, const std::string& backed) { named = named || backed == group; });
+        if (!named) freeze(userNo, group, false);
     });
     return claim;
 }

@@ -2,8 +2,10 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace hv::sandbox {
@@ -16,8 +18,15 @@ namespace hv::sandbox {
 // the books. A group a record names stays its owner's while the record does, emptied
 // or not. The books freeze a record's group here in the step that moves the record out
 // of the states its form edits, and open it again in the step that moves it back.
+// Every claim asks whose the group is first: a group another employee made is never hers
+// to name, whatever the route; and a kind filed as it is stored has its group frozen by
+// the claim itself, so no route of it can store a record whose photos still change.
 class PhotoGroupBackers {
 public:
+    // When a kind's record is filed, its group frozen from then on: when the book moves it
+    // out of the states its form edits (a draft), as it is stored (a review, a complaint:
+    // never edited), or never (a profile, whose photos its owner keeps changing).
+    enum class Filing { WhenMoved, AtStore, Never };
     // A record: its kind, and its id within the kind; an empty id is a record not yet saved.
     struct Backer {
         std::string kind;
@@ -27,20 +36,49 @@ public:
     using Visit = std::function<void(const std::string& id, const std::string& group)>;
     using Lister = std::function<void(const std::string& userNo, const Visit& visit)>;
 
+    // What a claim of a kind filed at its store does as it is let go, under the claims'
+    // lock: keeps the group frozen when the record names it, else opens it again.
+    class StoreStep {
+    public:
+        StoreStep() = default;
+        explicit StoreStep(std::function<void()> atEnd) : atEnd_(std::move(atEnd)) {}
+        StoreStep(StoreStep&& other) noexcept : atEnd_(std::exchange(other.atEnd_, nullptr)) {}
+        StoreStep& operator=(StoreStep&& other) noexcept {
+            if (this != &other) {
+                end();
+                atEnd_ = std::exchange(other.atEnd_, nullptr);
+            }
+            return *this;
+        }
+        ~StoreStep() { end(); }
+
+    private:
+        void end() {
+            if (auto atEnd = std::exchange(atEnd_, nullptr)) atEnd();
+        }
+        std::function<void()> atEnd_;
+    };
+
     // A save's hold on the group it names. While it is held no other save naming a group
     // is checked, so the check and the store it allows are one step: two saves racing with
-    // one group cannot both pass. `backsAnother` when the group already backs another
-    // record of the employee, of any kind, live or closed; the save keeps the claim until
-    // it has stored.
+    // one group cannot both pass. `notOwn` when the group is not one the employee made;
+    // `backsAnother` when it already backs another record of the employee, of any kind,
+    // live or closed. For a kind filed at its store the group is frozen as it is claimed,
+    // and `stored` settles it as the claim is let go; the save keeps the claim until it
+    // has stored (`stored` goes before `held`).
     struct Claim {
+        bool notOwn = false;
         bool backsAnother = false;
         std::unique_lock<std::recursive_mutex> held;
+        StoreStep stored;
     };
 
     // Declares a kind's lister; a later declaration of the kind replaces it. The lister is
     // called under the claims' lock, never under this registry's own, and takes its
     // book's lock: a book never claims while holding its lock.
-    void declare(const std::string& kind, Lister lister);
+    void declare(const std::string& kind, Lister lister, Filing filing = Filing::WhenMoved);
+    // How a declared kind is filed; nothing for a kind not declared.
+    std::optional<Filing> filingOf(const std::string& kind) const;
     // The claim of a save of `self` naming `group` for `userNo`; no group, nothing held.
     Claim claim(const std::string& userNo, const std::string& group, const Backer& self) const;
     // Every record of `userNo` that names a group, of every kind: its backer and group.
@@ -58,13 +96,19 @@ public:
     using Freezer = std::function<void(const std::string& userNo, const std::string& group, bool frozen)>;
     void setFreezer(Freezer freezer);
     void freeze(const std::string& userNo, const std::string& group, bool frozen) const;
+    // Whether `userNo` made `group`: the attachments' store answers. Without one every
+    // group passes (a registry on its own, in a test).
+    using OwnerCheck = std::function<bool(const std::string& userNo, const std::string& group)>;
+    void setOwnerCheck(OwnerCheck check);
 
 private:
     mutable std::mutex mutex_;
     // Recursive: a save may answer another route of the server as part of its work.
     mutable std::recursive_mutex claims_;
     std::map<std::string, Lister> listers_;
+    std::map<std::string, Filing> filings_;
     Freezer freezer_;
+    OwnerCheck ownerCheck_;
 };
 
 }  // namespace hv::sandbox

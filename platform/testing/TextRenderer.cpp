@@ -787,7 +787,10 @@ private:
                 std::string name = pictureName(v, image);
                 if (name.empty()) name = "photo";
                 int n = add(element(Kind::Tappable, v, name));
-                line(indent, tag(n) + "tap: " + name);
+                // A picture the screen names that still shows the stand-in says so: a
+                // person sees the grey box, not the photo.
+                const bool standIn = image && !v.accessibilityLabel().empty() && pictureWords(*image) == "placeholder";
+                line(indent, tag(n) + "tap: " + name + (standIn ? " (placeholder)" : ""));
             } else if (!v.accessibilityLabel().empty()) {
                 line(indent, v.accessibilityLabel());
             } else if (!v.accessibilityIdentifier().empty() && image) {

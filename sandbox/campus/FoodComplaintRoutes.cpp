@@ -70,20 +70,15 @@ Answer fileFood(Sandbox& sandbox, ComplaintBook& book, const Request& r) {
     const std::string content = jsonText(built.record, "complainContent");
     if (Text::trim(content).empty()) return Answer::error(552, "申訴內容不能為空");
     const std::string group = jsonText(built.record, "affixGroupNo");
+    // Claimed, the group is frozen: its photos are counted as they are filed.
     auto claim = claimPhotoGroup(sandbox, r.userNo, group, {kFoodComplaintsKind, ""});
     if (claim.refused) return *claim.refused;
-    // Once filed, the group is the complaint's and stays whole: it is frozen as its photos
-    // are counted, and thawed again only if the complaint is refused after all.
-    const std::optional<bool> frozenNow = freezeOwnPhotoGroup(sandbox, r.userNo, group);
-    if (!frozenNow) return Answer::error(552, "請上傳申訴照片");
+    if (ownPhotoGroup(sandbox, r.userNo, group).empty()) return Answer::error(552, "請上傳申訴照片");
     Json record = built.record;
     record["complainContent"] = content;
     record["affixGroupNo"] = group;
     record["isRealName"] = "N";
-    if (auto full = book.file(r, std::move(record))) {
-        if (*frozenNow) thawPhotoGroup(sandbox, r.userNo, group);
-        return Answer::refusal(*full);
-    }
+    if (auto full = book.file(r, std::move(record))) return Answer::refusal(*full);
     return Answer::json(Json{{"success", true}});
 }
 

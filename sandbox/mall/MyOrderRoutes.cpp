@@ -180,11 +180,16 @@ Answer addComment(const Sandbox& sandbox, const MallBook& mall, const CampusCloc
     if (!built) return Answer::refusal(*built.refused);
     const std::string text = jsonText(built.record, "commentContent");
     if (blankComment(text)) return Answer::refusal("評論不能為空");
-    const std::string group = jsonText(built.record, "imgGroupNo");
     const std::string orderNo = jsonText(built.record, "orderNo");
-    // A review is never edited: it is new each time, and keeps its pictures for good.
-    auto claim = claimPhotoGroup(sandbox, request.userNo, group, {kWareReviewsKind, ""});
+    // A review is never edited: it is new each time, and keeps its pictures for good. Its
+    // group is hers, claimed and frozen before its pictures are read, so what the ware's
+    // comments show is what the group holds; a group emptied before publishing is kept as
+    // none, and stays hers to fill again.
+    const std::string named = jsonText(built.record, "imgGroupNo");
+    auto claim = claimPhotoGroup(sandbox, request.userNo, named, {kWareReviewsKind, ""});
     if (claim.refused) return *claim.refused;
+    Json pictures = commentPictures(sandbox, request.userNo, named);
+    const std::string group = pictures.empty() ? std::string() : named;
     Json kept{{"fiveStarGrade", built.record.at("fiveStarGrade")},
               {"commentContent", text},
               {"imgGroupNo", group},
@@ -193,7 +198,7 @@ Answer addComment(const Sandbox& sandbox, const MallBook& mall, const CampusCloc
               {"reply", ""},
               {"createDate", clock.text()},
               {"portraitPath", ""},
-              {"imgInfoCommets", commentPictures(sandbox, request.userNo, group)}};
+              {"imgInfoCommets", std::move(pictures)}};
     std::string refused;
     long long wareId = -1;
     const auto done = wares.shelf().withOrderNo(request.userNo, orderNo, [&](Json& order) {
@@ -235,7 +240,7 @@ void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, st
         for (const Json& order : orders->ordersOf(userNo))
             if (const Json* review = jsonFind(order, "waresCommets"); review && !jsonText(*review, "imgGroupNo").empty())
                 visit(jsonText(order, "orderNo"), jsonText(*review, "imgGroupNo"));
-    });
+    }, PhotoGroupBackers::Filing::AtStore);
     sandbox.handleRead("vlhb/grouponAu/MyOrder_queryOrders.action", std::nullopt, queryOrders, mall, wares, goods, draws);
     sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action", Sandbox::Writes,
                    [&sandbox, mall, clock, wares](const Request& r) {

@@ -609,7 +609,7 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     sandbox.photoGroupBackers().declare(kDatingProfileKind, [weak = std::weak_ptr<MeetingBook>(book)](
                                                                 const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
         if (auto profiles = weak.lock()) profiles->visitHeldGroup(userNo, visit);
-    });
+    }, PhotoGroupBackers::Filing::Never);
     auto route = [&sandbox, employees](const std::string& path, Sandbox::Access access, Sandbox::Handler handler) {
         sandbox.handle(path, access, unmarriedOnly(employees, std::move(handler)));
     };

@@ -128,6 +128,7 @@ constexpr const char* kDecodingKind = "picture decoding seconds";
 constexpr const char* kDecodingSpent = "圖片處理時間已達上限，請稍後再試！";
 
 constexpr const char* kGroupBacksAnother = "該附件已用於其他申請！";
+constexpr const char* kNotYourGroup = "附件不存在或不是您的附件！";
 constexpr const char* kFrozen = "申請已提交，附件不能再更改！";
 constexpr const char* kNoLoginPicturesOnly = "只能上傳5MB以內的圖片！";
 constexpr const char* kNoLoginTooMuch = "上傳的附件過多，請明天再試！";
@@ -485,24 +486,17 @@ void thawPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::stri
     sandbox.operate(kFreezeGroup, {"thaw", group, userNo});
 }
 
-std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
-                                        const char* key) {
-    const std::string group = jsonText(record, key);
-    if (group.empty() || isOwnPhotoGroupNumber(sandbox, userNo, group)) return std::nullopt;
-    return Answer::refusal("附件不存在或不是您的附件！");
-}
-
 PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
                                 const PhotoGroupBackers::Backer& self) {
     auto claim = sandbox.photoGroupBackers().claim(userNo, group, self);
-    PhotoGroupClaim answer{std::nullopt, std::move(claim.held)};
-    if (claim.backsAnother) answer.refused = Answer::refusal(kGroupBacksAnother);
+    PhotoGroupClaim answer{std::nullopt, std::move(claim.held), std::move(claim.stored)};
+    if (claim.notOwn) answer.refused = Answer::refusal(kNotYourGroup);
+    else if (claim.backsAnother) answer.refused = Answer::refusal(kGroupBacksAnother);
     return answer;
 }
 
 PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const Json& record, const char* key,
                                 const PhotoGroupBackers::Backer& self) {
-    if (auto refused = photoGroupRefusal(sandbox, userNo, record, key)) return {refused, {}};
     return claimPhotoGroup(sandbox, userNo, jsonText(record, key), self);
 }
 
@@ -838,6 +832,15 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         return it == store->groups.end() ? std::string() : it->second.owner;
     });
 
+    // Whose a group is, asked by every claim of one.
+    sandbox.photoGroupBackers().setOwnerCheck([weak = std::weak_ptr<Store>(store)](const std::string& owner,
+                                                                                  const std::string& number) {
+        auto held = weak.lock();
+        if (!held) return false;
+        std::lock_guard lock(held->mutex);
+        auto it = held->groups.find(number);
+        return it != held->groups.end() && !owner.empty() && it->second.owner == owner;
+    });
     // A record's group frozen with it, or opened again, by the book that changes its state.
     sandbox.photoGroupBackers().setFreezer([weak = std::weak_ptr<Store>(store)](
                                                const std::string& owner, const std::string& number, bool frozen) {

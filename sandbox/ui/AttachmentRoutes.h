@@ -76,22 +76,20 @@ std::optional<bool> freezeOwnPhotoGroup(Sandbox& sandbox, const std::string& use
 void thawPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // The pictures the server has decoded since it started (not over HTTP).
 inline constexpr const char* kDecodedPicturesOperation = "decoded-pictures";
-// The refusal (551) of a record whose `key` names a photo group that is not the
-// employee's; nothing when it names none or her own, emptied or not (whether the record
-// needs a photo is its route's to say, in its form's words).
-std::optional<Answer> photoGroupRefusal(const Sandbox& sandbox, const std::string& userNo, const Json& record,
-                                        const char* key);
 // A save's claim of the photo group it names, for a record saved as `self`: refused (551)
-// when the group already backs another record of the employee, of any kind, live or
-// closed, for a group backs one record. The save keeps `held` until it has stored its record, so that
-// no other save takes the group between the check and the store.
+// when the group is not one the employee made, or already backs another record of hers,
+// of any kind, live or closed, for a group backs one record. The save keeps the claim
+// until it has stored its record, so that no other save takes the group between the check
+// and the store; a kind filed as it is stored has the group frozen from the claim on, and
+// open again as the claim is let go only when no record of the kind names it.
 struct PhotoGroupClaim {
     std::optional<Answer> refused;
     std::unique_lock<std::recursive_mutex> held;
+    PhotoGroupBackers::StoreStep stored;  // settled before `held` lets go
 };
 PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
                                 const PhotoGroupBackers::Backer& self);
-// The same for the group a record names under `key`, refused first as photoGroupRefusal.
+// The same for the group a record names under `key`.
 PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const Json& record, const char* key,
                                 const PhotoGroupBackers::Backer& self);
 

@@ -68,7 +68,7 @@ void ComplaintBook::declareKind(EmployeeLedger& ledger, PhotoGroupBackers& backe
         for (const Json& c : listOf(asker))
             if (!jsonText(c, "affixGroupNo").empty())
                 visit(jsonText(c, "complaintRecId"), jsonText(c, "affixGroupNo"));
-    });
+    }, PhotoGroupBackers::Filing::AtStore);
 }
 
 std::optional<std::string> ComplaintBook::file(const Request& r, Json record) {

@@ -35,7 +35,8 @@ public:
     // Bounds what one employee files here as the kind `kind` of `ledger`, declared with
     // its bound and refusal: a complaint waits (state "1") until it is dealt with, and
     // past the bound she waits for one first. Her complaints, waiting or dealt with, back
-    // the photo groups they name, listed to `backers` under the kind's name.
+    // the photo groups they name, listed to `backers` under the kind's name; a complaint
+    // is filed as it is stored, its group frozen by the claim of its save.
     void declareKind(EmployeeLedger& ledger, PhotoGroupBackers& backers, const std::string& kind, std::size_t most,
                      std::string refusal, std::vector<std::string> loop);
     // Files `record` as given, with a new id and form number, state "1", the filer

@@ -56,19 +56,13 @@ public:
             return Answer::error(552, "請選擇投訴對象類型和範圍");
         // Photos are optional, but a group named is the complainant's own: another's
         // group, or none that exists, is refused rather than filed without its photos.
+        // Claimed, it is frozen: a group with photos is the complaint's as it is filed; an
+        // emptied one is filed as none.
         const std::string group = jsonText(record, "affixGroupNo");
-        if (!group.empty() && !isOwnPhotoGroupNumber(sandbox, r.userNo, group))
-            return Answer::refusal("附件不存在或不是您的附件！");
         auto claim = claimPhotoGroup(sandbox, r.userNo, group, {kUnionComplaintsKind, ""});
         if (claim.refused) return *claim.refused;
-        // Once filed, a group with photos is the complaint's and stays whole: it is frozen as
-        // its photos are counted, and thawed again only if the complaint is refused after all.
-        const std::optional<bool> frozenNow = freezeOwnPhotoGroup(sandbox, r.userNo, group);
-        if (record.contains("affixGroupNo")) record["affixGroupNo"] = frozenNow ? group : std::string();
-        if (auto full = book.file(r, std::move(record))) {
-            if (frozenNow.value_or(false)) thawPhotoGroup(sandbox, r.userNo, group);
-            return Answer::refusal(*full);
-        }
+        if (record.contains("affixGroupNo")) record["affixGroupNo"] = ownPhotoGroup(sandbox, r.userNo, group);
+        if (auto full = book.file(r, std::move(record))) return Answer::refusal(*full);
         return Answer::json(Json{{"success", true}});
     }
 

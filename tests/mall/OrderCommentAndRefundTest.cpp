@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "mall/order/RefundRequestViewController.h"
 #include "platform/draw/ImagePixels.h"
 #include "platform/media/ImageEncoding.h"
+#include "platform/core/Log.h"
 #include "platform/media/PhotoLibrary.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/TextField.h"
@@ -115,6 +117,53 @@ TEST_F(OrderCommentAndRefundTest, ACommentWithPhotosSendsTheGroupTheUploadGave) 
     ASSERT_TRUE(tapText("發布"));
     ASSERT_EQ(sent(kComment).size(), 1u);
     EXPECT_EQ(sent(kComment)[0].json().value_or(Json())["waresCommets"]["imgGroupNo"], "C9");
+}
+
+// The comment list gives each photo's full address, as the server lists them: the
+// form's thumbnails show the photos she has just uploaded, each fetched once from that
+// address, and a tap on one opens it there too; no download fails on the way.
+TEST_F(OrderCommentAndRefundTest, TheFormsThumbnailsShowThePhotosJustUploaded) {
+    auto form = openForm();
+    std::filesystem::create_directories(hv::PhotoLibrary::albumDirectory());
+    const auto jpeg = [](int side) {
+        hv::RgbPixels pixels;
+        pixels.width = pixels.height = side;
+        pixels.rgb.assign(static_cast<std::size_t>(side * side * 3), '\x50');
+        return *hv::encodeJpeg(pixels, 90);
+    };
+    std::ofstream(hv::PhotoLibrary::albumDirectory() + "/IMG_0001.jpg", std::ios::binary) << jpeg(12);
+    std::ofstream(hv::PhotoLibrary::albumDirectory() + "/IMG_0002.jpg", std::ios::binary) << jpeg(16);
+    const std::string folder = "/vlhb/resources/download/affix/C9/";
+    server().answer("GET", folder + "91.jpg", 200, jpeg(12), "image/jpeg");
+    server().answer("GET", folder + "92.jpg", 200, jpeg(16), "image/jpeg");
+    answer("hvAffix/uploadImgs.action", Json{{"affixGroupNo", "C9"}});
+    answer("hvAffix/queryAffix.action",
+           Json{{"fileInfoList", {{{"affixId", 91}, {"imgInfoId", "91"}, {"imgUrl", server().url(folder + "91.jpg")}},
+                                  {{"affixId", 92}, {"imgInfoId", "92"}, {"imgUrl", server().url(folder + "92.jpg")}}}}});
+    std::vector<std::string> logged;
+    hv::Log::setSink([&logged](std::string_view line) { logged.emplace_back(line); });
+    const bool picked = tapText("添加附件") && tapText("從手機相冊種獲取") && tapText("IMG_0001.jpg") &&
+                        tapText("IMG_0002.jpg") && tapText("完成");
+    settle();
+    hv::Log::setSink({});
+    ASSERT_TRUE(picked) << driver().screen();
+    ASSERT_FALSE(sent("hvAffix/uploadImgs.action").empty());
+
+    const std::string screen = driver().screen();
+    EXPECT_EQ(screen.find("placeholder"), std::string::npos) << screen;
+    std::vector<int> widths;
+    for (const auto& item : form->photoView()->photoItem)
+        widths.push_back(item.image ? item.image->pixelSize().width : 0);
+    EXPECT_EQ(widths, (std::vector<int>{12, 16}));
+    EXPECT_EQ(std::ranges::count(logged, std::string("文件下載失敗！")), 0);
+    EXPECT_EQ(server().requests(folder + "91.jpg").size(), 1u);
+    EXPECT_EQ(server().requests(folder + "92.jpg").size(), 1u);
+
+    // Opened from its thumbnail, the second photo is fetched from the same address.
+    form->photoView()->imgViewItemLargeImgAtIndex(*form->photoView()->scrollV->imgViewArray.at(1), 1);
+    settle();
+    EXPECT_EQ(server().requests(folder + "92.jpg").size(), 2u);
+    EXPECT_TRUE(server().requests("/vlhb/resources/download/comment/C9/92.jpg").empty());
 }
 
 TEST_F(OrderCommentAndRefundTest, TheRefundChecksComeInOrderAndNothingIsSentOrOpened) {

@@ -10,6 +10,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -1012,6 +1013,260 @@ TEST_F(WriteSweepTest, EveryRefusalOfWhatTheScreensSendIsInWords) {
         }
     }
     EXPECT_GT(refusals, 0u);
+}
+
+}  // namespace write_sweep
+
+namespace write_sweep {
+
+// The write routes whose walk-throughs attach no photo, and where the form keeps the
+// group when a person attaches one: the walk's body with a group there (a complaint to
+// the union, another kind than the walk's pay feedback on its path, as the app sends it).
+struct WithPhoto {
+    const char* path;
+    const char* who;
+    const char* pointer;
+    Json body;  // null: the walk's own
+};
+const std::vector<WithPhoto>& bodiesWithAPhoto() {
+    static const std::vector<WithPhoto> bodies = {
+        {"vlhb/hr/LeaveApply_insertLeave.action", "A0001", "/leaveApplyB/affixGroupNo", nullptr},
+        {"vlhb/hr/CardExceptApply_insertCardExcept.action", "A0001", "/cardExcept/affixGroupNo", nullptr},
+        {"vlhb/hr/certificateApply_insertCashgiftApply.action", "A0001", "/cerB/affixNo", nullptr},
+        {"vlhb/hr/Contribute_saveContributeUserInfo.action", "A0001", "/contributeUserInfo/affixGroupNo", nullptr},
+        {"vlhb/party/partyComplaintRec_saveComplaint.action", "A0001", "/complain/affixGroupNo",
+         Json{{"complain", {{"complainType", "A"}, {"isRealName", "Y"}, {"targetType", "B"}, {"targetScope", "宿舍"},
+                            {"target", "三號樓"}, {"complainContent", "熱水不熱"}, {"affixGroupNo", "0"}}}}},
+    };
+    return bodies;
+}
+
+// Where each scalar of a body lies (a JSON pointer): the texts of digits or none first,
+// as a group number is one, then the rest.
+std::vector<std::string> scalarPointers(const Json& body) {
+    std::vector<std::string> first, rest;
+    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& at) {
+        if (value.is_object()) {
+            for (const auto& [key, inner] : value.items()) walk(inner, at + "/" + key);
+        } else if (value.is_array()) {
+            for (std::size_t i = 0; i < value.size(); ++i) walk(value[i], at + "/" + std::to_string(i));
+        } else if (value.is_string() || value.is_number()) {
+            const bool digits = value.is_string() && value.get<std::string>().find_first_not_of("0123456789") == std::string::npos;
+            (digits ? first : rest).push_back(at);
+        }
+    };
+    walk(body, "");
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+}
+
+// The record of `userNo` that names `group`, of any kind: its kind, or empty.
+std::string kindNaming(const Sandbox& server, const std::string& userNo, const std::string& group) {
+    std::string kind;
+    server.photoGroupBackers().visitAll(userNo, [&](const PhotoGroupBackers::Backer& backer, const std::string& named) {
+        if (named == group) kind = backer.kind;
+    });
+    return kind;
+}
+
+// How a draft of a kind the ledger does not loop is moved on: its sign-off started.
+const std::map<std::string, std::pair<std::string, LoopStep>>& movesOutsideTheLedger() {
+    static const std::map<std::string, std::pair<std::string, LoopStep>> moves = {
+        {"card exception applications",
+         {"vlhb/workflow/workFlow_startProcessByFormNo.action", {{{"userOrderId", "cardExceptApplyHId"}}, Json::object(), "HRM002-VLHB"}}},
+    };
+    return moves;
+}
+
+constexpr const char* kFrozenGroup = "申請已提交，附件不能再更改！";
+
+// Every write route whose record names a photo group, as the server's own table and books
+// show it: each scalar of the route's body in turn names a fresh group of the employee's,
+// and the route names one where a record of hers then backs it. For each, in a server of
+// its own: another employee's group is refused in words and stays hers and open; her own
+// group, a photo added and another deleted before it is sent, is taken; and once the
+// record is filed (as it is stored, for a kind filed so; moved on by its kind's step, for
+// a draft) the group takes no upload and no delete. Every kind that backs a group is met.
+TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnceFiled) {
+    SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
+    const auto freshValues = freshValuesByRoute(setting);
+    std::vector<RecordedRequest> candidates = oneWritePerRoute();
+    for (const WithPhoto& w : bodiesWithAPhoto()) {
+        RecordedRequest r{w.path, true, w.who, "", w.body, Json::object(), 0};
+        for (const RecordedRequest& walked : recorded)
+            if (w.body.is_null() && walked.path == w.path && r.body.is_null()) r = walked;
+        if (auto unreached = unreachedBodies().find(w.path); r.body.is_null() && unreached != unreachedBodies().end())
+            r.body = unreached->second;
+        ASSERT_TRUE(r.body.is_object()) << w.path << ": no walk sends it";
+        r.body[Json::json_pointer(w.pointer)] = "0";
+        // Its days as the walk sent them: a card exception is of a seeded day of its own.
+        r.day.clear();
+        // Ahead of the walk's own: a probe of the walk's may use up what it files (the
+        // day's exception, say).
+        candidates.insert(candidates.begin(), r);
+    }
+    // Her open cash gift 61001, edited to a marriage registered 20 days ago.
+    candidates.insert(candidates.begin(),
+                      {"vlhb/hr/cashgiftApply_updateCashgift.action", true, "A0001", "",
+                       Json{{"cashgiftB", {{"cashgiftApplyBId", 61001}, {"cashType", "1"}, {"spouseName", "陳美玲"},
+                                           {"spouseId", "440301199105061234"},
+                                           {"registDate", civilFromDays(today - 20) + "T00:00:00"}, {"appendix", "0"}}}},
+                       Json::object(), 0});
+    // A used ware order of hers, for a review: the walk's own was used by the till.
+    const auto usedOrderOf = [](Sandbox& server, const std::string& token) {
+        const Json listed = parseJson(test::postToSandbox(server, "grouponAu/MyOrder_queryOrders.action", token,
+                                                          Json{{"page", 1}, {"pageSize", 100}, {"state", "3"}}).body)
+                                .value_or(Json());
+        for (const Json& order : listed.value("orders", Json::array()))
+            if (jsonText(order, "state") == "3" && jsonText(order, "sourceType") == "A") return jsonText(order, "orderNo");
+        return std::string();
+    };
+    struct Found {
+        RecordedRequest write;
+        Json body;  // fresh, the group's place holding "GROUP"
+        std::string pointer;
+        std::string kind;
+    };
+    std::vector<Found> found;
+    std::set<std::string> probed, foundPaths;
+    // Typed values of their form's length (a WeChat id of six characters at least).
+    std::size_t n = 1 << 20;
+    std::map<std::string, std::string> probeGroup;  // userNo -> her group the probes name
+    for (const RecordedRequest& write : candidates) {
+        if (write.userNo.empty() || write.files || write.path.find("/resources/") != std::string::npos) continue;
+        if (foundPaths.count(write.path) || !probed.insert(write.path + " " + bodyOf(write).dump()).second) continue;
+        sessions.clear();
+        FreshRequest made{freshBody(bodyOf(write), n), {}};
+        if (auto it = freshValues.find(write.path); it != freshValues.end()) it->second(made, write, bodyOf(write), n, 0);
+        ++n;
+        // The fresh body, then the walk's own as it sent it (an edit of a seeded record
+        // keeps its names and days).
+        std::vector<std::pair<Json, std::string>> probes;
+        for (const Json& variant : {made.body, write.body.is_null() ? write.form : write.body})
+            for (const std::string& pointer : scalarPointers(variant)) probes.emplace_back(variant, pointer);
+        for (const auto& [variant, pointer] : probes) {
+            std::string& group = probeGroup[write.userNo];
+            if (group.empty() || !kindNaming(*sandbox, write.userNo, group).empty() ||
+                test::postToSandbox(*sandbox, "hr/queryAffix.action", token(write.userNo), Json{{"affixGroupNo", group}})
+                        .body.find("affixId") == std::string::npos)
+                group = test::uploadPicture(*sandbox, token(write.userNo));
+            ASSERT_FALSE(group.empty()) << write.userNo << ": no photo group";
+            Json body = variant;
+            body[Json::json_pointer(pointer)] = group;
+            if (write.path == "vlhb/grouponAu/MyOrder_insertWaresCommets.action")
+                body["waresCommets"]["orderNo"] = usedOrderOf(*sandbox, token(write.userNo));
+            dispatch(write, body);
+            if (std::string kind = kindNaming(*sandbox, write.userNo, group); !kind.empty()) {
+                body[Json::json_pointer(pointer)] = "GROUP";
+                found.push_back({write, body, pointer, kind});
+                foundPaths.insert(write.path);
+                break;
+            }
+        }
+    }
+    std::set<std::string> kindsMet;
+    for (const Found& f : found) kindsMet.insert(f.kind);
+    for (const std::string& kind : sandbox->photoGroupBackers().kinds())
+        EXPECT_TRUE(kindsMet.count(kind)) << kind << ": backs photo groups, and no write route the sweep sends names one";
+
+    for (const Found& f : found) {
+        const std::string& who = f.write.userNo;
+        SCOPED_TRACE(f.write.path + " " + f.pointer + " (" + f.kind + ", " + who + ")");
+        Sandbox server(Sandbox::defaultDataDir());
+        const std::string mine = server.issueSession(who);
+        const std::string other = who == "A0001" ? "A0002" : "A0001";
+        const std::string theirs = server.issueSession(other);
+        const auto send = [&](const std::string& group) {
+            Json body = f.body;
+            body[Json::json_pointer(f.pointer)] = group;
+            if (f.write.path == "vlhb/grouponAu/MyOrder_insertWaresCommets.action")
+                body["waresCommets"]["orderNo"] = usedOrderOf(server, mine);
+            Request r;
+            r.method = "POST";
+            r.path = f.write.path;
+            r.headers.emplace("token", mine);
+            if (!f.write.body.is_null()) r.body = body.dump();
+            else
+                for (const auto& [key, value] : body.items()) r.params.emplace(key, jsonAsText(value));
+            return server.dispatch(std::move(r));
+        };
+        const auto photosOf = [&](const std::string& token, const std::string& group) {
+            return parseJson(test::postToSandbox(server, "hr/queryAffix.action", token, Json{{"affixGroupNo", group}}).body)
+                .value_or(Json())
+                .value("fileInfoList", Json::array());
+        };
+        const auto addPhoto = [&](const std::string& token, const std::string& group) {
+            Request r;
+            r.method = "POST";
+            r.path = "vlhb/hr/permissionImgUpload.action";
+            r.headers.emplace("token", token);
+            r.params.emplace("affixGroupNo", group);
+            r.files.push_back({"file", "照片.jpg", "image/jpeg", test::samplePicture()});
+            return server.dispatch(std::move(r));
+        };
+        const auto deleteFirst = [&](const std::string& token, const std::string& group) {
+            const Json photos = photosOf(token, group);
+            if (photos.empty()) return Answer::refusal("no photo in " + group);
+            return test::postToSandbox(server, "hr/deleteImg.action", token, Json{{"keyword", photos[0]["affixId"]}});
+        };
+        const auto refusalOf = [](const Answer& a) { return jsonText(parseJson(a.body).value_or(Json()), "errormessage"); };
+
+        // Another employee's group: refused in words, backing nothing of hers, and still
+        // open to its owner.
+        const std::string others = test::uploadPicture(server, theirs);
+        const Answer foreign = send(others);
+        EXPECT_TRUE(shownInWords(foreign.status, foreign.body)) << foreign.status << " " << excerpt(foreign.body);
+        EXPECT_EQ(kindNaming(server, who, others), "");
+        EXPECT_EQ(addPhoto(theirs, others).status, 200);
+        EXPECT_EQ(photosOf(theirs, others).size(), 2u);
+
+        // Her own, a photo added and the first deleted before it is sent: taken.
+        const std::string group = test::uploadPicture(server, mine);
+        ASSERT_EQ(addPhoto(mine, group).status, 200);
+        ASSERT_EQ(deleteFirst(mine, group).status, 200);
+        const Answer taken = send(group);
+        ASSERT_EQ(taken.status, 200) << excerpt(taken.body);
+        ASSERT_EQ(kindNaming(server, who, group), f.kind);
+        const auto filing = server.photoGroupBackers().filingOf(f.kind);
+        ASSERT_TRUE(filing.has_value());
+        if (*filing == PhotoGroupBackers::Filing::Never) {
+            // A profile: her photos stay hers to change for as long as it stands.
+            EXPECT_EQ(addPhoto(mine, group).status, 200);
+            continue;
+        }
+        if (*filing == PhotoGroupBackers::Filing::WhenMoved) {
+            // A draft: its photos are hers to change until she sends it on.
+            EXPECT_EQ(addPhoto(mine, group).status, 200);
+            std::string path;
+            LoopStep step;
+            if (auto loop = server.ledger().loopOf(f.kind); loop.size() > 1 && loopSteps().count(f.kind)) {
+                path = loop[1];
+                step = loopSteps().at(f.kind);
+            } else if (auto move = movesOutsideTheLedger().find(f.kind); move != movesOutsideTheLedger().end()) {
+                std::tie(path, step) = move->second;
+            } else {
+                ADD_FAILURE() << f.kind << ": a draft, and no step moves it on";
+                continue;
+            }
+            const Json added = parseJson(taken.body).value_or(Json());
+            Json body = Json::object();
+            if (step.processCode)
+                body = Json{{"formNo", step.processCode}, {"vars", Json::object()},
+                            {"modeles", test::signOffChain(server, mine, step.processCode)}};
+            for (const auto& [key, value] : step.fixed.items()) body[key] = value;
+            for (const auto& [bodyKey, answerKey] : step.carried) {
+                Json value = findAnywhere(added, answerKey);
+                body[bodyKey] = value.is_null() ? findAnywhere(f.body, answerKey) : value;
+            }
+            const Answer moved = test::postToSandbox(server, path.substr(std::string("vlhb/").size()), mine, body);
+            ASSERT_EQ(moved.status, 200) << path << ": " << excerpt(moved.body);
+        }
+        const std::size_t held = photosOf(mine, group).size();
+        EXPECT_GE(held, 1u);
+        EXPECT_EQ(refusalOf(addPhoto(mine, group)), kFrozenGroup);
+        EXPECT_EQ(refusalOf(deleteFirst(mine, group)), kFrozenGroup);
+        EXPECT_EQ(photosOf(mine, group).size(), held);
+    }
 }
 
 }  // namespace write_sweep

@@ -1222,7 +1222,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "MyOrder_insertWaresCommets.action 200", "hvAffix/uploadImgs.action 200", "tap: 附件3 · [12] button: 添加附件",
                     "[3] 券碼01:", " · 已消費", "退款方式 · 支付寶支付帳戶", "[4] 現金: 176.00元", "[16] A0001 · ",
                     "退款金額 · 176.00元\n退款方式 · 原路退回\n退款日期 · 20",
-                    "菜很新鮮，分量足。\n      ★★★★☆\n      [17] picture: photo"}},
+                    "菜很新鮮，分量足。\n      ★★★★☆\n      [17] picture: photo",
+                    // The form's thumbnails show the three photos just uploaded, none the stand-in.
+                    "[9] tap: 附件1 · [10] tap: 附件2 · [11] tap: 附件3 · [12] button: 添加附件"},
+                   "", "", {{"(placeholder)", 0}}},
         ScriptWalk{"Draws", "draws.hv",
                    {"本商品你參與了1人次", "[11] 10000004", "== [1] < 返回 | 參與記錄 ==", "overlay: 剩餘1人次，不能超過剩餘人次！",
                     "智能手錶 第2期 · 待付款 · 訂購日期:", "數量:1 · 總價:1.00", "till: order D00000001 1 -> 2",

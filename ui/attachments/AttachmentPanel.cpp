@@ -9,6 +9,7 @@
 
 #include "core/AppDelegate.h"
 #include "core/BusyOverlay.h"
+#include "core/DownloadAddress.h"
 #include "core/ErrorMessage.h"
 #include "core/MixUtil.h"
 #include "core/NetworkCheck.h"
@@ -370,9 +371,9 @@ void AttachmentPanel::place(PhotoItem item, const std::string& name, const std::
 
 std::string AttachmentPanel::addressFor(const std::string& relative) const {
     auto& app = AppDelegate::shared();
-    // Always the configured server's download folder, never a fixed address.
-    const std::string& base = isNoAround ? app.baseImgUrlStr : app.baseUrlStr;
-    return MixUtil::appendPathComponent(MixUtil::appendPathComponent(base, app.baseDownLoadPathStr), relative);
+    // Always the configured server's download folder, never a fixed address; a listed
+    // full address is the file's as it stands.
+    return DownloadAddress::on(isNoAround ? app.baseImgUrlStr : app.baseUrlStr, relative);
 }
 
 void AttachmentPanel::loadList(bool files) {
@@ -402,7 +403,10 @@ void AttachmentPanel::loadList(bool files) {
                       if (isNoAround) {
                           std::string file = lastComponent(r.imgUrl);
                           relative = r.imgUrl;
-                          name = MixUtil::appendPathComponent(secondToLastComponent(r.imgUrl), file);
+                          // A full address names the photo wherever it is opened.
+                          name = DownloadAddress::isFull(r.imgUrl)
+                                     ? r.imgUrl
+                                     : MixUtil::appendPathComponent(secondToLastComponent(r.imgUrl), file);
                           id = r.imgInfoId;
                       } else {
                           relative = MixUtil::appendPathComponent(r.filePath, r.fileName);
@@ -491,7 +495,7 @@ void AttachmentPanel::queryAffixOfSperate() {
                   if (coverInfo_) {
                       if (bigImgView) bigImgView->setImage(hv::Image::named("placeholder"));
                       hv::ImageLoader::shared().loadImage(
-                          coverInfo_->imgUrl, hv::guarded(this, [this, generation](hv::ImagePtr image) {
+                          coverInfo_->fullImgUrl(), hv::guarded(this, [this, generation](hv::ImagePtr image) {
                               if (listGeneration_ != generation) return;
                               bigImage = image;
                               if (bigImgView) bigImgView->setImage(image ? image : hv::Image::named("placeholder"));
@@ -530,7 +534,7 @@ void AttachmentPanel::queryAffixOfSperate() {
                           if (!NetworkCheck::isOnline()) continue;
                           std::string target = *local;
                           MixUtil::downLoadFile(
-                              r.smallImgUrl, target, [placeFrom, target] { placeFrom(target); },
+                              r.fullSmallImgUrl(), target, [placeFrom, target] { placeFrom(target); },
                               [placeFrom] { placeFrom(std::nullopt); });
                       } else {
                           placeFrom(*local);
@@ -740,12 +744,13 @@ void AttachmentPanel::openBrowserAt(int index) {
         return;
     }
     photos_.clear();
-    auto& app = AppDelegate::shared();
     if (isSeparate) {
-        for (const auto& info : imgInfoArray_) photos_.push_back({nullptr, info.imgUrl});
+        for (const auto& info : imgInfoArray_) photos_.push_back({nullptr, info.fullImgUrl()});
     } else {
-        std::string base = app.baseUrlStr + app.baseDownLoadPathStr + (isNoAround ? "comment/" : "");
-        for (const auto& name : imgNameArray_) photos_.push_back({nullptr, MixUtil::appendPathComponent(base, name)});
+        for (const auto& name : imgNameArray_)
+            photos_.push_back({nullptr, DownloadAddress::of(isNoAround && !DownloadAddress::isFull(name)
+                                                                ? MixUtil::appendPathComponent("comment", name)
+                                                                : name)});
     }
     auto browser = PhotoBrowser::openingAt(std::static_pointer_cast<AttachmentPanel>(shared_from_this()),
                                            static_cast<std::size_t>(std::max(index, 0)), true);

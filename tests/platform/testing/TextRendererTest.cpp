@@ -301,6 +301,26 @@ TEST(TextRenderer, AFieldOfACaptionTwoShareIsNamedByWhatItShows) {
     EXPECT_TRUE(address->isEditing());
 }
 
+// A thumbnail the app names reads by its name; one still showing the stand-in says so,
+// as a person sees the grey box instead of the photo, and still answers to its name.
+TEST(TextRenderer, ANamedPictureShowingTheStandInSaysSo) {
+    HandBuiltScreen s("評論");
+    int taps = 0;
+    const auto thumbnail = [&](const char* picture, const char* label, double x) {
+        auto view = s.place(std::make_shared<ImageView>(Image::named(picture)), {x, 100, 57, 62});
+        view->setAccessibilityLabel(label);
+        view->setUserInteractionEnabled(true);
+        view->addGestureRecognizer(std::make_shared<TapGestureRecognizer>([&taps](GestureRecognizer&) { ++taps; }));
+    };
+    thumbnail("0123456789abcdef0123456789abcdef.jpg", "附件1", 14);
+    thumbnail("placeholder", "附件2", 85);
+    const std::string text = TextRenderer().render().text;
+    EXPECT_NE(text.find("] tap: 附件1 · ["), std::string::npos) << text;
+    EXPECT_NE(text.find("] tap: 附件2 (placeholder)\n"), std::string::npos) << text;
+    EXPECT_TRUE(Driver().tap("附件2"));
+    EXPECT_EQ(taps, 1);
+}
+
 // Pictures go by the name the app gives them; without one, by their picture's name in
 // words, and a downloaded picture (a cache key) is a photo. A bar item that does
 // nothing shows without a number.

@@ -63,7 +63,7 @@ TEST_F(FoodComplaintRoutesTest, OnlyAKnownPlaceAndObjectATextUpToTwoHundredAndOn
         {a, complaint({{"targetScope", "火星"}}), 552},
         {a, complaint({{"target", "01"}}), 552},  // the object's text is filed, not its code
         {a, complaint({{"affixGroupNo", ""}}), 552},
-        {b, complaint(), 552},  // another's photos
+        {b, complaint(), 551},  // another's photos: refused as not hers
         {a, complaint({{"formNo", "FA20160001"}}), 552},  // a filed complaint is never changed
         {a, complaint({{"complaintRecId", 9001}}), 552},
     };

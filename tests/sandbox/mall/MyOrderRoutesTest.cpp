@@ -259,6 +259,45 @@ TEST_F(MyOrderRoutesTest, APublishedCommentLeadsTheWaresCommentsWithItsWriterGra
     EXPECT_EQ(jsonText(commented["waresCommets"], "commentContent"), "菜很新鮮，分量足。") << commented.dump();
 }
 
+// A published review's photos are its own: A0001 reviews A530001 with a photo, then
+// deletes it and uploads 40 more into its group in vain, and the ware's comment shows the
+// photo still. A0002, reviewing A630001, empties her group before publishing: the review
+// keeps no group, and the group is hers to fill again.
+TEST_F(MyOrderRoutesTest, APublishedReviewsPhotosStayAsPublishedAndAnEmptiedGroupStaysHers) {
+    const auto upload = [this](const std::string& token, const std::string& group) {
+        httplib::MultipartFormDataItems parts{{"files", test::samplePicture(), "meal.jpg", "image/jpeg"}};
+        if (!group.empty()) parts.push_back({"affixGroupNo", group, "", ""});
+        auto answer = client->Post("/vlhb/hvAffix/uploadImgs.action", httplib::Headers{{"token", token}}, parts);
+        return test::answered(answer) ? std::pair{answer->status, answer->body} : std::pair{0, std::string()};
+    };
+    const std::string group = jsonText(parseJson(upload(a0001, "").second).value_or(Json()), "affixGroupNo");
+    ASSERT_FALSE(group.empty());
+    Json body = comment("A530001", 5, "好吃");
+    body["waresCommets"]["imgGroupNo"] = group;
+    ASSERT_EQ(post(kComment, body, a0001).first, 200);
+    EXPECT_EQ(test::removePictures(*sandbox, a0001, group), 0);
+    int taken = 0;
+    for (int i = 0; i < 40; ++i) taken += upload(a0001, group).first == 200;
+    EXPECT_EQ(taken, 0);
+    const Json shown = orderNamed("A530001", "3", a0001)["waresCommets"]["imgInfoCommets"];
+    ASSERT_EQ(shown.size(), 1u) << shown.dump();
+    auto picture = client->Get(("/vlhb/resources/download/" + jsonText(shown[0], "imgUrl")).c_str());
+    ASSERT_TRUE(test::answered(picture));
+    EXPECT_EQ(picture->status, 200);
+
+    const std::string emptied = jsonText(parseJson(upload(a0002, "").second).value_or(Json()), "affixGroupNo");
+    ASSERT_EQ(test::removePictures(*sandbox, a0002, emptied), 1);
+    body = comment("A630001", 4, "不錯");
+    body["waresCommets"]["imgGroupNo"] = emptied;
+    ASSERT_EQ(post(kComment, body, a0002).first, 200);
+    const Json review = orderNamed("A630001", "3", a0002)["waresCommets"];
+    EXPECT_EQ(jsonText(review, "imgGroupNo"), "") << review.dump();
+    EXPECT_TRUE(review["imgInfoCommets"].empty());
+    const auto filled = upload(a0002, emptied);
+    EXPECT_EQ(filled.first, 200) << filled.second;
+    EXPECT_EQ(jsonText(parseJson(filled.second).value_or(Json()), "affixGroupNo"), emptied);
+}
+
 // A comment moves its ware's grade and its shop's count wherever they are shown: A0001
 // gives the set meal (25 comments at 4.5) one star, A0002 the lunch set (none yet, 4)
 // two; both are wares of shop 101 (126 comments); the hotpot shop keeps its 88.
