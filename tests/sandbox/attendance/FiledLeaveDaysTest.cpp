@@ -180,4 +180,41 @@ TEST_F(FiledLeaveDaysTest, ADayHisLiveLeaveHoldsIsALeaveDayOnEveryView) {
     }
 }
 
+// What his days show does not hang on when a day was first read: on 10 March 2027 A0001
+// reads Monday 1 February, worked, with February's figures on every view that reads his
+// days (days worked, the leave record page, the payslip's 事假 hours and its days listed), then files
+// 事假 for that past day and sends it to sign-off: each view now reads it as his leave, as
+// it would had he filed before ever reading it; once the leave is rejected, each reads the
+// worked day again.
+TEST_F(FiledLeaveDaysTest, TheDayReadsTheSameWhenEverItWasFirstRead) {
+    ASSERT_NO_FATAL_FAILURE(start("2027-03-10T09:00:00"));
+    // Each view of February's days: "day line | days worked | the record page's leave
+    // of 1 February | the payslip's 事假 hours (lavDay) and its days listed".
+    auto views = [&] {
+        std::string records;
+        const Json leaves = json(call("au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", "A0001",
+                                      Json{{"year", 2027}}))["lavdetaillist"];
+        for (const Json& r : leaves)
+            if (jsonText(r, "lavBegtime").rfind("2027-02-01", 0) == 0)
+                records += jsonText(r, "lavHld") + " " + jsonText(r, "lavDays") + " " + jsonText(r, "lavCause");
+        const Json slip = json(call("au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", "A0001",
+                                    Json{{"year", 2027}, {"month", 2}}))["salary"];
+        std::string listed;
+        const Json days = json(call("hr/wageInfo_queryLeaves.action", "A0001",
+                                    Json{{"year", 2027}, {"month", 2}, {"typeNo", "Y"}}))["lavDetailList"];
+        for (const Json& d : days)
+            listed += " " + jsonText(d, "eclsDate").substr(0, 10) + " " + jsonText(d, "lavHour") + "H";
+        return dayLine("A0001", "2027-02-01") + " | " + february("A0001").first + " | " + records + " | " +
+               jsonText(slip, "lavDay", "(no payslip)") + listed;
+    };
+    const std::string worked = "08:00-12:00 13:30-17:30 正常, · 未請假 | 13 |  | 0";
+    EXPECT_EQ(views(), worked);
+    std::string why;
+    const long long head = fileLeave("A0001", "全天假", "2027-02-01", why);
+    ASSERT_NE(head, 0) << why;
+    EXPECT_EQ(views(), "(-) 請假, · 事假 8.0H (08:00-17:30) | 12 | Y 1 家中有事 | 8 2027-02-01 8H");
+    ASSERT_TRUE(sandbox->applications().setStateOfHead("A0001", kLeaves, head, "X"));
+    EXPECT_EQ(views(), worked);
+}
+
 }  // namespace
