@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <fstream>
 #include <optional>
 #include <set>
@@ -473,10 +472,8 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
 
 std::vector<FiledLeave> liveLeaves(const ApplicationBook& book, const std::string& userNo) {
     // The minutes past midnight of a stored time ("yyyy-MM-ddTHH:mm:ss").
-    auto minutesOf = [](const std::string& time) -> std::optional<int> {
-        int h = 0, m = 0;
-        if (time.size() < 16 || std::sscanf(time.c_str() + 11, "%2d:%2d", &h, &m) != 2) return std::nullopt;
-        return h * 60 + m;
+    auto minutesOf = [](const std::string& time) {
+        return time.size() < 16 ? std::nullopt : EmployeeCalendar::minutesOf(time.substr(11, 5));
     };
     std::vector<FiledLeave> leaves;
     book.forEach(userNo, kLeaves, [&](const Json& stored) {

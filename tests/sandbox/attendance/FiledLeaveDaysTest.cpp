@@ -182,10 +182,10 @@ TEST_F(FiledLeaveDaysTest, ADayHisLiveLeaveHoldsIsALeaveDayOnEveryView) {
 
 // What his days show does not hang on when a day was first read: on 10 March 2027 A0001
 // reads Monday 1 February, worked, with February's figures on every view that reads his
-// days (days worked, the leave record page, the payslip's 事假 hours and its days listed), then files
-// 事假 for that past day and sends it to sign-off: each view now reads it as his leave, as
-// it would had he filed before ever reading it; once the leave is rejected, each reads the
-// worked day again.
+// days (days worked, the leave record page, the payslip's 事假 hours and its days listed),
+// then files 事假 for that past day and sends it to sign-off: each view now reads it as his
+// leave, as it would had he filed before ever reading it; once the leave is rejected, each
+// reads the worked day again.
 TEST_F(FiledLeaveDaysTest, TheDayReadsTheSameWhenEverItWasFirstRead) {
     ASSERT_NO_FATAL_FAILURE(start("2027-03-10T09:00:00"));
     // Each view of February's days: "day line | days worked | the record page's leave
