@@ -24,12 +24,12 @@ class FiledLeaveDaysTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(start("2027-01-25T09:00:00")); }
 
-    // A fresh server at campus `campus`, with sessions of A0001 and A0002.
+    // A fresh server at campus `campus`, with sessions of A0001, A0002 and A0003.
     void start(const char* campus) {
         sandbox.reset();
         ASSERT_NO_FATAL_FAILURE(setCampus(campus));
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        for (const char* who : {"A0001", "A0002"}) tokens[who] = sandbox->issueSession(who);
+        for (const char* who : {"A0001", "A0002", "A0003"}) tokens[who] = sandbox->issueSession(who);
     }
 
     // The campus clock at `campus`, the sessions issued again (none lasts for months).
@@ -215,6 +215,25 @@ TEST_F(FiledLeaveDaysTest, TheDayReadsTheSameWhenEverItWasFirstRead) {
     EXPECT_EQ(views(), "(-) 請假, · 事假 8.0H (08:00-17:30) | 12 | Y 1 家中有事 | 8 2027-02-01 8H");
     ASSERT_TRUE(sandbox->applications().setStateOfHead("A0001", kLeaves, head, "X"));
     EXPECT_EQ(views(), worked);
+}
+
+// A night worker's day of leave is no night worked: A0003 works the night shift (20:00 to
+// 05:00 with an hour's break). On 10 March 2027 his February payslip pays 夜班津貼 for 16
+// nights at 8.00, one each work day of the month; he files 事假 for the night of Monday 1
+// February and sends it to sign-off: that night reads as leave over his own shift, with no
+// punches, and the allowance is paid for 15 nights.
+TEST_F(FiledLeaveDaysTest, ANightOfLeaveIsNoNightShiftOnThePayslip) {
+    ASSERT_NO_FATAL_FAILURE(start("2027-03-10T09:00:00"));
+    auto allowance = [&] {
+        const Json rows = json(call("au/employeeSearch_queryWagesPlus.action", "A0003",
+                                    Json{{"condition", "K1"}, {"month", "202702"}}))["wagesPluses"];
+        return rows.empty() ? std::string("(none)") : jsonText(rows[0], "plusItem");
+    };
+    EXPECT_EQ(allowance(), "夜班 16 天，每天 8 元");
+    std::string why;
+    ASSERT_NE(fileLeave("A0003", "全天假", "2027-02-01", why), 0) << why;
+    EXPECT_EQ(dayLine("A0003", "2027-02-01"), "(-) 請假, · 事假 8.0H (20:00-05:00)");
+    EXPECT_EQ(allowance(), "夜班 15 天，每天 8 元");
 }
 
 }  // namespace
