@@ -271,7 +271,7 @@ void Sandbox::addBuiltInRoutes() {
         data_.find("attendance-seed.json"), holidays, sharedClock(),
         [book = std::weak_ptr<ApplicationBook>(applications)](const std::string& empNo) {
             auto held = book.lock();
-            return held ? liveLeaveDays(*held, empNo) : std::vector<EmployeeCalendar::FiledLeave>{};
+            return held ? liveLeaves(*held, empNo) : std::vector<FiledLeave>{};
         });
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees, holidays, time);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),

@@ -41,7 +41,14 @@ AttendanceBook::AttendanceBook(const std::filesystem::path& seedFile, std::share
     else HV_LOG("Sandbox: no attendance seed at " + seedFile.string());
 }
 
-AttendanceBook::Employee::Employee(const AttendanceBook& book, std::string empNo) : book_(book), empNo_(std::move(empNo)) {
+std::vector<FiledLeave> AttendanceBook::filedLeaves(const std::string& empNo) const {
+    std::vector<FiledLeave> filed = filed_ ? filed_(empNo) : std::vector<FiledLeave>{};
+    for (FiledLeave& leave : filed) leave.kind = leaveKind(leave.kind);
+    return filed;
+}
+
+AttendanceBook::Employee::Employee(const AttendanceBook& book, std::string empNo, std::vector<FiledLeave> filed)
+    : book_(book), empNo_(std::move(empNo)) {
     const Json* employees = jsonFind(book.seed_, "employees");
     const Json* own = employees ? jsonFind(*employees, empNo_) : nullptr;
     own_ = own && own->is_object() ? own : nullptr;
@@ -51,7 +58,7 @@ AttendanceBook::Employee::Employee(const AttendanceBook& book, std::string empNo
     const Day knownBy{year_month_day{std::chrono::year(today.year), std::chrono::month(unsigned(today.month)),
                                      std::chrono::day(unsigned(today.day))}};
     calendar_.emplace(shared && shared->is_object() ? *shared : emptyObject(), jsonFind(*own_, "calendar"), *book.holidays_,
-                      knownBy, book.filed_ ? book.filed_(empNo_) : std::vector<EmployeeCalendar::FiledLeave>{});
+                      knownBy, std::move(filed));
 }
 
 const Json* AttendanceBook::Employee::find(const char* key) const {
@@ -238,6 +245,14 @@ AttendanceBook::Employee::MonthOvertime AttendanceBook::Employee::overtime(int y
 Json AttendanceBook::Employee::leaves(int year) const {
     Json list = Json::array();
     for (int m = 1; m <= 12; ++m)
+        for (const auto& leave : month(year, m).leaves)
+            if (!leave.filed) list.push_back(leaveRecord(leave));
+    return list;
+}
+
+Json AttendanceBook::Employee::leaveRecords(int year) const {
+    Json list = Json::array();
+    for (int m = 1; m <= 12; ++m)
         for (const auto& leave : month(year, m).leaves) list.push_back(leaveRecord(leave));
     return list;
 }
@@ -255,6 +270,13 @@ std::string AttendanceBook::leaveName(const std::string& kind) const {
     const Json* names = jsonFind(seed_, "leaveNames");
     const std::string name = names ? jsonText(*names, kind) : std::string();
     return name.empty() ? kind : name;
+}
+
+std::string AttendanceBook::leaveKind(const std::string& name) const {
+    if (const Json* names = jsonFind(seed_, "leaveNames"); names && names->is_object())
+        for (const auto& [kind, named] : names->items())
+            if (named.is_string() && named.get<std::string>() == name) return kind;
+    return name;
 }
 
 std::string AttendanceBook::serverDate(Day day, const std::string& time) {

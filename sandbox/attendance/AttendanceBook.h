@@ -21,8 +21,9 @@ class CampusHolidays;
 // keys over it), the meal-card purchases of a day at work and of a day off, his door
 // gates, rooms and health checks. Every attendance page and the payslip read a person's
 // days here, each record a view of his calendar, so that they tell one story; his calendar
-// hears of the leaves he filed when it is read (a day holds one leave). Read-only after
-// loading, so the server's threads share it freely.
+// hears of the leaves he filed that hold their days each time it is read, and shows them
+// as his leave (a day holds one leave). Read-only after loading, so the server's threads
+// share it freely.
 class AttendanceBook {
 public:
     using Day = std::chrono::sys_days;
@@ -33,7 +34,8 @@ public:
     // One employee's view of the book; an employee the book does not name has no records.
     class Employee {
     public:
-        Employee(const AttendanceBook& book, std::string empNo);
+        // His view with `filed` the leaves his calendar holds (the book's `filedLeaves`).
+        Employee(const AttendanceBook& book, std::string empNo, std::vector<FiledLeave> filed);
 
         const std::string& empNo() const { return empNo_; }
         bool hasRecords() const { return own_ != nullptr; }
@@ -70,9 +72,13 @@ public:
             Json shiftLeaves = Json::array();
         };
         MonthOvertime overtime(int year, int month, Day upTo, Day today, const Keep& kept = {}) const;
-        // Every leave of the year the calendar holds, taken or booked: a leave is a fact from
-        // the day it is booked, not from the day it begins (an illness from its first day).
+        // Every leave of the year the calendar holds of its own, taken or booked: a leave is a
+        // fact from the day it is booked, not from the day it begins (an illness from its
+        // first day). Not his filed leaves: the leave book counts those from the filings.
         Json leaves(int year) const;
+        // The leave records of the year: the calendar's own and his filed leaves that hold
+        // their days, each once.
+        Json leaveRecords(int year) const;
 
     private:
         const AttendanceBook& book_;
@@ -82,15 +88,23 @@ public:
     };
 
     // The leaves an employee filed himself that hold their days, as his leave book has them
-    // when his days are read.
-    using FiledLeaves = std::function<std::vector<EmployeeCalendar::FiledLeave>(const std::string& empNo)>;
+    // when his days are read; each kind named by its class ("事假").
+    using FiledLeaves = std::function<std::vector<FiledLeave>(const std::string& empNo)>;
 
     // `clock`: the campus day each employee's view is read on (see EmployeeCalendar);
-    // `filed`: the days his own leaves hold, which a leave that arrives keeps off.
+    // `filed`: his own leaves that hold their days, his leave there in place of work.
     AttendanceBook(const std::filesystem::path& seedFile, std::shared_ptr<const CampusHolidays> holidays,
                    std::shared_ptr<const CampusClock> clock, FiledLeaves filed = {});
 
-    Employee employee(const std::string& empNo) const { return Employee(*this, empNo); }
+    // His view as the leave book stands now; as it stood when `filed` was read from it, so
+    // that what is worked out of his days can be kept with what it depends on.
+    Employee employee(const std::string& empNo) const { return Employee(*this, empNo, filedLeaves(empNo)); }
+    Employee employee(const std::string& empNo, std::vector<FiledLeave> filed) const {
+        return Employee(*this, empNo, std::move(filed));
+    }
+    // His filed leaves that hold their days, each kind by its code: besides the seed and the
+    // day, all his days depend on.
+    std::vector<FiledLeave> filedLeaves(const std::string& empNo) const;
     const CampusHolidays& holidays() const { return *holidays_; }
 
     // The overtime report's record of `day`, its state that of `today`.
@@ -99,8 +113,10 @@ public:
     static const char* overtimeKind(EmployeeCalendar::Kind kind);
     // A leave record of the leave pages.
     static Json leaveRecord(const EmployeeCalendar::LeaveRecord& leave);
-    // The name of a leave kind ("Y" 事假).
+    // The name of a leave kind ("Y" 事假), and the kind of a name (the name itself when the
+    // book has no code for it).
     std::string leaveName(const std::string& kind) const;
+    std::string leaveKind(const std::string& name) const;
     // "yyyy-MM-ddTHH:mm:ss" of the day at `time`; at `minutes` past its midnight.
     static std::string serverDate(Day day, const std::string& time = "00:00:00");
     static std::string serverTime(Day day, int minutes);

@@ -219,7 +219,7 @@ void addAttendanceRoutes(Sandbox& sandbox, std::shared_ptr<const AttendanceBook>
                        [](const Sandbox&, const Request& r, const AttendanceBook& seed) {
                            auto year = r.yearParam("year");
                            if (!year) return Answer::refusal("日期格式有誤！");
-                           return Answer::json(Json{{"lavdetaillist", seed.employee(r.userNo).leaves(*year)}});
+                           return Answer::json(Json{{"lavdetaillist", seed.employee(r.userNo).leaveRecords(*year)}});
                        }, seed);
     // The leave balances are answered by the leave routes, per employee.
     sandbox.handleRead("vlhb/hr/CardExceptApply_queryMenJinInfos.action", std::nullopt,

@@ -28,6 +28,28 @@ int minutesOutsideBreak(const EmployeeCalendar::Span& span, const EmployeeCalend
 
 double hoursOf(int minutes) { return std::round(double(minutes) / 30) / 2; }
 
+// The time a filed leave takes of a work day's shift, by its part: the leave's own times
+// lie on the shift the leave form knows, the day's may be another (a night shift).
+EmployeeCalendar::Span filedSpan(const FiledLeave& leave, const EmployeeCalendar::Shift& shift) {
+    const int breakMinutes = shift.times[2] - shift.times[1];
+    switch (leave.part) {
+        case FiledLeave::Part::Morning: return {shift.times[0], shift.times[1]};
+        case FiledLeave::Part::Afternoon: return {shift.times[2], shift.times[3]};
+        case FiledLeave::Part::FirstMinutes: {
+            int end = shift.times[0] + leave.minutes;
+            if (end > shift.times[1]) end += breakMinutes;  // the meal break is not leave
+            return {shift.times[0], std::min(end, shift.times[3])};
+        }
+        case FiledLeave::Part::LastMinutes: {
+            int begin = shift.times[3] - leave.minutes;
+            if (begin < shift.times[2]) begin -= breakMinutes;
+            return {std::max(begin, shift.times[0]), shift.times[3]};
+        }
+        case FiledLeave::Part::Whole: break;
+    }
+    return {shift.times[0], shift.times[3]};
+}
+
 bool inMonths(const Json& event, int month) {
     const Json* months = jsonFind(event, "months");
     if (!months || !months->is_array()) return true;
@@ -81,7 +103,7 @@ const Json* EmployeeCalendar::field(const char* key) const {
 }
 
 bool EmployeeCalendar::filedOn(Day day) const {
-    return std::any_of(filed_.begin(), filed_.end(), [day](const FiledLeave& f) { return f.first <= day && day <= f.second; });
+    return std::any_of(filed_.begin(), filed_.end(), [day](const FiledLeave& f) { return f.first <= day && day <= f.last; });
 }
 
 std::optional<int> EmployeeCalendar::minutesOf(const std::string& text) {
@@ -134,6 +156,28 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
         return name == "rest" ? Kind::Rest : name == "holiday" ? Kind::Holiday : Kind::Work;
     };
 
+    // His own filed leaves first: each holds its work days from its first schedule day to
+    // its last, and the month of its first day lists its record.
+    for (const FiledLeave& filed : filed_) {
+        int record = -1;
+        if (filed.first >= out.days.front().date && filed.first <= out.days.back().date) {
+            record = int(out.leaves.size());
+            out.leaves.push_back({filed.kind, filed.cause, filed.first, filed.last, filed.begin, filed.end, filed.days, true});
+        }
+        for (CalendarDay& day : out.days) {
+            if (day.date < filed.first || day.date > filed.last || day.kind != Kind::Work) continue;
+            Leave taken{filed.kind, filed.cause, filedSpan(filed, day.shift)};
+            // No time holds two leaves (the leave book refuses a second one over it).
+            if (std::any_of(day.leaves.begin(), day.leaves.end(), [&](const Leave& held) {
+                    return held.span.begin < taken.span.end && taken.span.begin < held.span.end;
+                }))
+                continue;
+            taken.hours = hoursOf(minutesOutsideBreak(taken.span, day.shift));
+            taken.record = record;
+            day.leaves.push_back(std::move(taken));
+        }
+    }
+
     // What the events say of each day, before it is squared with the rest of the day.
     struct Said {
         int late = 0, early = 0;
@@ -170,10 +214,11 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
             std::vector<Taking> taking;
             const auto& work = ofKind[int(Kind::Work)];
             for (std::size_t w = at; w < work.size() && left > 0; ++w) {
-                if (!out.days[work[w]].leaves.empty()) break;  // one leave a day
                 const bool half = left < 1;
+                const bool passedOver = !booked && filedOn(out.days[work[w]].date);
+                if (!passedOver && !out.days[work[w]].leaves.empty()) break;  // one leave a day
                 left -= half ? 0.5 : 1;
-                if (!booked && filedOn(out.days[work[w]].date)) continue;
+                if (passedOver) continue;
                 taking.push_back({w, half});
             }
             if (taking.empty() || (!booked && out.days[work[taking.front().work]].date > knownBy_)) continue;
@@ -257,11 +302,17 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
             continue;
         }
 
-        // The shift's two halves the day is at work for: a leave takes its half or both.
-        bool present[2] = {true, true};
+        // The time of each half of the shift the day is at work for: a leave takes a half,
+        // both, or the first or last of the shift (an hour leave), and she comes in after it
+        // or leaves for it.
+        Span atWork[2] = {{shift.segmentBegin(0), shift.segmentEnd(0)}, {shift.segmentBegin(1), shift.segmentEnd(1)}};
         for (const auto& leave : day.leaves)
-            for (int h = 0; h < 2; ++h)
-                if (leave.span.begin <= shift.segmentBegin(h) && leave.span.end >= shift.segmentEnd(h)) present[h] = false;
+            for (Span& half : atWork) {
+                if (leave.span.begin <= half.begin && leave.span.end > half.begin)
+                    half.begin = std::min(half.end, leave.span.end);
+                if (leave.span.end >= half.end && leave.span.begin < half.end) half.end = std::max(half.begin, leave.span.begin);
+            }
+        const bool present[2] = {atWork[0].begin < atWork[0].end, atWork[1].begin < atWork[1].end};
         if (!present[0] && !present[1]) continue;  // a whole day of leave: nothing else happens
         if (s.absent) {
             day.absentHours = shift.hours() - day.leaveHours();
@@ -275,11 +326,11 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
                 for (std::size_t k = 0; k < 4; ++k) offsets[k] = pattern[k].is_number() ? pattern[k].get<int>() : 0;
         }
         for (int h = 0; h < 2; ++h)
-            if (present[h]) day.punches.push_back({shift.segmentBegin(h) + offsets[2 * h], shift.segmentEnd(h) + offsets[2 * h + 1]});
+            if (present[h]) day.punches.push_back({atWork[h].begin + offsets[2 * h], atWork[h].end + offsets[2 * h + 1]});
         auto& firstPunch = day.punches.front();
         auto& lastPunch = day.punches.back();
-        const int firstBegin = shift.segmentBegin(present[0] ? 0 : 1);
-        const int lastEnd = shift.segmentEnd(present[1] ? 1 : 0);
+        const int firstBegin = atWork[present[0] ? 0 : 1].begin;
+        const int lastEnd = atWork[present[1] ? 1 : 0].end;
         if (s.late > 0) firstPunch.first = firstBegin + s.late;
         if (s.early > 0) lastPunch.second = lastEnd - s.early;
         if (s.missed == "in") firstPunch.first = kMissing;
@@ -287,7 +338,7 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
         // Overtime lies after the shift and within the punches: only a day at work until the
         // shift's end, its punch-out made, runs on into overtime.
         for (auto& o : overtime) {
-            if (!present[1] || s.early > 0 || lastPunch.second == kMissing) continue;
+            if (!present[1] || atWork[1].end != shift.segmentEnd(1) || s.early > 0 || lastPunch.second == kMissing) continue;
             if (o.actual && o.worked()) lastPunch.second = std::max(lastPunch.second, o.actual->end + kAfterOvertime);
             day.overtime.push_back(std::move(o));
         }
@@ -295,9 +346,9 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
             if (!present[h]) continue;
             const auto& [in, outAt] = day.punches[std::size_t(p++)];
             if (in == kMissing) day.cardCodes += "U";
-            else day.lateMinutes += std::max(0, in - shift.segmentBegin(h));
+            else day.lateMinutes += std::max(0, in - atWork[h].begin);
             if (outAt == kMissing) day.cardCodes += "V";
-            else day.earlyMinutes += std::max(0, shift.segmentEnd(h) - outAt);
+            else day.earlyMinutes += std::max(0, atWork[h].end - outAt);
         }
     }
     return out;

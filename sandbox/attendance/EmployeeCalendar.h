@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "sandbox/attendance/FiledLeave.h"
 
 namespace hv::sandbox {
 
@@ -20,8 +21,10 @@ class CampusHolidays;
 // punches). The seed says what happens on which day of a month by its kind ("the 3rd
 // work day", "the last work day", "the 1st holiday"), so every month of any year reads
 // true; what contradicts the day is not taken (see `month`), nor a leave that could not be
-// known yet on the day the calendar is read. A day holds one leave, whatever its source: a
-// leave that arrives (an illness) keeps off the days the employee's own filed leaves hold.
+// known yet on the day the calendar is read. The employee's own filed leaves that hold their
+// days (FiledLeave) are on the calendar as his leave, in place of work, whenever they were
+// filed. A day holds one leave, whatever its source: a leave of the seed keeps off the days
+// his filed leaves hold.
 //
 // Seed ("calendar", the shared one with the employee's own keys over it):
 //   "shift": {"code", "name", "times": [in, lunch out, lunch in, out], "night": bool}
@@ -86,19 +89,18 @@ public:
         Day first{}, last{};
         int begin = 0, end = 0;
         double days = 0;
+        bool filed = false;  // one of his own filed leaves, not the seed's
     };
     struct Month {
         std::vector<CalendarDay> days;
         std::vector<LeaveRecord> leaves;
     };
 
-    // First and last day of a leave the employee filed himself and that draws on his balance.
-    using FiledLeave = std::pair<Day, Day>;
-
     // `knownBy`: the campus day the calendar is read on. Leave that is booked ahead (see
     // `bookableAhead`) is on the calendar from the start; any other leave (an illness, a
     // medical period) only once its first day has come, as a filed application would be,
     // and only on the days his `filed` leaves leave free (it begins on the first of them).
+    // His `filed` leaves hold their work days from the start, each day as its part says.
     EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays, Day knownBy,
                      std::vector<FiledLeave> filed = {});
 
@@ -110,8 +112,9 @@ public:
     // The month's days. Taken as the seed says, except what a sound record cannot hold: a
     // day of leave or absence has no overtime, weekday overtime starts after the shift and
     // lies within the punches (which run on to its end), a leave hour is neither absence
-    // nor lateness, and an event on a day its kind lacks (a holiday in a month without
-    // one) does not happen.
+    // nor lateness (the punches close around the time on leave: none on a day of leave),
+    // and an event on a day its kind lacks (a holiday in a month without one) does not
+    // happen. The records of his filed leaves are in the month of their first day.
     Month month(int year, int month) const;
     CalendarDay day(Day day) const;
 

@@ -470,16 +470,29 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
 
 }  // namespace
 
-std::vector<std::pair<std::chrono::sys_days, std::chrono::sys_days>> liveLeaveDays(const ApplicationBook& book,
-                                                                                   const std::string& userNo) {
-    std::vector<std::pair<std::chrono::sys_days, std::chrono::sys_days>> days;
-    book.forEach(userNo, kLeaves, [&](const Json& leave) {
-        if (!drawsOnBalance(jsonText(leave, "leaveApplyStatus"))) return;
-        auto first = Request::readDay(jsonText(leave, "scheduleStartDate"), '-');
-        auto last = Request::readDay(jsonText(leave, "scheduleEndDate"), '-');
-        if (first && last && *first <= *last) days.emplace_back(std::chrono::sys_days(*first), std::chrono::sys_days(*last));
+std::vector<FiledLeave> liveLeaves(const ApplicationBook& book, const std::string& userNo) {
+    // The minutes past midnight of a stored time ("yyyy-MM-ddTHH:mm:ss").
+    auto minutesOf = [](const std::string& time) {
+        return time.size() < 16 ? std::nullopt : EmployeeCalendar::minutesOf(time.substr(11, 5));
+    };
+    std::vector<FiledLeave> leaves;
+    book.forEach(userNo, kLeaves, [&](const Json& stored) {
+        if (!drawsOnBalance(jsonText(stored, "leaveApplyStatus"))) return;
+        auto first = Request::readDay(jsonText(stored, "scheduleStartDate"), '-');
+        auto last = Request::readDay(jsonText(stored, "scheduleEndDate"), '-');
+        auto begin = minutesOf(jsonText(stored, "leaveStartTime")), end = minutesOf(jsonText(stored, "leaveEndTime"));
+        if (!first || !last || !(*first <= *last) || !begin || !end) return;
+        FiledLeave leave{jsonText(stored, "leaveTypeValueDesc"), jsonText(stored, "leaveReason"),
+                         std::chrono::sys_days(*first), std::chrono::sys_days(*last), *begin, *end};
+        const std::string type = jsonText(stored, "applyTypeValueDesc");
+        using Part = FiledLeave::Part;
+        leave.part = type == "上半天假" ? Part::Morning : type == "下半天假" ? Part::Afternoon
+                   : type == "上半天小時假" ? Part::FirstMinutes : type == "下半天小時假" ? Part::LastMinutes : Part::Whole;
+        if (leave.part == Part::FirstMinutes || leave.part == Part::LastMinutes) leave.minutes = std::max(0, *end - *begin);
+        leave.days = jsonDouble(stored, "applyDays", 0);
+        leaves.push_back(std::move(leave));
     });
-    return days;
+    return leaves;
 }
 
 void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, const std::filesystem::path& file,

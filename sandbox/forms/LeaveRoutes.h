@@ -1,10 +1,10 @@
 #pragma once
-#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
+
+#include "sandbox/attendance/FiledLeave.h"
 
 namespace hv::sandbox {
 
@@ -41,10 +41,10 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
                     std::shared_ptr<const EmployeeBook> employees, std::shared_ptr<const CampusHolidays> holidays,
                     std::shared_ptr<const AttendanceBook> time);
 
-// The first and last schedule day of each of the employee's own leaves that draws on his
-// balance (in sign-off, confirmed, approved or in process): the days his calendar keeps
-// an arriving leave off, so that a day holds one leave and is counted once.
-std::vector<std::pair<std::chrono::sys_days, std::chrono::sys_days>> liveLeaveDays(const ApplicationBook& book,
-                                                                                   const std::string& userNo);
+// Each of the employee's own leaves that draws on his balance (in sign-off, confirmed,
+// approved or in process), its kind named by its class: his calendar holds its days as his
+// leave, in place of work, and keeps an arriving leave off them, so that a day holds one
+// leave and is counted once.
+std::vector<FiledLeave> liveLeaves(const ApplicationBook& book, const std::string& userNo);
 
 }  // namespace hv::sandbox

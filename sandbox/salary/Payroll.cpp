@@ -97,37 +97,40 @@ Json Payroll::roomCharges(const std::string& empNo, const PayMonth& m) const {
     return list;
 }
 
-// They depend on the seeds, which do not change, and on today's date (the states of the
-// overtime reports), so they are kept until the campus day turns.
+// They depend on the seeds, which do not change, on today's date (the states of the
+// overtime reports) and on the employee's filed leaves, so they are kept until the campus
+// day turns or his filed leaves change.
 std::shared_ptr<const Json> Payroll::monthRecords(const std::string& empNo, const PayMonth& m) const {
     static const auto none = std::make_shared<const Json>(Json::object());
     if (!holds(empNo, m)) return none;
     const DateComponents today = clock_->today();
     const int day = today.year * 10000 + today.month * 100 + today.day;
     const std::pair<std::string, int> key{empNo, m.index};
+    auto filed = time_->filedLeaves(empNo);
     {
         std::lock_guard lock(memoMutex_);
         if (memoDay_ != day) {
             memo_.clear();
             memoDay_ = day;
         }
-        if (auto it = memo_.find(key); it != memo_.end()) return it->second;
+        if (auto it = memo_.find(key); it != memo_.end() && it->second.filed == filed) return it->second.records;
     }
-    auto made = std::make_shared<const Json>(workOutRecords(empNo, m, today));
+    auto made = std::make_shared<const Json>(workOutRecords(empNo, m, today, filed));
     std::lock_guard lock(memoMutex_);
-    if (memoDay_ == day && memo_.size() < kMostMemoMonths) memo_.emplace(key, made);
+    if (memoDay_ == day && (memo_.count(key) || memo_.size() < kMostMemoMonths)) memo_[key] = {std::move(filed), made};
     return made;
 }
 
 // A payslip month is over, so its records are whole days: today's hour plays no part.
 // Each list is a view of the month's calendar days.
-Json Payroll::workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& c) const {
+Json Payroll::workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& c,
+                             std::vector<FiledLeave> filed) const {
     Json out = Json::object();
     using Day = AttendanceBook::Day;
     using Kind = EmployeeCalendar::Kind;
     const Day today = Day(std::chrono::year_month_day{std::chrono::year(c.year), std::chrono::month(unsigned(c.month)),
                                                       std::chrono::day(unsigned(c.day))});
-    const auto person = time_->employee(empNo);
+    const auto person = time_->employee(empNo, std::move(filed));
     out["dormitory"] = roomCharges(empNo, m);
     const auto month = person.month(m.year(), m.month());
     const PayMonth before{m.index - 1};

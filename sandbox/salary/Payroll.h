@@ -6,9 +6,11 @@
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/foundation/DateComponents.h"
 #include "platform/foundation/Json.h"
+#include "sandbox/attendance/FiledLeave.h"
 #include "sandbox/salary/PayMonth.h"
 
 namespace hv::sandbox {
@@ -24,8 +26,9 @@ class PayBook;
 // his dormitory stays), worked out by
 // the rules the payslip prints (PayslipFigures). The payslip screen, its item lists and
 // the salary report all read their figures here. Read-only, so the server's threads
-// share it freely; a month's records are worked out once a campus day (every route of
-// the payslip reads them, each for one of their lists).
+// share it freely; a month's records are worked out once a campus day and again whenever
+// the employee's filed leaves have changed (every route of the payslip reads them, each
+// for one of their lists).
 class Payroll {
 public:
     Payroll(const std::filesystem::path& salarySeed, std::shared_ptr<const PayBook> pay,
@@ -56,17 +59,23 @@ public:
     const Json& seed() const { return seed_; }
 
 private:
-    Json workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& today) const;
+    Json workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& today,
+                        std::vector<FiledLeave> filed) const;
 
     Json seed_;
     std::shared_ptr<const PayBook> pay_;
     std::shared_ptr<const AttendanceBook> time_;
     std::shared_ptr<const CampusClock> clock_;
-    // The records worked out on the campus day `memoDay_` (yyyymmdd), by employee and month.
+    // The records worked out on the campus day `memoDay_` (yyyymmdd), by employee and month,
+    // with the filed leaves they were worked out with: kept only while those are his.
+    struct Worked {
+        std::vector<FiledLeave> filed;
+        std::shared_ptr<const Json> records;
+    };
     static constexpr std::size_t kMostMemoMonths = 256;
     mutable std::mutex memoMutex_;
     mutable int memoDay_ = 0;
-    mutable std::map<std::pair<std::string, int>, std::shared_ptr<const Json>> memo_;
+    mutable std::map<std::pair<std::string, int>, Worked> memo_;
 };
 
 }  // namespace hv::sandbox

@@ -803,6 +803,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "-- 病假 --\n享有天數 · 30\n剩餘天數 · 30\n",
                     "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
                    "--now 2027-02-22T23:45:00+08:00", "", {{"| (病假)", 0}}},
+        // 事假 filed on 25 February 2027 for Monday the 22nd, a day already read as worked: the
+        // day reads as his leave with no punches, and February's days worked go from 11 to 10.
+        ScriptWalk{"LeaveDay", "leave-day.hv",
+                   {"-- 2027年02月22日 --\n08:00-12:00 13:30-17:30 正常 · 未提報加班 · 未請假 · A1 常日班 08:00-17:30\n",
+                    "出勤統計 · 11天\n", "發起電子簽核成功",
+                    "-- 2027年02月22日 --\n無數據 請假 · 未提報加班 · 事假 8.0H (08:00-17:30) · A1 常日班 08:00-17:30\n"
+                    "-- 2027年02月23日 --\n無數據 請假 · 未提報加班 · 病假 8.0H (08:00-17:30) · A1 常日班 08:00-17:30\n",
+                    "出勤統計 · 10天\n-- 加班統計 --", "-- 請假統計 --\n調班 · 0.5天\n病假 · 2天\n事假 · 1天\n"},
+                   "--now 2027-02-25T09:00:00+08:00"},
         // Stays and checks on their calendar days, as the script says.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
                    {// The stay left: 75.50 its first month, 135.50 its last, 15 months of 150.

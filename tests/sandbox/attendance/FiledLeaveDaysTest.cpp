@@ -1,0 +1,239 @@
+#include <gtest/gtest.h>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "platform/foundation/Date.h"
+#include "sandbox/CampusClock.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/forms/ApplicationBook.h"
+#include "tests/support/SandboxCalls.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+// The shipped data, each employee with her own token: her leaves filed and sent to
+// sign-off through the leave and sign-off routes, her days read through the attendance
+// routes, on campus days fixed here.
+class FiledLeaveDaysTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NO_FATAL_FAILURE(start("2027-01-25T09:00:00")); }
+
+    // A fresh server at campus `campus`, with sessions of A0001, A0002 and A0003.
+    void start(const char* campus) {
+        sandbox.reset();
+        ASSERT_NO_FATAL_FAILURE(setCampus(campus));
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        for (const char* who : {"A0001", "A0002", "A0003"}) tokens[who] = sandbox->issueSession(who);
+    }
+
+    // The campus clock at `campus`, the sessions issued again (none lasts for months).
+    void setCampus(const char* campus) {
+        const auto now = CampusClock::read(campus);
+        ASSERT_TRUE(now) << campus;
+        clock.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(now->timeIntervalSince1970()))));
+        if (sandbox)
+            for (auto& [who, token] : tokens) token = sandbox->issueSession(who);
+    }
+    Answer call(const std::string& path, const std::string& who, const Json& body) {
+        return test::postToSandbox(*sandbox, path, tokens[who], body);
+    }
+    static Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
+
+    // A leave of `who` on `day` saved, checked and sent to sign-off as the form does: its
+    // head id, or 0 with the refusal met in `why`. An hour leave names the hour it ends
+    // (上半天小時假) or starts (下半天小時假) at.
+    long long fileLeave(const std::string& who, const std::string& type, const std::string& day, std::string& why,
+                        const std::string& hour = "") {
+        const std::string agent = who == "A0001" ? "A0002" : "A0001";
+        Json leave{{"applyEmpNo", who},
+                   {"applyTypeValueDesc", type},
+                   {"leaveTypeValueDesc", "事假"},
+                   {"leaveStartTime", day + "T" + (type == "下半天小時假" ? hour : "08:00") + ":00"},
+                   {"leaveEndTime", day + "T" + (type == "上半天小時假" ? hour : "17:30") + ":00"},
+                   {"scheduleStartDate", day + "T00:00:00"},
+                   {"scheduleEndDate", day + "T00:00:00"},
+                   {"leaveReason", "家中有事"},
+                   {"agentEmpNo", agent}};
+        const Answer saved = call("hr/LeaveApply_insertLeave.action", who, Json{{"leaveApplyB", leave}});
+        const Json stored = json(saved)["leaveApplyB"];
+        if (saved.status != 200) return why = "not saved: " + saved.body, 0;
+        const Answer checked = call("hr/LeaveApply_isChecked.action", who, Json{{"leaveApplyB", stored}});
+        if (checked.status != 200) return why = "not checked: " + checked.body, 0;
+        const Answer started = call("workflow/workFlow_startProcessByFormNo.action", who,
+                                    Json{{"formNo", "HRM003-VLHB"},
+                                         {"vars", Json::object()},
+                                         {"userOrderId", stored["leaveApplyHId"]},
+                                         {"modeles", test::signOffChain(*sandbox, tokens[who], "HRM003-VLHB")}});
+        if (started.status != 200) return why = "not started: " + started.body, 0;
+        return jsonInt(stored, "leaveApplyHId", 0);
+    }
+    // Sends her leave to sign-off again (a rejected one, mended or not).
+    bool sendAgain(const std::string& who, long long head) {
+        return call("workflow/workFlow_startProcessByFormNo.action", who,
+                    Json{{"formNo", "HRM003-VLHB"},
+                         {"vars", Json::object()},
+                         {"userOrderId", head},
+                         {"modeles", test::signOffChain(*sandbox, tokens[who], "HRM003-VLHB")}})
+                   .status == 200;
+    }
+
+    // The attendance day as the day view reads it: "attStr altStr · lavStr" ("未請假"
+    // without leave, as the screen shows it).
+    std::string dayLine(const std::string& who, const std::string& day) {
+        std::string slashed = day;
+        for (char& c : slashed)
+            if (c == '-') c = '/';
+        const Json days = json(call("au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", who,
+                                    Json{{"attendenceStr", slashed}}))["attendanceDayStrs"];
+        if (!days.is_array() || days.empty()) return "(no record)";
+        const Json& d = days[0];
+        return jsonText(d, "attStr") + " " + jsonText(d, "altStr") + " · " + jsonText(d, "lavStr", "未請假");
+    }
+    // The month statistics of February 2027 as the screen asks for them: the days worked
+    // (出勤統計) and the leave by kind ("Y 1, X 1").
+    std::pair<std::string, std::string> february(const std::string& who) {
+        const Json counts = json(call("au/employeeSearch_queryCountInfo.action", who,
+                                      Json{{"startDateStr", "2027/2/01"}, {"endDateStr", "2027/2/28"}}));
+        std::string leave;
+        for (const Json& l : counts["lavdetaillist"])
+            leave += (leave.empty() ? "" : ", ") + jsonText(l, "lavHld") + " " + jsonText(l, "lavCount");
+        return {jsonText(counts, "workDayCount", "(none)"), leave};
+    }
+
+    ManualClockScope clock;
+    std::unique_ptr<Sandbox> sandbox;
+    std::map<std::string, std::string> tokens;
+};
+
+// A day his live leave holds is a leave day: A0001 files a leave on 25 January 2027 and
+// sends it to sign-off; on 25 February the day reads as his leave, with no punches for the
+// time on leave and no lateness or early leave for it, and February's days worked (出勤統計,
+// up to the 24th) count it as worked only when he still punched for part of it; the
+// month's leave by kind counts it. Monday 1 February is a plain work day punched on the
+// minute (11 days worked of the 14 work days: the 13th absent, the 23rd and 24th a cold);
+// the 23rd is the first day of that cold: with 事假 that day it is his 事假, and the cold
+// holds the 24th alone. A rejected leave gives the day back, withdrawn or sent again as
+// it goes, approved it keeps it; A0002's leave is hers alone.
+TEST_F(FiledLeaveDaysTest, ADayHisLiveLeaveHoldsIsALeaveDayOnEveryView) {
+    struct Case {
+        const char* name;
+        const char* type;   // the leave filed, none: nothing filed
+        const char* day;
+        const char* hour;   // an hour leave's chosen end (morning) or start (afternoon)
+        const char* who;    // who files it
+        const char* after;  // then: "2" approved, "X" rejected, "X deleted", "X sent again"; "" in sign-off
+        const char* line;   // A0001's day as read on the 25th
+        const char* worked;
+        const char* leave;
+    };
+    constexpr const char* kWorked = "08:00-12:00 13:30-17:30 正常, · 未請假";
+    constexpr const char* kOnLeave = "(-) 請假, · 事假 8.0H (08:00-17:30)";
+    const Case cases[] = {
+        {"nothing filed", nullptr, "2027-02-01", "", "A0001", "", kWorked, "11", "L 0.5, X 2"},
+        {"nothing filed, the cold", nullptr, "2027-02-23", "", "A0001", "", "(-) 請假, · 病假 8.0H (08:00-17:30)", "11",
+         "L 0.5, X 2"},
+        {"a full day", "全天假", "2027-02-01", "", "A0001", "", kOnLeave, "10", "L 0.5, X 2, Y 1"},
+        {"a full day approved", "全天假", "2027-02-01", "", "A0001", "2", kOnLeave, "10", "L 0.5, X 2, Y 1"},
+        {"a full day over the cold", "全天假", "2027-02-23", "", "A0001", "", kOnLeave, "11", "L 0.5, X 1, Y 1"},
+        {"the morning", "上半天假", "2027-02-01", "", "A0001", "", "13:30-17:30 正常, · 事假 4.0H (08:00-12:00)", "11",
+         "L 0.5, X 2, Y 0.5"},
+        {"the afternoon", "下半天假", "2027-02-01", "", "A0001", "", "08:00-12:00 正常, · 事假 4.0H (13:30-17:30)", "11",
+         "L 0.5, X 2, Y 0.5"},
+        {"the first two hours", "上半天小時假", "2027-02-01", "10:00", "A0001", "",
+         "10:00-12:00 13:30-17:30 正常, · 事假 2.0H (08:00-10:00)", "11", "L 0.5, X 2, Y 0.25"},
+        {"the last three hours", "下半天小時假", "2027-02-01", "14:30", "A0001", "",
+         "08:00-12:00 13:30-14:30 正常, · 事假 3.0H (14:30-17:30)", "11", "L 0.5, X 2, Y 0.38"},
+        {"rejected", "全天假", "2027-02-01", "", "A0001", "X", kWorked, "11", "L 0.5, X 2"},
+        {"rejected and deleted", "全天假", "2027-02-01", "", "A0001", "X deleted", kWorked, "11", "L 0.5, X 2"},
+        {"rejected and sent again", "全天假", "2027-02-01", "", "A0001", "X sent again", kOnLeave, "10", "L 0.5, X 2, Y 1"},
+        {"rejected over the cold", "全天假", "2027-02-23", "", "A0001", "X", "(-) 請假, · 病假 8.0H (08:00-17:30)", "11",
+         "L 0.5, X 2"},
+        {"another employee's", "全天假", "2027-02-01", "", "A0002", "", kWorked, "11", "L 0.5, X 2"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(start("2027-01-25T09:00:00"));
+        if (c.type) {
+            std::string why;
+            const long long head = fileLeave(c.who, c.type, c.day, why, c.hour);
+            ASSERT_NE(head, 0) << why;
+            // The signers' act, which no route of the employee's makes.
+            const std::string after = c.after;
+            if (!after.empty())
+                ASSERT_TRUE(sandbox->applications().setStateOfHead(c.who, kLeaves, head, after.substr(0, 1)));
+            if (after == "X deleted")
+                EXPECT_EQ(call("hr/LeaveApply_deleteLeave.action", c.who, Json{{"leaveApplyHId", head}}).status, 200);
+            if (after == "X sent again") EXPECT_TRUE(sendAgain(c.who, head));
+        }
+        ASSERT_NO_FATAL_FAILURE(setCampus("2027-02-25T09:00:00"));
+        EXPECT_EQ(dayLine("A0001", c.day), c.line);
+        const auto [worked, leave] = february("A0001");
+        EXPECT_EQ(worked, c.worked);
+        EXPECT_EQ(leave, c.leave);
+        if (c.type && std::string(c.who) == "A0002") EXPECT_EQ(dayLine("A0002", c.day).rfind(kOnLeave, 0), 0u);
+    }
+}
+
+// What his days show does not hang on when a day was first read: on 10 March 2027 A0001
+// reads Monday 1 February, worked, with February's figures on every view that reads his
+// days (days worked, the leave record page, the payslip's 事假 hours and its days listed),
+// then files 事假 for that past day and sends it to sign-off: each view now reads it as his
+// leave, as it would had he filed before ever reading it; once the leave is rejected, each
+// reads the worked day again.
+TEST_F(FiledLeaveDaysTest, TheDayReadsTheSameWhenEverItWasFirstRead) {
+    ASSERT_NO_FATAL_FAILURE(start("2027-03-10T09:00:00"));
+    // Each view of February's days: "day line | days worked | the record page's leave
+    // of 1 February | the payslip's 事假 hours (lavDay) and its days listed".
+    auto views = [&] {
+        std::string records;
+        const Json leaves = json(call("au/employeeSearch_queryLavDetailBetweenStartAndEndDate.action", "A0001",
+                                      Json{{"year", 2027}}))["lavdetaillist"];
+        for (const Json& r : leaves)
+            if (jsonText(r, "lavBegtime").rfind("2027-02-01", 0) == 0)
+                records += jsonText(r, "lavHld") + " " + jsonText(r, "lavDays") + " " + jsonText(r, "lavCause");
+        const Json slip = json(call("au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", "A0001",
+                                    Json{{"year", 2027}, {"month", 2}}))["salary"];
+        std::string listed;
+        const Json days = json(call("hr/wageInfo_queryLeaves.action", "A0001",
+                                    Json{{"year", 2027}, {"month", 2}, {"typeNo", "Y"}}))["lavDetailList"];
+        for (const Json& d : days)
+            listed += " " + jsonText(d, "eclsDate").substr(0, 10) + " " + jsonText(d, "lavHour") + "H";
+        return dayLine("A0001", "2027-02-01") + " | " + february("A0001").first + " | " + records + " | " +
+               jsonText(slip, "lavDay", "(no payslip)") + listed;
+    };
+    const std::string worked = "08:00-12:00 13:30-17:30 正常, · 未請假 | 13 |  | 0";
+    EXPECT_EQ(views(), worked);
+    std::string why;
+    const long long head = fileLeave("A0001", "全天假", "2027-02-01", why);
+    ASSERT_NE(head, 0) << why;
+    EXPECT_EQ(views(), "(-) 請假, · 事假 8.0H (08:00-17:30) | 12 | Y 1 家中有事 | 8 2027-02-01 8H");
+    ASSERT_TRUE(sandbox->applications().setStateOfHead("A0001", kLeaves, head, "X"));
+    EXPECT_EQ(views(), worked);
+}
+
+// A night worker's day of leave is no night worked: A0003 works the night shift (20:00 to
+// 05:00 with an hour's break). On 10 March 2027 his February payslip pays 夜班津貼 for 16
+// nights at 8.00, one each work day of the month; he files 事假 for the night of Monday 1
+// February and sends it to sign-off: that night reads as leave over his own shift, with no
+// punches, and the allowance is paid for 15 nights.
+TEST_F(FiledLeaveDaysTest, ANightOfLeaveIsNoNightShiftOnThePayslip) {
+    ASSERT_NO_FATAL_FAILURE(start("2027-03-10T09:00:00"));
+    auto allowance = [&] {
+        const Json rows = json(call("au/employeeSearch_queryWagesPlus.action", "A0003",
+                                    Json{{"condition", "K1"}, {"month", "202702"}}))["wagesPluses"];
+        return rows.empty() ? std::string("(none)") : jsonText(rows[0], "plusItem");
+    };
+    EXPECT_EQ(allowance(), "夜班 16 天，每天 8 元");
+    std::string why;
+    ASSERT_NE(fileLeave("A0003", "全天假", "2027-02-01", why), 0) << why;
+    EXPECT_EQ(dayLine("A0003", "2027-02-01"), "(-) 請假, · 事假 8.0H (20:00-05:00)");
+    EXPECT_EQ(allowance(), "夜班 15 天，每天 8 元");
+}
+
+}  // namespace
