@@ -12,8 +12,8 @@ public:
     // The failures set with `failNext` that have not happened yet.
     static int failuresLeft();
 
-    // While one lives, accepts wait: a connection made meanwhile is taken up only once it
-    // is gone, whatever its peer did in between.
+    // While one lives, accepts wait: a connection made meanwhile is taken up only once the
+    // hold ends, as its peer left it by then.
     class Hold {
     public:
         Hold();
