@@ -659,6 +659,11 @@ std::uint64_t QuietHttpServer::startWaiting(socket_t sock, bool reading, std::op
     return at;
 }
 
+std::size_t QuietHttpServer::connectionsWaiting() const {
+    std::lock_guard lock(peersMutex_);
+    return waiting_.size();
+}
+
 void QuietHttpServer::stopWaiting(std::uint64_t place) {
     std::lock_guard lock(peersMutex_);
     waiting_.erase(place);  // gone already when it was shut down to make room
@@ -727,6 +732,7 @@ bool QuietHttpServer::process_and_close_socket(socket_t sock) {
     if (refused) lingerAfterRefusal(sock);
     ::shutdown(sock, SHUT_RDWR);
     ::close(sock);
+    ++closed_;
     return served;
 }
 

@@ -91,6 +91,10 @@ public:
     void setBodyTimeCeiling(std::chrono::milliseconds ceiling) { bodyCeilingMilliseconds_ = ceiling.count(); }
     // The bytes of bodies being read or handled now, over all connections.
     std::size_t bodyBytesInFlight() const { return bodies_.held(); }
+    // The connections taken up and still without a complete request (idle, or reading one).
+    std::size_t connectionsWaiting() const;
+    // The connections closed since the server started serving.
+    std::size_t connectionsClosed() const { return closed_; }
 
     // A request is due this long after its start, and a body adds the time its declared
     // length takes at the least rate, up to the ceiling (a body of the payload limit
@@ -148,7 +152,7 @@ private:
     static thread_local ConnectionStream* serving_;
 
     int stopFd_ = -1;  // an eventfd, readable once the server is stopping
-    std::mutex peersMutex_;
+    mutable std::mutex peersMutex_;
     std::map<std::string, int> peers_;  // address -> connections with a request due or in hand
     // Connections without a complete request, oldest first: idle ones (waiting for a
     // request to begin) and those reading one.
@@ -159,6 +163,7 @@ private:
     std::map<std::uint64_t, Waiting> waiting_;
     // The next place in the order of waits: accepts take theirs on the listening thread.
     std::atomic<std::uint64_t> nextPlace_{0};
+    std::atomic<std::size_t> closed_{0};
     int headMilliseconds_ = kHeadMilliseconds;
     long long bodyCeilingMilliseconds_ = kBodyMillisecondsCeiling;
     BodyBudget bodies_{kBodyBytesInFlight};  // bodies read and not yet let go

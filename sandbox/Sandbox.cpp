@@ -542,6 +542,8 @@ bool Sandbox::start(int port) {
 }
 
 std::size_t Sandbox::bodyBytesInFlight() const { return server_ ? server_->bodyBytesInFlight() : 0; }
+std::size_t Sandbox::connectionsWaiting() const { return server_ ? server_->connectionsWaiting() : 0; }
+std::size_t Sandbox::connectionsClosed() const { return server_ ? server_->connectionsClosed() : 0; }
 
 void Sandbox::stop() {
     if (!thread_.joinable()) return;

@@ -82,6 +82,10 @@ public:
     void setBodyTimeCeiling(std::chrono::milliseconds ceiling) { bodyTimeCeiling_ = ceiling; }
     // The bytes of request bodies the running server holds now (read or being handled).
     std::size_t bodyBytesInFlight() const;
+    // The running server's connections without a complete request now (idle or reading
+    // one), and those it has closed since it started.
+    std::size_t connectionsWaiting() const;
+    std::size_t connectionsClosed() const;
 
     // The server's one clock: its stamps, its seeds' days and its "today", at the campus.
     const CampusClock& clock() const { return *clock_; }

@@ -8,10 +8,12 @@
 
 #include "sandbox/QuietHttpServer.h"
 #include "sandbox/Sandbox.h"
+#include "tests/sandbox/AcceptGate.h"
 #include "tests/support/LoopbackConnection.h"
 #include "tests/support/OwnInstantScope.h"
 
 using namespace hv::sandbox;
+using hv::test::AcceptGate;
 using hv::test::kAnswerWait;
 using hv::test::LoopbackConnection;
 using hv::test::OwnInstantScope;
@@ -45,6 +47,16 @@ std::size_t stillOpen(std::vector<LoopbackConnection>& connections) {
 // Whether the server closes `connection` with no answer (within the wait for one).
 bool closedUnanswered(LoopbackConnection& connection) {
     return connection.receive(kAnswerWait).empty() && connection.closesWithin(std::chrono::milliseconds(0));
+}
+
+// Whether `reached` holds within the wait for an answer, as the server's threads move on.
+template <typename Condition>
+bool reaches(Condition reached) {
+    for (const auto until = std::chrono::steady_clock::now() + kAnswerWait; !reached();) {
+        if (std::chrono::steady_clock::now() >= until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
 }
 
 // Tests of who is served while others hold connections: the held ones are given far more
@@ -103,23 +115,34 @@ TEST(IdleConnections, SilentConnectionsFromManyAddressesDoNotStallAnotherPeer) {
 // A connection whose peer leaves as soon as it has connected, taken up while half the
 // threads wait already, makes room by its own end: no live connection is closed for it,
 // not even the silent one that has waited longest (a client a moment late with its request).
+// Each step waits for the server to reach it: every silent connection waiting, then the
+// gone one taken up only after its peer's close has reached the server (a busy machine may
+// take a connection up before the thread that made it gets to close it, and it is a live
+// newcomer then, rightly making room), then closed.
 TEST(IdleConnections, APeerThatHasGoneMakesRoomBeforeAnyLiveConnection) {
     HeldServer server;
     ASSERT_TRUE(server.started);
+    Sandbox& sandbox = server.sandbox;
     const char* from[] = {"127.0.0.21", "127.0.0.22"};
     std::vector<LoopbackConnection> silent;
     for (std::size_t i = 0; i < QuietHttpServer::kWaitingForHeads; ++i) {
-        silent.emplace_back(from[i % 2], server.sandbox.port());
+        silent.emplace_back(from[i % 2], sandbox.port());
         ASSERT_TRUE(silent.back().connected()) << i;
     }
-    // Time for the server's threads to take them all up (a slower machine makes the test
-    // pass on a server that closes a live one, never fail on one that does not).
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    // The key's connection closed, and every silent one taken up.
+    ASSERT_TRUE(reaches([&] { return sandbox.connectionsClosed() == 1; })) << sandbox.connectionsClosed() << " closed";
+    ASSERT_TRUE(reaches([&] { return sandbox.connectionsWaiting() == silent.size(); }))
+        << sandbox.connectionsWaiting() << " of " << silent.size() << " waiting";
     {
-        LoopbackConnection gone("127.0.0.23", server.sandbox.port());
+        AcceptGate::Hold held;
+        LoopbackConnection gone("127.0.0.23", sandbox.port());
         ASSERT_TRUE(gone.connected());
+        ASSERT_TRUE(gone.leave(kAnswerWait));
     }
-    EXPECT_FALSE(silent.front().closesWithin(std::chrono::seconds(2)));
+    // Closing the gone one comes after whatever it made room by: a live one shut down for
+    // it has its end on the way already.
+    ASSERT_TRUE(reaches([&] { return sandbox.connectionsClosed() > 1; }));
+    EXPECT_FALSE(silent.front().closesWithin(std::chrono::milliseconds(0)));
     EXPECT_EQ(stillOpen(silent), silent.size());
 }
 

@@ -1,11 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <limits>
 #include <map>
 #include <set>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/foundation/Json.h"
@@ -132,17 +129,9 @@ TEST_F(ReadSweepTest, RoutesDeclaredAsReadingKeepNothingTheyAreAsked) {
             SCOPED_TRACE(path + " " + asking.name);
             for (std::size_t i = 0; i < kWarm; ++i) dispatch(path, asking, n++);
             const auto ledgerBefore = ledgerCounts(*sandbox, asking.userNo);
-            long long growth = std::numeric_limits<long long>::max();
-            for (int round = 0; round < 2; ++round) {
-                const long long before = static_cast<long long>(test::heapBytesInUse());
-                // A thread of its own, ended before the heap is weighed: the blocks a thread
-                // frees wait in its own cache, which counts as in use and moves with every
-                // request's sizes; a thread that ends gives them back.
-                std::thread([&] {
-                    for (std::size_t i = 0; i < kRound; ++i) dispatch(path, asking, n++);
-                }).join();
-                growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
-            }
+            const long long growth = test::heapGrowthOfARound([&] {
+                for (std::size_t i = 0; i < kRound; ++i) dispatch(path, asking, n++);
+            });
             EXPECT_LT(growth, static_cast<long long>(kRound) * kKeptBytesPerRead)
                 << path << " is declared as reading, yet keeps " << growth << " bytes for " << kRound
                 << " requests " << asking.name;

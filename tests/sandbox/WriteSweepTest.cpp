@@ -6,7 +6,6 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <limits>
 #include <map>
 #include <set>
 #include <string>
@@ -223,8 +222,8 @@ protected:
         if (!test::answeredElseFail(r, "POST /" + request.path)) return {0, {}};
         return {r->status, r->body};
     }
-    // The same, answered in-process on this thread: what a server thread builds for
-    // itself once (its date formatters) is built once here, and not taken for records.
+    // The same, answered in-process on the calling thread: what a thread builds for itself
+    // (its date formatters) goes with the thread, and is not taken for records.
     std::pair<int, std::string> dispatch(const RecordedRequest& request, const Json& body,
                                          std::vector<Request::File> files = {}) {
         Request r;
@@ -741,8 +740,9 @@ const std::map<std::string, std::string>& stricterRules() {
 TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
     constexpr std::size_t kSlack = 10, kRound = 24;
     constexpr std::size_t kGroupsPerEmployee = 256;
-    // The loop kept per round trip once the bound holds, at most, a few bytes of caches.
-    constexpr long long kFlatBytes = 48;
+    // What a turn of the loop may keep once the bound holds: less than the least entry a
+    // book could keep for it (a number in a tree, 40 bytes), so one entry a turn fails.
+    constexpr long long kFlatBytes = 24;
     SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
     ASSERT_EQ(setting.workingDays.size(), 200u);
     ASSERT_NE(setting.freeBed, 0);
@@ -900,14 +900,10 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
                 << kind << ": refused with " << held << " held, short of its bound of " << most
                 << ", for another reason than its stricter rule: " << excerpt(lastAdd.second);
         }
-        // Past the bound, further turns keep nothing: the lesser growth of two rounds (what
-        // is built once, a cache or a thread's own, grows one round; records grow both).
-        long long growth = std::numeric_limits<long long>::max();
-        for (int round = 0; round < 2; ++round) {
-            const long long before = static_cast<long long>(test::heapBytesInUse());
+        // Past the bound, further turns keep nothing.
+        const long long growth = test::heapGrowthOfARound([&] {
             for (std::size_t i = 0; i < kRound; ++i) turn();
-            growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
-        }
+        });
         EXPECT_LT(growth, static_cast<long long>(kRound) * kFlatBytes)
             << kind << ": " << growth << " bytes kept for " << kRound << " turns of its loop past its bound";
         EXPECT_LE(sandbox->ledger().count(add->userNo, kind), most) << kind;
@@ -971,16 +967,13 @@ TEST_F(WriteSweepTest, EveryWriteRouteOfNoKindKeepsNothingARequest) {
         };
         for (std::size_t i = 0; i < kWarm; ++i) send(n++);
         std::string added = kindAdded();
-        long long growth = std::numeric_limits<long long>::max();
-        std::pair<int, std::string> last;
-        for (int round = 0; round < 2 && added.empty(); ++round) {
-            const long long before = static_cast<long long>(test::heapBytesInUse());
-            for (std::size_t i = 0; i < kRound; ++i) last = send(n++);
-            growth = std::min(growth, static_cast<long long>(test::heapBytesInUse()) - before);
-        }
-        if (added.empty()) added = kindAdded();
         // A route that adds to a kind is bounded with it (the loops above).
         if (!added.empty()) continue;
+        std::pair<int, std::string> last;
+        const long long growth = test::heapGrowthOfARound([&] {
+            for (std::size_t i = 0; i < kRound; ++i) last = send(n++);
+        });
+        if (!kindAdded().empty()) continue;
         EXPECT_LT(growth, static_cast<long long>(kRound) * kFlatBytes)
             << route << " adds records of no kind of the ledger: " << growth << " bytes for " << kRound
             << " requests of " << excerpt(fresh(n).body.dump()) << ", the last answered " << last.first << " "

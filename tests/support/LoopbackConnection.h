@@ -1,6 +1,7 @@
 #pragma once
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/time.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace hv::test {
 
@@ -91,6 +93,24 @@ public:
             char buffer[4096];
             if (::recv(fd_, buffer, sizeof buffer, 0) <= 0) return true;
         }
+    }
+
+    // Closes this end, and waits within `timeout` until the server's end has taken the
+    // close (acknowledged it): whether it did. Whenever the server looks from then on, it
+    // finds the peer gone, however late a busy machine lets this thread close.
+    bool leave(std::chrono::milliseconds timeout) {
+        const auto until = std::chrono::steady_clock::now() + timeout;
+        bool taken = ::shutdown(fd_, SHUT_WR) == 0;
+        for (; taken; std::this_thread::sleep_for(std::chrono::milliseconds(1))) {
+            tcp_info info{};
+            socklen_t length = sizeof info;
+            if (::getsockopt(fd_, IPPROTO_TCP, TCP_INFO, &info, &length) != 0) taken = false;
+            else if (info.tcpi_state != TCP_FIN_WAIT1) break;
+            else if (std::chrono::steady_clock::now() >= until) taken = false;
+        }
+        ::close(fd_);
+        fd_ = -1;
+        return taken;
     }
 
 private:

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstddef>
 #include <fstream>
+#include <limits>
 #include <thread>
 
 #if defined(__has_feature)
@@ -40,6 +41,22 @@ inline std::size_t heapBytesInUse() {
     const struct mallinfo2 info = ::mallinfo2();
     return info.uordblks + info.hblkhd;
 #endif
+}
+
+// How much the heap grows over a round of `work`, the lesser of two rounds: what is built
+// once (a cache) grows one round, what is kept grows both. Each round runs on a thread of
+// its own, ended before the heap is weighed: the blocks a thread frees wait in its own
+// cache, which the allocator counts as in use and which moves with the sizes of every
+// request; a thread that ends gives them back.
+template <typename Work>
+long long heapGrowthOfARound(Work work) {
+    long long growth = std::numeric_limits<long long>::max();
+    for (int round = 0; round < 2; ++round) {
+        const long long before = static_cast<long long>(heapBytesInUse());
+        std::thread([&work] { work(); }).join();
+        growth = std::min(growth, static_cast<long long>(heapBytesInUse()) - before);
+    }
+    return growth;
 }
 
 // The most `measure` (one of the above) read while `work` ran, above what it read before.
