@@ -18,4 +18,19 @@ inline void setCampusNow(hv::ManualClock& clock, const std::string& campus) {
     clock.setWallNow(hv::WallTime(std::chrono::seconds(static_cast<long long>(at->timeIntervalSince1970()))));
 }
 
+// The process clock held still for a test where it stood when the test began: the days a
+// test works out from today and those the server works out later are of one today,
+// however long the test takes and whenever the run crosses midnight. The instant is
+// still the run's (HV_TEST_NOW, or the machine's), so the test keeps its runs at the
+// instants CI chooses.
+class StillClockScope {
+public:
+    StillClockScope() : at_(Clock::current()->wallNow()) { scope_.clock().setWallNow(at_); }
+    ManualClock& clock() { return scope_.clock(); }
+
+private:
+    WallTime at_;
+    ManualClockScope scope_;
+};
+
 }  // namespace hv::test
