@@ -1046,6 +1046,11 @@ void HttpClient::holdAnswers(bool hold) {
     if (!hold) releaseAnswers();
 }
 
+bool HttpClient::holdsAnswers() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->holding;
+}
+
 std::size_t HttpClient::heldAnswers() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->held.size();

@@ -110,6 +110,7 @@ public:
     // were sent. A script clock's moment holds them until every answer due in it has
     // come, so that what the screens do with them never hangs on which came first.
     void holdAnswers(bool hold);
+    bool holdsAnswers() const;
     // Answers waiting while held.
     std::size_t heldAnswers() const;
     void releaseAnswers();

@@ -1032,6 +1032,8 @@ void finishMoment(ManualClock& clock) {
         return clock.busyPaces() == 0 && http.inFlight() <= clock.sleepingPaces() + http.heldAnswers() &&
                BackgroundQueue::pendingInAll() == 0;
     };
+    // A script holds answers between its moments too; a test's wait only for the moment.
+    const bool heldBefore = http.holdsAnswers();
     http.holdAnswers(true);
     for (;;) {
         loop.runUntilIdle();
@@ -1046,7 +1048,7 @@ void finishMoment(ManualClock& clock) {
         if (http.heldAnswers() == 0) break;
         http.releaseAnswers();
     }
-    http.holdAnswers(false);
+    if (!heldBefore) http.holdAnswers(false);
     loop.runUntilIdle();
 }
 
