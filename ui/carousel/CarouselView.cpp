@@ -171,15 +171,6 @@ void CarouselView::setImageToImageView(hv::ImageView& imageView, std::uint64_t i
         imageView.setImage(placeholderImage());
         return;
     }
-    // A file whose download is under way is not judged by its age: the download may
-    // have written it already, stamped by this device's clock, and a stamp that reads
-    // as stale (a file system whose clock is not the device's) would delete the picture
-    // before its answer shows it. The view waits for that answer instead.
-    if (downloading_.count(*cachePath)) {
-        imageView.setImage(placeholderImage());
-        awaited_[&imageView] = *cachePath;
-        return;
-    }
     if (!MixUtil::isNeedDownLoad(*cachePath)) {
         auto picture = hv::Image::fromFile(*cachePath);
         imageView.setImage(picture ? picture : placeholderImage());
