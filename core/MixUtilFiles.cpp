@@ -5,6 +5,9 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
+#include <memory>
+#include <mutex>
 #include <sstream>
 #include <system_error>
 
@@ -36,6 +39,30 @@ bool climbsOut(const std::string& path) {
     for (const auto& part : fs::path(path))
         if (part == "..") return true;
     return path.find('\0') != std::string::npos;
+}
+
+// Files a download is writing now, by how many: the file at such a path is that download's
+// own, just written or still to come, never a stale copy.
+std::mutex gFetchingMutex;
+std::map<std::string, int>& fetching() {
+    static auto& files = *new std::map<std::string, int>();
+    return files;
+}
+bool isBeingFetched(const std::string& path) {
+    std::lock_guard lock(gFetchingMutex);
+    return fetching().count(fs::path(path).lexically_normal().string()) > 0;
+}
+// Counts the download into `path` while it lives.
+std::shared_ptr<void> noteFetching(const std::string& path) {
+    std::string key = fs::path(path).lexically_normal().string();
+    {
+        std::lock_guard lock(gFetchingMutex);
+        ++fetching()[key];
+    }
+    return std::shared_ptr<void>(nullptr, [key](void*) {
+        std::lock_guard lock(gFetchingMutex);
+        if (auto it = fetching().find(key); it != fetching().end() && --it->second == 0) fetching().erase(it);
+    });
 }
 
 std::uintmax_t regularFileSize(const fs::path& path) {
@@ -149,6 +176,10 @@ bool MixUtil::isNeedDownLoad(const std::string& path) {
     if (!parent.empty() && !hv::Folders::createDirectory(parent)) HV_LOG("緩存目錄創建失敗！");
     std::error_code ec;
     if (!fs::exists(fs::symlink_status(path, ec))) return true;
+    // A download under way wrote it: the file is fresh whatever its stamp reads (a file
+    // system whose clock is not the device's), and deleting it would take the picture from
+    // under its own answer.
+    if (isBeingFetched(path)) return false;
     auto modified = getFileModifyDate(path);
     if (modified && std::fabs(hv::Date::now().timeIntervalSinceDate(*modified)) <= kCacheLifetime) return false;
     if (!fs::remove(path, ec) || ec) HV_LOG("刪除緩存文件失敗！");
@@ -168,10 +199,12 @@ void MixUtil::downLoadFile(const std::string& url, const std::string& saveFileNa
         hv::RunLoop::main().post([failer] { if (failer) failer(); });
         return;
     }
+    // The note ends with the callbacks: when the answer has been handed over, or dropped.
+    auto note = noteFetching(saveFileName);
     hv::HttpClient::shared().download(
         hv::HttpRequest::get(url), saveFileName,
-        [complete](const hv::HttpResponse&) { if (complete) complete(); },
-        [fail](const hv::HttpError&) { fail(); });
+        [complete, note](const hv::HttpResponse&) { if (complete) complete(); },
+        [fail, note](const hv::HttpError&) { fail(); });
 }
 
 bool MixUtil::isImg(std::string_view fileName) {

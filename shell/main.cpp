@@ -24,6 +24,7 @@
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Folders.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/services/StandInSmsVerification.h"
 #include "sandbox/Sandbox.h"
 #include "shell/AppLaunch.h"
@@ -188,6 +189,9 @@ int main(int argc, char** argv) {
     if (fromScript || scriptClock) {
         clock = std::make_shared<hv::ManualClock>(startTime.value_or(std::chrono::system_clock::now()));
         hv::Clock::setCurrent(clock);
+        // No time passes between commands: an answer that comes while one runs waits for the
+        // moment's end, to reach the app in its request's turn with the rest.
+        hv::HttpClient::shared().holdAnswers(true);
     }
 
     hv::RunLoop::main().adoptCurrentThread();

@@ -104,7 +104,10 @@ void WeekMenuViewController::queryAnnounceForDish() {
 
 void WeekMenuViewController::announcementsArrived(const hv::Json& answer) {
     announceArray_ = hv::recordsAt<HtmlDoc>(answer, "announcements");
-    // The footer takes them when the table next asks for it.
+    // A footer already showing (the dishes came first) takes them now; otherwise the
+    // footer takes them when the table next asks for it.
+    if (foodFooterView_ && !foodFooterView_->hasAnnouncements() && !announceArray_.empty())
+        foodFooterView_->setAnnounceArray(announceArray_);
 }
 
 void WeekMenuViewController::failed(const hv::HttpError& error) {

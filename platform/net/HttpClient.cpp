@@ -12,8 +12,10 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <condition_variable>
 #include <future>
+#include <map>
 #include <mutex>
 #include <thread>
 #include <unordered_map>
@@ -342,6 +344,10 @@ struct HttpClient::Impl : std::enable_shared_from_this<HttpClient::Impl> {
     std::unordered_set<RequestId> live;  // sent, callbacks neither run nor cancelled
     std::unordered_set<RequestId> background;  // downloads nobody waits on (may have ended)
     bool stopping = false;
+    // Answers held back from the main loop (`holdAnswers`), by request: ids grow in the
+    // order requests are sent.
+    bool holding = false;
+    std::map<RequestId, std::function<void()>> held;
     std::atomic<std::size_t> inFlight{0};
     std::atomic<RequestId> nextId{1};
     // Passes of the I/O thread over its transfers, for `takeInArrived`.
@@ -863,9 +869,9 @@ void HttpClient::Impl::deliver(std::unique_ptr<Transfer> t, HttpResult result) {
         std::lock_guard lock(self->mutex);
         if (self->live.erase(id)) --self->inFlight;
     });
-    RunLoop::main().post([self = shared_from_this(), id = t->id, onSuccess = std::move(t->onSuccess),
-                          onFailure = std::move(t->onFailure), result = std::move(result),
-                          release = std::move(release)] {
+    std::function<void()> hand = [self = shared_from_this(), id = t->id, onSuccess = std::move(t->onSuccess),
+                                  onFailure = std::move(t->onFailure), result = std::move(result),
+                                  release = std::move(release)] {
         {
             std::lock_guard lock(self->mutex);
             if (self->live.erase(id) == 0) return;  // cancelled meanwhile
@@ -876,7 +882,15 @@ void HttpClient::Impl::deliver(std::unique_ptr<Transfer> t, HttpResult result) {
             onSuccess(*result.response);
         }
         --self->inFlight;
-    });
+    };
+    {
+        std::lock_guard lock(mutex);
+        if (holding) {
+            held.emplace(t->id, std::move(hand));
+            return;
+        }
+    }
+    RunLoop::main().post(std::move(hand));
 }
 
 // The client is going away: blocked callers are released, callbacks are dropped.
@@ -913,6 +927,15 @@ void HttpClient::shutdown() {
     impl_->wake();
     if (impl_->thread.joinable()) impl_->thread.join();
     impl_->stopFinisher();
+    {
+        // Held answers are dropped with the rest; each ends its request as it goes.
+        std::map<RequestId, std::function<void()>> dropped;
+        {
+            std::lock_guard lock(impl_->mutex);
+            dropped.swap(impl_->held);
+            impl_->holding = false;
+        }
+    }
     curl_multi_cleanup(impl_->io.multi);
     impl_->io.multi = nullptr;
     // The main loop's engine is touched on the main thread only.
@@ -1014,6 +1037,34 @@ void HttpClient::cancelAll() {
 }
 
 std::size_t HttpClient::inFlight() const { return impl_->inFlight.load(); }
+
+void HttpClient::holdAnswers(bool hold) {
+    {
+        std::lock_guard lock(impl_->mutex);
+        impl_->holding = hold;
+    }
+    if (!hold) releaseAnswers();
+}
+
+bool HttpClient::holdsAnswers() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->holding;
+}
+
+std::size_t HttpClient::heldAnswers() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->held.size();
+}
+
+void HttpClient::releaseAnswers() {
+    std::map<RequestId, std::function<void()>> due;
+    {
+        std::lock_guard lock(impl_->mutex);
+        due.swap(impl_->held);
+    }
+    // Posted outside the lock: a task dropped unrun takes it to end its request.
+    for (auto& [id, hand] : due) RunLoop::main().post(std::move(hand));
+}
 
 bool HttpClient::takeInArrived(Seconds timeout) {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(timeout);

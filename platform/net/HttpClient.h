@@ -105,6 +105,15 @@ public:
     // new), so that what has arrived is posted to the main loop. False when that takes
     // longer than `timeout`.
     bool takeInArrived(Seconds timeout);
+    // While held, a finished request's answer waits here instead of going to the main
+    // loop; `releaseAnswers` hands the waiting ones over in the order their requests
+    // were sent. A script clock's moment holds them until every answer due in it has
+    // come, so that what the screens do with them never hangs on which came first.
+    void holdAnswers(bool hold);
+    bool holdsAnswers() const;
+    // Answers waiting while held.
+    std::size_t heldAnswers() const;
+    void releaseAnswers();
 
     // Process-wide timeouts for requests that set none (10 s connect, 30 s total).
     static void setDefaultTimeouts(Seconds connect, Seconds total);

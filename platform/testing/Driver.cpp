@@ -1019,15 +1019,22 @@ constexpr double kMomentSeconds = 15;
 // moves. Posted tasks and due timers run; requests in flight get their answers (they
 // travel in real time), except those a server paces by this clock, which wait for it
 // to move; what such a server sent at this moment is taken in; the jobs of every background
-// queue end.
+// queue end. The answers are handed over in rounds: the app gets a round's answers once
+// all of them have come, in the order it sent their requests, so that the screens never
+// hang on which answer the machine happened to bring first. What a round's answers send
+// makes the next round.
 void finishMoment(ManualClock& clock) {
     auto& loop = RunLoop::main();
     auto& http = HttpClient::shared();
     auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(kMomentSeconds);
+    // Every answer of the round has come (held), but for what a paced server still owes.
     auto quiet = [&] {
-        return clock.busyPaces() == 0 && http.inFlight() <= clock.sleepingPaces() &&
+        return clock.busyPaces() == 0 && http.inFlight() <= clock.sleepingPaces() + http.heldAnswers() &&
                BackgroundQueue::pendingInAll() == 0;
     };
+    // A script holds answers between its moments too; a test's wait only for the moment.
+    const bool heldBefore = http.holdsAnswers();
+    http.holdAnswers(true);
     for (;;) {
         loop.runUntilIdle();
         // Polled: a pace going back to sleep or a job ending posts nothing to wake the loop.
@@ -1037,8 +1044,12 @@ void finishMoment(ManualClock& clock) {
         }
         http.takeInArrived(Seconds(1));
         loop.runUntilIdle();
-        if (quiet() || std::chrono::steady_clock::now() >= deadline) return;
+        if (!quiet() && std::chrono::steady_clock::now() < deadline) continue;
+        if (http.heldAnswers() == 0) break;
+        http.releaseAnswers();
     }
+    if (!heldBefore) http.holdAnswers(false);
+    loop.runUntilIdle();
 }
 
 }  // namespace

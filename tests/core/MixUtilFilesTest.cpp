@@ -3,8 +3,10 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "core/MixUtil.h"
@@ -95,6 +97,31 @@ TEST_F(CacheFixture, AFileIsFetchedAgainOnlyAfterSevenDays) {
     ASSERT_TRUE(fetchCached(url, path));
     EXPECT_EQ(readFile(path), "fresh");
     EXPECT_EQ(requestsTo("/resources/download/s/a.png"), 2u);
+}
+
+// A file its download has just written is not judged by its stamp before the answer is
+// handed over (a page filled again meanwhile uses it, and the answer finds it); once
+// handed over, it is judged like any other.
+TEST_F(CacheFixture, AFileItsDownloadJustWroteIsNotJudgedByItsStamp) {
+    server.answer("GET", "/resources/download/s/b.png", 200, "fresh", "image/png");
+    const std::string url = server.baseUrl() + "resources/download/s/b.png";
+    const std::string path = *MixUtil::cachePathFor(cache, "s/b.png");
+    ASSERT_TRUE(MixUtil::isNeedDownLoad(path));
+    std::optional<bool> done;
+    MixUtil::downLoadFile(url, path, [&] { done = true; }, [&] { done = false; });
+    // The main loop does not run meanwhile: the answer waits there.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(path) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists(path));
+    setAge(path, 8 * kDay);
+    EXPECT_FALSE(MixUtil::isNeedDownLoad(path));
+    EXPECT_TRUE(fs::exists(path));
+    hv::RunLoop::main().runUntil([&] { return done.has_value(); }, hv::Seconds(10));
+    EXPECT_EQ(done, std::optional<bool>(true));
+    EXPECT_EQ(readFile(path), "fresh");
+    EXPECT_TRUE(MixUtil::isNeedDownLoad(path));
+    EXPECT_FALSE(fs::exists(path));
 }
 
 TEST_F(CacheFixture, AnErrorAnswerIsNeverCachedAsTheFile) {

@@ -4,6 +4,7 @@
 
 #include "platform/foundation/Calendar.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -25,6 +26,7 @@ protected:
     }
     Json answerOf(const std::string& path, const Json& body) { return parseJson(call(path, body).body).value_or(Json()); }
 
+    test::StillClockScope still;  // one today for the test and the server
     Sandbox sandbox;
     std::string token;
 };

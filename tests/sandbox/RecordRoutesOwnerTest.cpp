@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -208,6 +209,7 @@ protected:
         return routes;
     }
 
+    test::StillClockScope still;  // one today for the test and the server
     Sandbox sandbox;  // the shipped data
     std::string a0001, a0002;
     int year = 0, month = 0, monthYear = 0;

@@ -5,6 +5,7 @@
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "tests/support/AttackWalk.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -32,6 +33,7 @@ protected:
         };
     }
 
+    test::StillClockScope still;  // one today for the test and the server
     Sandbox sandbox;  // the shipped demo data
     test::AttackWalk attack{sandbox};
 };

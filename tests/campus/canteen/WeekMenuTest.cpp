@@ -93,6 +93,17 @@ TEST_F(WeekMenuTest, FirstVisitShowsTheFirstRestaurantOfTheFirstPositionThatHasO
     EXPECT_FALSE(notes[0].header("token"));
 }
 
+// The notices may come after the menu: the strip under it shows them as they come.
+TEST_F(WeekMenuTest, NoticesThatComeAfterTheDishesShowUnderTheMenu) {
+    server().answer("POST", std::string("/vlhb/") + W::kAnnouncementsPath, 200,
+                    Json{{"announcements", {announcement(1), announcement(2)}}}, Seconds(0.5));
+    open();
+    ASSERT_EQ(sent(W::kDishesPath).size(), 1u);
+    const std::string shown = driver().screen();
+    EXPECT_NE(shown.find("公告1"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("公告2"), std::string::npos) << shown;
+}
+
 TEST_F(WeekMenuTest, ATreeWithoutRestaurantsAsksNoDishesAndOfflineAsksNothing) {
     answer(W::kRestaurantsPath, Json{{"restarants", {{{"areaNo", "P1"}, {"areaName", "東區廠房"}}}}});
     open();

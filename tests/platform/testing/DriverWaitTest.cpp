@@ -3,11 +3,14 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <unistd.h>
 
 #include "platform/core/Clock.h"
 #include "platform/core/RunLoop.h"
@@ -86,6 +89,46 @@ TEST_F(DriverWaitTest, TimersFireInOrderAtTheirTimesAndAnAnswerInFlightComesFirs
     EXPECT_EQ(std::vector<std::string>(log.begin() + long(expected.size()), log.end()),
               (std::vector<std::string>{"second answer at 2.50", "an hour on at 3602.50"}));
     EXPECT_LT(realSecondsSince(realStart), 600.0);
+}
+
+// The answers of one moment reach the app in the order it sent their requests, whichever
+// the server sent first, with what each answer sends in turn: a screen built from two
+// answers is built the same way every run. A download, which runs on the I/O thread, keeps
+// its place too.
+TEST_F(DriverWaitTest, AMomentsAnswersComeInTheOrderTheirRequestsWereSent) {
+    test::FakeServer server;
+    server.answer("GET", "/slow", 200, "{}", "application/json", Seconds(0.4));
+    server.answer("GET", "/quick", 200, "{}", "application/json");
+    server.answer("GET", "/file", 200, "bytes", "text/plain", Seconds(0.2));
+    auto& http = HttpClient::shared();
+    auto ask = [&](const char* path) {
+        http.send(
+            HttpRequest::get(server.url(path)),
+            [this, &server, path](const HttpResponse&) {
+                note(path);
+                if (std::string(path) == "slow")
+                    HttpClient::shared().send(HttpRequest::get(server.url("quick")),
+                                              [this](const HttpResponse&) { note("after slow"); }, {});
+            },
+            [this](const HttpError& e) { note("failed: " + e.description); });
+    };
+    ask("slow");
+    const auto file = std::filesystem::path(::testing::TempDir()) / ("driver-wait-" + std::to_string(::getpid()));
+    http.download(HttpRequest::get(server.url("file")), file, [this](const HttpResponse&) { note("file"); },
+                  [this](const HttpError& e) { note("failed: " + e.description); });
+    ask("quick");
+
+    Driver driver;
+    EXPECT_TRUE(driver.wait(0));
+    const std::vector<std::string> expected = {"slow at 0.00", "file at 0.00", "quick at 0.00", "after slow at 0.00"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(http.heldAnswers(), 0u);
+    std::filesystem::remove(file);
+
+    // Outside a moment nothing is held: an answer goes to the loop as it comes.
+    http.send(HttpRequest::get(server.url("quick")), [this](const HttpResponse&) { note("loose"); }, {});
+    EXPECT_TRUE(driver.settle(10));
+    EXPECT_EQ(log.back(), "loose at 0.00");
 }
 
 // Work on another thread that keeps to the clock (a paced server) does each step at its

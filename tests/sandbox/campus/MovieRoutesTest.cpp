@@ -2,6 +2,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -27,6 +28,7 @@ protected:
     }
     static std::string day(long long fromToday) { return CampusClock().day(fromToday); }
 
+    test::StillClockScope still;  // one today for the test and the server
     Sandbox sandbox;
 };
 

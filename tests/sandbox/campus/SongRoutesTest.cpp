@@ -11,6 +11,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/media/Mp3Audio.h"
 #include "platform/media/Mp3Encoder.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/Mp3Samples.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -38,6 +39,7 @@ protected:
     }
     static constexpr const char* kAll = "hr_nau/RequestSong_queryRequestSongs.action";
     static constexpr const char* kOwn = "hr/RequestSong_queryRequestSongsByEmp.action";
+    test::StillClockScope still;  // one today for the test and the server
     Sandbox sandbox;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
@@ -20,6 +21,7 @@ constexpr const char* kNewExceptionGroup = "new";
 
 class CardExceptRoutesTest : public test::TwoEmployeesSandboxTest {
 protected:
+    test::StillClockScope still;  // one today for the test and the server
     // What a person fills in for exception `id` of `type` ("U" or "V"): the actual time,
     // a reason and the photo group.
     static Json form(long long id, const char* type, const std::string& actual, const std::string& photos = "") {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
@@ -19,6 +20,7 @@ constexpr const char* kNewCertificateGroup = "new";
 
 class CertificateRoutesTest : public test::TwoEmployeesSandboxTest {
 protected:
+    test::StillClockScope still;  // one today for the test and the server
     static Json workCertificate() { return Json{{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}; }
     static Json marriageCertificate() {
         return Json{{"certificateType", "1"},         {"certificateReason", "辦理一孩證件使用"},

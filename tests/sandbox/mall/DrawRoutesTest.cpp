@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/ClientErrors.h"
 
 using namespace hv;
@@ -242,9 +243,7 @@ TEST_F(DrawRoutesTest, AnUnpaidOrderWaitsUnderUnpaidWithItsCodeAndAnEmployeeHold
 // still at a whole second of the run's day and moves only as the test steps it, so a
 // second before the day is out is within it however long the calls take.
 TEST_F(DrawRoutesTest, ALapsedHoldCountsAgainstTheHoldersNextForADay) {
-    const auto start = std::chrono::floor<std::chrono::seconds>(Clock::current()->wallNow());
-    ManualClockScope pinned;
-    pinned.clock().setWallNow(start);
+    test::StillClockScope pinned;
     auto said = [](const std::pair<int, Json>& answer) {
         return answer.first == 200 ? std::string("taken") : jsonText(answer.second, "errormessage");
     };

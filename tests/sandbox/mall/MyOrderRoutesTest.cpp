@@ -9,6 +9,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/LoopbackSandboxTest.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/ClientErrors.h"
 
 using namespace hv;
@@ -385,9 +386,7 @@ TEST_F(MyOrderRoutesTest, PaidGroupOrdersMoveGoodsUpThePopularTab) {
 // is stamped in whole seconds: the clock stands still at a whole second of the run's day,
 // so a second before the half hour is within it however long the calls take.
 TEST_F(MyOrderRoutesTest, ACouponIsHeldByAnUnpaidOrderUsedOnPaymentAndFreedByARefundOrALapse) {
-    const auto start = std::chrono::floor<std::chrono::seconds>(Clock::current()->wallNow());
-    ManualClockScope pinned;
-    pinned.clock().setWallNow(start);
+    test::StillClockScope pinned;
     const long long unused = couponsInState("A", a0001), used = couponsInState("B", a0001);
     auto usable = [&] {
         const auto ids = usableCoupons(101, a0001);
@@ -426,9 +425,7 @@ TEST_F(MyOrderRoutesTest, ACouponIsHeldByAnUnpaidOrderUsedOnPaymentAndFreedByARe
 // Orders left unpaid lapse by the campus clock and stop counting against her; the lists
 // show her latest twenty lapsed ones as lapsed, and the older go, however many she lets lapse.
 TEST_F(MyOrderRoutesTest, LapsedOrdersStopCountingAndOnlyTheLatestTwentyStay) {
-    const auto start = std::chrono::floor<std::chrono::seconds>(Clock::current()->wallNow());
-    ManualClockScope pinned;
-    pinned.clock().setWallNow(start);
+    test::StillClockScope pinned;
     auto listed = [&](const std::string& state) {
         std::vector<std::string> names;
         for (int page = 1; page <= 20; ++page) {

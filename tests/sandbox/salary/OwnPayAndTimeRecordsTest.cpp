@@ -6,6 +6,7 @@
 #include <set>
 
 #include "sandbox/SeedFiles.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
@@ -16,6 +17,7 @@ namespace {
 // payslip, the salary report, the bank-card pages, attendance and the meal card use.
 class OwnPayAndTimeRecordsTest : public test::TwoEmployeesSandboxTest {
 protected:
+    test::StillClockScope still;  // one today for the test and the server
     struct Month {
         int year = 0, month = 0;
     };

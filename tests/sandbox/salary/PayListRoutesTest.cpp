@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -34,6 +35,7 @@ protected:
                          {"endMonth", to % 12 + 1}});
     }
 
+    test::StillClockScope still;  // one today for the test and the server
     Sandbox sandbox;
     std::string mine, other;
     int lastMonth = 0;

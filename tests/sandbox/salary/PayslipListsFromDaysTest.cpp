@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/support/CampusInstant.h"
 #include "tests/support/TwoEmployeesSandboxTest.h"
 
 using namespace hv;
@@ -18,6 +19,7 @@ namespace {
 // statistics and the overtime page count the same hours.
 class PayslipListsFromDaysTest : public test::TwoEmployeesSandboxTest {
 protected:
+    test::StillClockScope still;  // one today for the test and the server
     struct Month {
         int year = 0, month = 0;
         int index() const { return year * 12 + month - 1; }

@@ -6,6 +6,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
@@ -30,6 +31,7 @@ protected:
     }
 
     test::TempHome home;
+    test::StillClockScope still;  // one today for the test and the server
     std::unique_ptr<Sandbox> sandbox;
     std::map<std::string, std::string> tokens;
 };

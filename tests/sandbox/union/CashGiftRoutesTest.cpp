@@ -6,6 +6,7 @@
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/RepeatedText.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
@@ -18,10 +19,13 @@ using hv::test::repeated;
 namespace {
 
 // The sandbox with the cash gifts as shipped: A0001 qualifies, A0002 fails the
-// performance check and is married to B2005001.
+// performance check and is married to B2005001. The campus clock stands still on a
+// working morning: the seeds' days and the test's own, both counted from today, are of
+// one today whenever the test runs.
 class CashGiftRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), "2027-03-10T10:00:00"));
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
         mine = sandbox->issueSession("A0001");
         other = sandbox->issueSession("A0002");
@@ -35,6 +39,7 @@ protected:
     }
 
     test::TempHome home;
+    ManualClockScope clock;
     std::unique_ptr<Sandbox> sandbox;
     std::string mine, other;
 };
@@ -256,7 +261,17 @@ TEST(CashGiftDeadline, TheDeadlineIsTheAppsInstantAtTheSaveAndTheSignOffStart) {
 // sign-off to 張雅琪 and his birth gift in work for certificate GD2026100188; A0002's open
 // marriage gift (15 days ago). Photo group 1101 is A0001's, 1201 A0002's; a gift naming
 // kNewGiftGroup is filed with a new group of its member's, for a group backs one live record.
-class CashGiftSaveTest : public test::TwoEmployeesSandboxTest {};
+//
+// Today and tomorrow are the campus clock's, which stands still at the last second of a
+// day: a gift of today is still of today, one of tomorrow a second away.
+class CashGiftSaveTest : public test::TwoEmployeesSandboxTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), "2027-03-10T23:59:59"));
+        test::TwoEmployeesSandboxTest::SetUp();
+    }
+    ManualClockScope clock;
+};
 
 constexpr const char* kNewGiftGroup = "fresh";
 

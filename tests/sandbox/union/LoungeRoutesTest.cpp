@@ -231,9 +231,8 @@ TEST_F(LoungeRoutesTest, ABedHeldForLaterDaysIsOfferedTodayAndTheFirstToGoToSign
 // ten days ago to day 5.
 TEST_F(LoungeRoutesTest, AHoldKeepsItsBedOffTheListOnItsOwnDaysOnly) {
     // The server and the test's days on one clock that the test moves.
-    const WallTime began = Clock::current()->wallNow();
-    ManualClockScope scope;
-    scope.clock().setWallNow(began);
+    test::StillClockScope scope;
+    const WallTime began = scope.at();
     SetUp();
     EXPECT_EQ(bedsOfRoom(third, 11), (std::vector<std::string>{"A-01", "A-03"}));
     scope.clock().setWallNow(began + std::chrono::hours(5 * 24));

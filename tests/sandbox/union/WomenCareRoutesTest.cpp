@@ -9,6 +9,7 @@
 
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ClientErrors.h"
@@ -73,6 +74,7 @@ protected:
     }
     std::string photosOf(const std::string& token) { return test::uploadPicture(*sandbox, token); }
 
+    test::StillClockScope still;  // one today for the test and the server
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
     std::string mine, other;

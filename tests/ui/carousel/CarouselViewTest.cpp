@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <thread>
 
 #include "core/AppDelegate.h"
 #include "core/MixUtil.h"
@@ -302,6 +303,28 @@ TEST_F(CarouselViewTest, NoImageSettingAwayFromWifiFetchesNothing) {
     f->changeImageViewsContent({{"新", server().url("vlhb/pics/new.png"), "1"}});
     settle();
     EXPECT_EQ(f->centerImageView()->image()->path(), cacheFile("new.png"));
+}
+
+// The pages are filled again after a download has written its file and before its answer
+// is handed over, with the file's stamp by then over seven days old: the file is its
+// download's, not a stale copy to delete, and the answer shows it.
+TEST_F(CarouselViewTest, APictureJustDownloadedIsShownWhateverItsStampReads) {
+    server().answer("GET", "/vlhb/pics/landed.png", 200, pngBytes(), "image/png");
+    const std::vector<CarouselItem> items{{"到", server().url("vlhb/pics/landed.png"), "1"}};
+    auto f = make(items);
+    // The main loop does not run meanwhile: the answer waits there.
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!fs::exists(cacheFile("landed.png")) && std::chrono::steady_clock::now() < giveUp)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(fs::exists(cacheFile("landed.png")));
+    clock().setWallNow(clock().wallNow() + std::chrono::hours(24 * 8));
+    f->changeImageViewsContent(items);
+    settle();
+    for (auto& view : {f->leftImageView(), f->centerImageView(), f->rightImageView()}) {
+        ASSERT_TRUE(view->image());
+        EXPECT_EQ(view->image()->path(), cacheFile("landed.png"));
+    }
+    EXPECT_EQ(server().requests("/vlhb/pics/landed.png").size(), 1u);
 }
 
 TEST_F(CarouselViewTest, LateDownloadIsNotShownOnARefilledPage) {
