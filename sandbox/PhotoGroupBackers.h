@@ -58,13 +58,27 @@ public:
     using Freezer = std::function<void(const std::string& userNo, const std::string& group, bool frozen)>;
     void setFreezer(Freezer freezer);
     void freeze(const std::string& userNo, const std::string& group, bool frozen) const;
+    // Freezes `userNo`'s own `group` for a record that may move only while it holds photos,
+    // when it holds one: the check and the freeze are one step under the attachments'
+    // store lock, so that no delete lands between them. False, leaving the group open,
+    // when it is empty, not hers, or none. A book calls it under its own lock, as the last
+    // check of the step that moves the record, so that nothing refuses the move after it.
+    // `holdsPhotos` is the same check without the freeze, for a look ahead of the move.
+    // The attachments answer both (whether it holds photos, freezing it when `freeze`).
+    using PhotoFreezer = std::function<bool(const std::string& userNo, const std::string& group, bool freeze)>;
+    void setPhotoFreezer(PhotoFreezer freezer);
+    bool freezeWithPhotos(const std::string& userNo, const std::string& group) const;
+    bool holdsPhotos(const std::string& userNo, const std::string& group) const;
 
 private:
+    bool photosIn(const std::string& userNo, const std::string& group, bool freeze) const;
+
     mutable std::mutex mutex_;
     // Recursive: a save may answer another route of the server as part of its work.
     mutable std::recursive_mutex claims_;
     std::map<std::string, Lister> listers_;
     Freezer freezer_;
+    PhotoFreezer photoFreezer_;
 };
 
 }  // namespace hv::sandbox
