@@ -387,6 +387,21 @@ TEST_F(MovesOverTheWireTest, AMoveFindsItsPhotosAsStoredAndFreezesThemWithIt) {
     EXPECT_EQ(seeded.refusal(), "請先上傳所需圖片") << seeded.body.dump();
 }
 
+// A delete that lands between a look at a move's photos and their freeze: the photo store
+// answers as if one did (photos there to a look, none as it freezes). Each move takes its
+// photos from the freeze, the one step that checks and freezes them, and is refused.
+TEST_F(MovesOverTheWireTest, AMoveTakesItsPhotosFromTheStepThatFreezesThem) {
+    for (const PhotoMove& m : photoMoves()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_NO_FATAL_FAILURE(open("2026-12-16T10:00:00"));
+        const Json filed = m.file(*this, upload(m.who), 0);
+        ASSERT_TRUE(filed.is_object()) << filed.dump();
+        sandbox->photoGroupBackers().setPhotoFreezer(
+            [](const std::string&, const std::string&, bool freeze) { return !freeze; });
+        EXPECT_EQ(m.move(*this, filed).refusal(), m.refusal);
+    }
+}
+
 // Every kind the application book starts: a caller checks an application that holds its
 // photos and may go, then its photos are deleted before the start writes it. The start
 // judges it as stored then, as its check does now: refused in the same words, the record
