@@ -235,6 +235,23 @@ struct PhotoMove {
     int rounds = 6;
 };
 
+// A0002's change of her personal data of `kind`, one entry, sent on as `status`: the
+// kinds whose papers are verified need photos.
+PhotoMove personalChange(const char* name, const char* kind, const char* field, const char* value, const char* status) {
+    return {name, "A0002",
+            [=](MovesOverTheWireTest& base, const std::string& group, int) {
+                Json apply{{"applyType", kind}, {"affixGroupNo", group},
+                           {"changeFields", Json::array({{{"changedFieldNo", field}, {"currentValue", value}}})}};
+                return base.post("A0002", "hr/personalApply_savePersonalApplys.action", Json{{"personApplyB", apply}})
+                    .body["personApplyB"];
+            },
+            [=](MovesOverTheWireTest& base, const Json& apply) {
+                return base.post("A0002", "hr/personalApply_updateInfoEditApplyState.action",
+                                 Json{{"personalInfoApplyHId", apply["personalInfoApplyHId"]}, {"status", status}});
+            },
+            "請上傳所需附件"};
+}
+
 std::vector<PhotoMove> photoMoves() {
     return {
         {"a sick leave's start", "A0002",
@@ -267,49 +284,23 @@ std::vector<PhotoMove> photoMoves() {
              return base.post("A0002", "hr/DebitCardApply_insertDebitCard.action", Json{{"debitB", card}}).body["debitB"];
          },
          [](MovesOverTheWireTest& base, const Json& card) {
-             return base.post(
-                 "A0002", "hr/DebitCardApply_updateDebitCardState.action",
-                 Json{{"debitCardApplyHId", card["debitCardApplyHId"]}, {"state", "1"}});
+             return base.post("A0002", "hr/DebitCardApply_updateDebitCardState.action",
+                              Json{{"debitCardApplyHId", card["debitCardApplyHId"]}, {"state", "1"}});
          },
          "請先上傳所需圖片", 1},
-        {"a name change sent on to be verified (\"V\")", "A0002",
-         [](MovesOverTheWireTest& base, const std::string& group, int) {
-             Json apply{{"applyType", "A"}, {"affixGroupNo", group},
-                        {"changeFields", Json::array({{{"changedFieldNo", "EMP_NAME"}, {"currentValue", "王曉明"}}})}};
-             return base.post("A0002", "hr/personalApply_savePersonalApplys.action", Json{{"personApplyB", apply}})
-                 .body["personApplyB"];
-         },
-         [](MovesOverTheWireTest& base, const Json& apply) {
-             return base.post(
-                 "A0002", "hr/personalApply_updateInfoEditApplyState.action",
-                 Json{{"personalInfoApplyHId", apply["personalInfoApplyHId"]}, {"status", "V"}});
-         },
-         "請上傳所需附件"},
-        {"a marriage change submitted (\"1\")", "A0002",
-         [](MovesOverTheWireTest& base, const std::string& group, int) {
-             Json apply{{"applyType", "C"}, {"affixGroupNo", group},
-                        {"changeFields", Json::array({{{"changedFieldNo", "PARTNER_NAME"}, {"currentValue", "王大同"}}})}};
-             return base.post("A0002", "hr/personalApply_savePersonalApplys.action", Json{{"personApplyB", apply}})
-                 .body["personApplyB"];
-         },
-         [](MovesOverTheWireTest& base, const Json& apply) {
-             return base.post(
-                 "A0002", "hr/personalApply_updateInfoEditApplyState.action",
-                 Json{{"personalInfoApplyHId", apply["personalInfoApplyHId"]}, {"status", "1"}});
-         },
-         "請上傳所需附件"},
+        personalChange("a name change sent on to be verified (\"V\")", "A", "EMP_NAME", "王曉明", "V"),
+        personalChange("a marriage change submitted (\"1\")", "C", "PARTNER_NAME", "王大同", "1"),
         {"a photo contribution's submit", "A0002",
          [](MovesOverTheWireTest& base, const std::string& group, int) {
              Json record{{"contributeInfoId", "T2"}, {"contributeType", "B"}, {"contributeName", "銀杏"},
                          {"contributeDesc", "銀杏大道"}, {"photoPlace", "北門"},
                          {"photoDate", "2026-10-01T00:00:00"}, {"affixGroupNo", group}};
-             return base.post("A0002", "hr/Contribute_saveContributeUserInfo.action",
-                              Json{{"contributeUserInfo", record}})
+             return base.post("A0002", "hr/Contribute_saveContributeUserInfo.action", Json{{"contributeUserInfo", record}})
                  .body["contributeUserInfo"];
          },
          [](MovesOverTheWireTest& base, const Json& record) {
              return base.post("A0002", "hr/Contribute_submitContributeUserInfo.action",
-                                                            Json{{"userContributeId", record["userContributeId"]}});
+                              Json{{"userContributeId", record["userContributeId"]}});
          },
          "請上傳附件！"},
     };
@@ -324,7 +315,6 @@ TEST_F(MovesOverTheWireTest, ThePhotoARecordMovesWithIsDeletedBeforeTheMoveOrNot
     for (const PhotoMove& m : photoMoves()) {
         SCOPED_TRACE(m.name);
         ASSERT_NO_FATAL_FAILURE(open("2026-12-16T10:00:00"));
-        int refused = 0;
         for (int n = 0; n < m.rounds; ++n) {
             SCOPED_TRACE("round " + std::to_string(n));
             const std::string group = upload(m.who);
@@ -347,7 +337,6 @@ TEST_F(MovesOverTheWireTest, ThePhotoARecordMovesWithIsDeletedBeforeTheMoveOrNot
                 EXPECT_TRUE(upload(m.who, group).empty()) << "a photo added to a record moved on";
                 continue;
             }
-            ++refused;
             EXPECT_TRUE(deleted) << moved.body.dump();
             EXPECT_EQ(moved.refusal(), m.refusal);
             EXPECT_EQ(left, 0u);
@@ -356,7 +345,6 @@ TEST_F(MovesOverTheWireTest, ThePhotoARecordMovesWithIsDeletedBeforeTheMoveOrNot
             const Reply again = m.move(*this, filed);
             EXPECT_EQ(again.status, 200) << again.body.dump();
         }
-        (void)refused;
     }
 }
 
