@@ -300,6 +300,25 @@ bool ApplicationBook::setStateOfHead(const std::string& userNo, const Applicatio
     return false;
 }
 
+std::string ApplicationBook::change(const std::string& userNo, const ApplicationKind& kind, long long id,
+                                    const Guard& guard, const std::function<void(Json& record)>& edit) {
+    std::lock_guard lock(mutex_);
+    Records& list = listOf(userNo, kind);
+    for (auto& record : list) {
+        if (jsonInt(record, kind.idField, -1) != id) continue;
+        if (std::string refusal = guard ? guard(&record, list) : std::string(); !refusal.empty()) return refusal;
+        Json changed = record;
+        edit(changed);
+        if (auto full = pastBound(list, kind, &record, changed)) return *full;
+        noteLookup(userNo, kind, record, -1);
+        noteLookup(userNo, kind, changed, 1);
+        followStateLocked(userNo, kind, &record, changed);
+        record = std::move(changed);
+        return {};
+    }
+    return "申請記錄不存在或不是您的申請！";
+}
+
 std::string ApplicationBook::moveState(const std::string& userNo, const ApplicationKind& kind, long long headId,
                                        const std::string& state, const Guard& guard) {
     std::lock_guard lock(mutex_);
