@@ -167,7 +167,6 @@ TEST_F(MovesOverTheWireTest, SavesRacingALeavesStartNeverTakeItPastTheBalanceOrO
     };
     for (const Race& r : races) {
         SCOPED_TRACE(r.name);
-        int started = 0;
         for (int n = 0; n < 6; ++n) {
             SCOPED_TRACE("round " + std::to_string(n));
             const Json draft = post(r.who, "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", r.draft(n)}}).body;
@@ -190,7 +189,6 @@ TEST_F(MovesOverTheWireTest, SavesRacingALeavesStartNeverTakeItPastTheBalanceOrO
             const auto stored = storedLeave(r.who, id);
             ASSERT_TRUE(stored);
             if (answer.status == 200) {
-                ++started;
                 EXPECT_EQ(jsonText(*stored, "leaveApplyStatus"), "S");
                 EXPECT_EQ(jsonText(*stored, "scheduleStartDate"), jsonText(good, "scheduleStartDate"))
                     << "went to sign-off as it did not stand: " << stored->dump();
@@ -199,9 +197,12 @@ TEST_F(MovesOverTheWireTest, SavesRacingALeavesStartNeverTakeItPastTheBalanceOrO
             } else {
                 EXPECT_FALSE(answer.refusal().empty()) << answer.body.dump();
                 EXPECT_NE(jsonText(*stored, "leaveApplyStatus"), "S");
+                // Mended, her leave goes.
+                ASSERT_EQ(post(r.who, "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", good}}).status, 200);
+                const Reply again = start(r.who, "HRM003-VLHB", id);
+                EXPECT_EQ(again.status, 200) << again.body.dump();
             }
         }
-        EXPECT_GT(started, 0) << "no round went to sign-off";
     }
     // Afterwards no live leave breaks a rule: no class of 2027 past its balance, no two live
     // leaves on one hour.
