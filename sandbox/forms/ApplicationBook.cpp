@@ -301,11 +301,11 @@ bool ApplicationBook::setStateOfHead(const std::string& userNo, const Applicatio
 }
 
 std::string ApplicationBook::change(const std::string& userNo, const ApplicationKind& kind, long long id,
-                                    const Guard& guard, const std::function<void(Json& record)>& edit) {
+                                    const Guard& guard, const std::function<void(Json& record)>& edit, const char* key) {
     std::lock_guard lock(mutex_);
     Records& list = listOf(userNo, kind);
     for (auto& record : list) {
-        if (jsonInt(record, kind.idField, -1) != id) continue;
+        if (jsonInt(record, key ? key : kind.idField, -1) != id) continue;
         if (std::string refusal = guard ? guard(&record, list) : std::string(); !refusal.empty()) return refusal;
         Json changed = record;
         edit(changed);
@@ -321,19 +321,7 @@ std::string ApplicationBook::change(const std::string& userNo, const Application
 
 std::string ApplicationBook::moveState(const std::string& userNo, const ApplicationKind& kind, long long headId,
                                        const std::string& state, const Guard& guard) {
-    std::lock_guard lock(mutex_);
-    Records& list = listOf(userNo, kind);
-    for (auto& record : list) {
-        if (jsonInt(record, kind.headField, -1) != headId) continue;
-        if (std::string refusal = guard ? guard(&record, list) : std::string(); !refusal.empty()) return refusal;
-        Json changed = record;
-        changed[kind.stateField] = state;
-        if (auto full = pastBound(list, kind, &record, changed)) return *full;
-        followStateLocked(userNo, kind, &record, changed);
-        record = std::move(changed);
-        return {};
-    }
-    return "申請記錄不存在或不是您的申請！";
+    return change(userNo, kind, headId, guard, [&](Json& record) { record[kind.stateField] = state; }, kind.headField);
 }
 
 std::string ApplicationBook::reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,

@@ -161,11 +161,12 @@ public:
     // The words refusing a stored application that goes to sign-off only with photos in its
     // group (`kind.groupField`) when it holds none; empty when it needs none.
     using PhotosRule = std::function<std::string(const std::string& userNo, const Json& record)>;
-    // Rewrites the account's record whose `kind.idField` is `id` by `edit`, from the record
-    // as stored, when `guard` lets it, in one step: empty when done, else the refusal (none
-    // such: "申請記錄不存在或不是您的申請！", the guard's, or past the kind's bound).
+    // Rewrites the account's record whose `key` (by default `kind.idField`) is `id` by
+    // `edit`, from the record as stored, when `guard` lets it, in one step: empty when
+    // done, else the refusal (none such: "申請記錄不存在或不是您的申請！", the guard's, or
+    // past the kind's bound).
     std::string change(const std::string& userNo, const ApplicationKind& kind, long long id, const Guard& guard,
-                       const std::function<void(Json& record)>& edit);
+                       const std::function<void(Json& record)>& edit, const char* key = nullptr);
     // Sets the state of the account's own application with this head id to `state`, when
     // `guard` lets it on the record as stored, in the step that writes it: empty when done,
     // else the refusal (none such, the guard's, or past the kind's bound).
