@@ -90,6 +90,29 @@ void PhotoGroupBackers::freeze(const std::string& userNo, const std::string& gro
     if (freezer) freezer(userNo, group, frozen);
 }
 
+void PhotoGroupBackers::setPhotoFreezer(PhotoFreezer freezer) {
+    std::lock_guard lock(mutex_);
+    photoFreezer_ = std::move(freezer);
+}
+
+bool PhotoGroupBackers::freezeWithPhotos(const std::string& userNo, const std::string& group) const {
+    return photosIn(userNo, group, true);
+}
+
+bool PhotoGroupBackers::holdsPhotos(const std::string& userNo, const std::string& group) const {
+    return photosIn(userNo, group, false);
+}
+
+bool PhotoGroupBackers::photosIn(const std::string& userNo, const std::string& group, bool freeze) const {
+    if (userNo.empty() || group.empty()) return false;
+    PhotoFreezer freezer;
+    {
+        std::lock_guard lock(mutex_);
+        freezer = photoFreezer_;
+    }
+    return freezer && freezer(userNo, group, freeze);
+}
+
 std::vector<std::string> PhotoGroupBackers::kinds() const {
     std::lock_guard lock(mutex_);
     std::vector<std::string> names;

@@ -100,8 +100,21 @@ public:
     // group passes (a registry on its own, in a test).
     using OwnerCheck = std::function<bool(const std::string& userNo, const std::string& group)>;
     void setOwnerCheck(OwnerCheck check);
+    // Freezes `userNo`'s own `group` for a record that may move only while it holds photos,
+    // when it holds one: the check and the freeze are one step under the attachments'
+    // store lock, so that no delete lands between them. False, leaving the group open,
+    // when it is empty, not hers, or none. A book calls it under its own lock, as the last
+    // check of the step that moves the record, so that nothing refuses the move after it.
+    // `holdsPhotos` is the same check without the freeze, for a look ahead of the move.
+    // The attachments answer both (whether it holds photos, freezing it when `freeze`).
+    using PhotoFreezer = std::function<bool(const std::string& userNo, const std::string& group, bool freeze)>;
+    void setPhotoFreezer(PhotoFreezer freezer);
+    bool freezeWithPhotos(const std::string& userNo, const std::string& group) const;
+    bool holdsPhotos(const std::string& userNo, const std::string& group) const;
 
 private:
+    bool photosIn(const std::string& userNo, const std::string& group, bool freeze) const;
+
     mutable std::mutex mutex_;
     // Recursive: a save may answer another route of the server as part of its work.
     mutable std::recursive_mutex claims_;
@@ -109,6 +122,7 @@ private:
     std::map<std::string, Filing> filings_;
     Freezer freezer_;
     OwnerCheck ownerCheck_;
+    PhotoFreezer photoFreezer_;
 };
 
 }  // namespace hv::sandbox

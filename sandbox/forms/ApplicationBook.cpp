@@ -300,6 +300,30 @@ bool ApplicationBook::setStateOfHead(const std::string& userNo, const Applicatio
     return false;
 }
 
+std::string ApplicationBook::change(const std::string& userNo, const ApplicationKind& kind, long long id,
+                                    const Guard& guard, const std::function<void(Json& record)>& edit, const char* key) {
+    std::lock_guard lock(mutex_);
+    Records& list = listOf(userNo, kind);
+    for (auto& record : list) {
+        if (jsonInt(record, key ? key : kind.idField, -1) != id) continue;
+        if (std::string refusal = guard ? guard(&record, list) : std::string(); !refusal.empty()) return refusal;
+        Json changed = record;
+        edit(changed);
+        if (auto full = pastBound(list, kind, &record, changed)) return *full;
+        noteLookup(userNo, kind, record, -1);
+        noteLookup(userNo, kind, changed, 1);
+        followStateLocked(userNo, kind, &record, changed);
+        record = std::move(changed);
+        return {};
+    }
+    return "申請記錄不存在或不是您的申請！";
+}
+
+std::string ApplicationBook::moveState(const std::string& userNo, const ApplicationKind& kind, long long headId,
+                                       const std::string& state, const Guard& guard) {
+    return change(userNo, kind, headId, guard, [&](Json& record) { record[kind.stateField] = state; }, kind.headField);
+}
+
 std::string ApplicationBook::reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,
                                     const std::string& state) {
     if (state != "0") return "狀態不正確！";
@@ -352,7 +376,7 @@ std::variant<Json*, std::string> ApplicationBook::startableLocked(const std::str
 }
 
 std::string ApplicationBook::startSignOff(const std::string& userNo, const ApplicationKind& kind, long long headId,
-                                          const std::string& states) {
+                                          const std::string& states, const StartRule& rule, const PhotosRule& photos) {
     std::lock_guard lock(mutex_);
     auto found = startableLocked(userNo, kind, headId, states);
     if (auto* refusal = std::get_if<std::string>(&found)) return *refusal;
@@ -360,6 +384,12 @@ std::string ApplicationBook::startSignOff(const std::string& userNo, const Appli
     Json changed = record;
     changed[kind.stateField] = "S";
     if (auto full = pastBound(listOf(userNo, kind), kind, &record, changed)) return *full;
+    if (rule)
+        if (std::string refusal = rule(userNo, record); !refusal.empty()) return refusal;
+    // Last: once its photos are frozen, nothing refuses the move.
+    if (std::string needed = photos ? photos(userNo, record) : std::string(); !needed.empty())
+        if (!kind.groupField || !backers_ || !backers_->freezeWithPhotos(userNo, jsonText(record, kind.groupField)))
+            return needed;
     followStateLocked(userNo, kind, &record, changed);
     record = std::move(changed);
     return {};
@@ -377,18 +407,44 @@ std::optional<SignOffStart> ApplicationBook::signOffStart(const std::string& pro
     return it->second;
 }
 
-void ApplicationBook::addSignOffKind(const ApplicationKind& kind, const std::string& states, StartRule rule) {
+void ApplicationBook::addSignOffKind(const ApplicationKind& kind, const std::string& states, StartRule rule,
+                                     PhotosRule photos) {
     // The book outlives nothing it registers with: its own entries may hold it plainly.
     const ApplicationKind* k = &kind;
+    // The first answer, before the chain is looked at, reads a copy; the start itself
+    // checks it all again as it writes.
     addSignOffStart(kind.processCode,
-                    {[this, k, states, rule](const std::string& userNo, long long headId, const Json&) {
+                    {[this, k, states, rule, photos](const std::string& userNo, long long headId, const Json&) {
                          auto found = startable(userNo, *k, headId, states);
                          if (auto* refusal = std::get_if<std::string>(&found)) return *refusal;
-                         return rule ? rule(userNo, std::get<Json>(found)) : std::string();
+                         const Json& record = std::get<Json>(found);
+                         if (std::string refusal = rule ? rule(userNo, record) : std::string(); !refusal.empty())
+                             return refusal;
+                         return photosMissing(userNo, *k, record, photos);
                      },
-                     [this, k, states](const std::string& userNo, long long headId) {
-                         return startSignOff(userNo, *k, headId, states);
+                     [this, k, states, rule, photos](const std::string& userNo, long long headId) {
+                         return startSignOff(userNo, *k, headId, states, rule, photos);
                      }});
+    std::lock_guard lock(mutex_);
+    if (std::find(signOffKinds_.begin(), signOffKinds_.end(), k) == signOffKinds_.end()) signOffKinds_.push_back(k);
+}
+
+std::string ApplicationBook::photosMissing(const std::string& userNo, const ApplicationKind& kind, const Json& record,
+                                           const PhotosRule& photos) const {
+    std::string needed = photos ? photos(userNo, record) : std::string();
+    if (needed.empty()) return {};
+    PhotoGroupBackers* backers = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        backers = backers_;
+    }
+    const bool held = kind.groupField && backers && backers->holdsPhotos(userNo, jsonText(record, kind.groupField));
+    return held ? std::string() : needed;
+}
+
+std::vector<const ApplicationKind*> ApplicationBook::signOffKinds() const {
+    std::lock_guard lock(mutex_);
+    return signOffKinds_;
 }
 
 long long ApplicationBook::nextNumber(const ApplicationKind& kind) {

@@ -60,9 +60,9 @@ struct SignOffStart {
     // Whether the caller's application with this head id may go to sign-off along the
     // posted steps: the refusal's text, or empty.
     std::function<std::string(const std::string& userNo, long long headId, const Json& steps)> refusal;
-    // Moves it into sign-off, checking its state again in the same locked step (a save or
-    // a delete may have come between): the refusal's text, or empty when it went. Only
-    // then is its order kept.
+    // Moves it into sign-off, checking every rule of the move again on the application as
+    // stored, in the step that writes it (a save, a delete or a photo's delete may have
+    // come between): the refusal's text, or empty when it went. Only then is its order kept.
     std::function<std::string(const std::string& userNo, long long headId)> start;
 };
 
@@ -154,11 +154,32 @@ public:
     // when the account has none, or when the state would take her past the kind's bound.
     bool setStateOfHead(const std::string& userNo, const ApplicationKind& kind, long long headId,
                         const std::string& state);
+    // The kind's own checks of a stored application before it goes to sign-off: a refusal's
+    // text, or empty. Run under the book's lock on the record as stored; it may read the
+    // book (its lock is the caller's own) and other books, and changes nothing.
+    using StartRule = std::function<std::string(const std::string& userNo, const Json& record)>;
+    // The words refusing a stored application that goes to sign-off only with photos in its
+    // group (`kind.groupField`) when it holds none; empty when it needs none.
+    using PhotosRule = std::function<std::string(const std::string& userNo, const Json& record)>;
+    // Rewrites the account's record whose `key` (by default `kind.idField`) is `id` by
+    // `edit`, from the record as stored, when `guard` lets it, in one step: empty when
+    // done, else the refusal (none such: "申請記錄不存在或不是您的申請！", the guard's, or
+    // past the kind's bound).
+    std::string change(const std::string& userNo, const ApplicationKind& kind, long long id, const Guard& guard,
+                       const std::function<void(Json& record)>& edit, const char* key = nullptr);
+    // Sets the state of the account's own application with this head id to `state`, when
+    // `guard` lets it on the record as stored, in the step that writes it: empty when done,
+    // else the refusal (none such, the guard's, or past the kind's bound).
+    std::string moveState(const std::string& userNo, const ApplicationKind& kind, long long headId,
+                          const std::string& state, const Guard& guard);
     // Moves the account's own application with this head id into sign-off ("S") from one of
-    // `states`, checked and written in one step: the refusal's text (as `startable`'s), or
-    // empty when it went.
+    // `states`, in one step under the book's lock: its state, the kind's bound, `rule` and
+    // the photos `photos` asks for are checked on the record as stored, the photos checked
+    // and frozen at once, last, and the record written. The refusal's text (as
+    // `startable`'s, the rule's or the photos'), or empty when it went; a refused start
+    // leaves the record and its group as they were.
     std::string startSignOff(const std::string& userNo, const ApplicationKind& kind, long long headId,
-                             const std::string& states);
+                             const std::string& states, const StartRule& rule = {}, const PhotosRule& photos = {});
     // Sets the account's own application with this head id back to open ("0", the only
     // state asked for this way), from open or rejected only; the refusal's text, or empty.
     std::string reopen(const std::string& userNo, const ApplicationKind& kind, long long headId,
@@ -180,10 +201,11 @@ public:
     void addSignOffStart(const std::string& processCode, SignOffStart start);
     std::optional<SignOffStart> signOffStart(const std::string& processCode) const;
     // Registers a kind of this book: the caller's own application in one of `states`,
-    // passing `rule` (the kind's own checks of the stored record: a refusal's text, or
-    // empty), goes to sign-off ("S").
-    using StartRule = std::function<std::string(const std::string& userNo, const Json& record)>;
-    void addSignOffKind(const ApplicationKind& kind, const std::string& states, StartRule rule = {});
+    // passing `rule` and holding the photos `photos` asks for, goes to sign-off ("S"), all
+    // of it checked as `startSignOff` writes. The kinds registered so, in order.
+    void addSignOffKind(const ApplicationKind& kind, const std::string& states, StartRule rule = {},
+                        PhotosRule photos = {});
+    std::vector<const ApplicationKind*> signOffKinds() const;
 
 private:
     Records& listOf(const std::string& userNo, const ApplicationKind& kind);
@@ -205,11 +227,17 @@ private:
     // `before` (nothing: a new one), when its state or group changed (under `mutex_`).
     void followStateLocked(const std::string& userNo, const ApplicationKind& kind, const Json* before,
                            const Json& after) const;
+    // The words of `photos` when the record needs photos its group does not hold now;
+    // empty when it needs none or holds them (a look, freezing nothing).
+    std::string photosMissing(const std::string& userNo, const ApplicationKind& kind, const Json& record,
+                              const PhotosRule& photos) const;
     // Counts `record` in (`step` 1) or out (-1) of the accounts its lookup value names.
     void noteLookup(const std::string& userNo, const ApplicationKind& kind, const Json& record, int step);
 
     Json seed_;
-    mutable std::mutex mutex_;
+    // Recursive: a start's rule reads the book (and books that read it) under the lock
+    // its write holds.
+    mutable std::recursive_mutex mutex_;
     std::map<std::string, std::map<std::string, Records>> byUser_;  // by account, then the kind's seed key
     // By the kind's seed key and a lookup value: the accounts with records of that value,
     // and how many each has. Whose, never a copy: a record's state is read from its list.
@@ -217,6 +245,7 @@ private:
     mutable std::size_t visited_ = 0;  // a measure of the reads, not a record
     std::map<std::string, long long> nextNumbers_;  // by the kind's seed key
     std::map<std::string, SignOffStart> signOffStarts_;
+    std::vector<const ApplicationKind*> signOffKinds_;
     struct Bound {
         const EmployeeLedger* ledger = nullptr;
         std::string name;

@@ -70,8 +70,9 @@ Answer deletion(ApplicationBook& book, const Request& request, const Application
     std::string refusal;
     if (&kind != &kCardExcepts) {
         refusal = book.remove(request.userNo, kind, id, guard);
-    } else if (auto stored = book.find(request.userNo, kind, id)) {
-        refusal = book.replace(request.userNo, kind, withoutApplication(*stored), nullptr, nullptr, guard);
+    } else if (book.find(request.userNo, kind, id)) {
+        // HR's row as stored, without the application.
+        refusal = book.change(request.userNo, kind, id, guard, [](Json& row) { row = withoutApplication(std::move(row)); });
     } else {
         for (const auto& [who, record] : book.everyone(kind))
             if (jsonInt(record, kind.idField, -1) == id) return Answer::refusal("不能刪除他人的申請！");

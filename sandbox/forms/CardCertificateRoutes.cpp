@@ -49,12 +49,16 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     applications->declarePhotoGroups(kCardExcepts, kCardExceptionsKind, kCardExcepts.headField);
     CardExceptBook* cardBook = cards.get();
     CertificateBook* certificateBook = certificates.get();
-    applications->addSignOffKind(kCardExcepts, "0X", [cardBook](const std::string& userNo, const Json& application) {
-        return cardBook->signOffRefusal(userNo, application);
-    });
-    applications->addSignOffKind(kCertificates, "0X", [certificateBook](const std::string& userNo, const Json& stored) {
-        return certificateBook->signOffRefusal(userNo, stored);
-    });
+    applications->addSignOffKind(
+        kCardExcepts, "0X",
+        [cardBook](const std::string& userNo, const Json& application) { return cardBook->signOffRefusal(userNo, application); },
+        [cardBook](const std::string& userNo, const Json& application) { return cardBook->photosNeeded(userNo, application); });
+    applications->addSignOffKind(
+        kCertificates, "0X",
+        [certificateBook](const std::string& userNo, const Json& stored) {
+            return certificateBook->signOffRefusal(userNo, stored);
+        },
+        [](const std::string&, const Json&) { return std::string(kCertificatePhotosNeeded); });
     sandbox.handleRead("vlhb/hr/LeaveApply_queryWorkClass.action", std::nullopt,
         [](const Sandbox&, const Request& request, const CardExceptBook& cards) {
         return Answer::json(Json{{"workClass", Json::array({cards.shiftOf(request.param("leaveStartTime").substr(0, 10))})}});

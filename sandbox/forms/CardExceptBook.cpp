@@ -37,6 +37,8 @@ bool isStart(const Json& row) { return jsonText(row, "exceptionTypeNo") == "U"; 
 bool appliedIn(const Json& row, const std::string& month) {
     return !jsonText(row, "cardExceptApplyNo").empty() && jsonText(row, "exceptionDate").substr(0, 7) == month;
 }
+constexpr const char* kMonitorPhotosNeeded = "請上傳相關監控照片";
+
 const char* actualKey(const Json& row) { return isStart(row) ? "actualComeTime" : "actualGoTime"; }
 const char* outsideWindow(const Json& row) {
     return isStart(row) ? "所選時間不在上班前後7小時內" : "所選時間不在下班前後7小時內";
@@ -133,8 +135,15 @@ std::string CardExceptBook::refusal(const std::string& userNo, const Json& appli
     const Json door = doorRecord(userNo, actual.substr(0, 10), jsonText(application, "exceptionTypeNo"));
     backing = {CampusClock::read(jsonText(door, "cardDate"), "yyyy/MM/dd HH:mm:ss"), jsonText(door, "cardPlace"),
                ownPhotoGroup(sandbox_, userNo, jsonText(stated, "affixGroupNo"))};
-    if (!backing.door() && backing.photos.empty()) return "請上傳相關監控照片";
+    if (!backing.door() && backing.photos.empty()) return kMonitorPhotosNeeded;
     return {};
+}
+
+std::string CardExceptBook::photosNeeded(const std::string& userNo, const Json& application) const {
+    const std::string actual = jsonText(application, actualKey(application));
+    const Json door = doorRecord(userNo, actual.substr(0, 10), jsonText(application, "exceptionTypeNo"));
+    const bool backed = CampusClock::read(jsonText(door, "cardDate"), "yyyy/MM/dd HH:mm:ss") && !jsonText(door, "cardPlace").empty();
+    return backed ? std::string() : kMonitorPhotosNeeded;
 }
 
 std::string CardExceptBook::signOffRefusal(const std::string& userNo, const Json& application) const {

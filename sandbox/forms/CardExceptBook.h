@@ -42,6 +42,9 @@ public:
     // Why the applicant's stored application may not go to sign-off: the save's checks run
     // on what it states now (its photos those still in his group); empty when it may.
     std::string signOffRefusal(const std::string& userNo, const Json& application) const;
+    // The words refusing the stored application without photos, when no door record backs
+    // its actual time; empty when one does.
+    std::string photosNeeded(const std::string& userNo, const Json& application) const;
 
 private:
     struct Backing;

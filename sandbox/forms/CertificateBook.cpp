@@ -106,7 +106,7 @@ std::string CertificateBook::refusal(const std::string& userNo, const Json& kept
         if (!filled(kept, "childBirthNo") && !filled(kept, "childIdNumber")) return "證件號碼不能為空";
     }
     if (ownPhotoGroup(sandbox_, userNo, jsonText(kept, "affixNo")).empty())
-        return "請上傳本人廠牌,結婚證,戶口本本人頁,身份證照片";
+        return kCertificatePhotosNeeded;
     return {};
 }
 
@@ -168,13 +168,14 @@ std::pair<Json, std::string> CertificateBook::save(const std::string& userNo, co
 
 std::string CertificateBook::setState(const std::string& userNo, long long headId, const std::string& status) {
     if (status != "0" && status != "2") return "狀態不正確！";
-    auto stored = applications_->find(userNo, kCertificates, headId, kCertificates.headField);
-    if (!stored) return "申請記錄不存在或不是您的申請！";
-    if (!certificateChangeable(*stored)) return "表單狀態不能修改！";
-    // The marriage-and-birth certificate reaches HR only through its sign-off.
-    if (status == "2" && isMarriageAndBirth(*stored)) return "婚育證明須發起電子簽核！";
-    (*stored)[kCertificates.stateField] = status;
-    return applications_->replace(userNo, kCertificates, *stored, kCertificates.headField, "0X");
+    // Judged on the certificate as stored, in the step that writes it.
+    return applications_->moveState(userNo, kCertificates, headId, status,
+                                    [&status](const Json* stored, const ApplicationBook::Records&) -> std::string {
+        if (!certificateChangeable(*stored)) return "表單狀態不能修改！";
+        // The marriage-and-birth certificate reaches HR only through its sign-off.
+        if (status == "2" && isMarriageAndBirth(*stored)) return "婚育證明須發起電子簽核！";
+        return {};
+    });
 }
 
 }  // namespace hv::sandbox

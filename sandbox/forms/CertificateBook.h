@@ -25,6 +25,8 @@ class Sandbox;
 inline constexpr const char* kCertificateDraftsKind = "certificate drafts";
 inline constexpr std::size_t kMostCertificateDrafts = 50;
 inline constexpr const char* kTooManyCertificateDrafts = "未結案的證明申請已達50筆，請待結案或刪除草稿後再新增！";
+// What a marriage-and-birth certificate is refused without the photos it is filed with.
+inline constexpr const char* kCertificatePhotosNeeded = "請上傳本人廠牌,結婚證,戶口本本人頁,身份證照片";
 class CertificateBook {
 public:
     CertificateBook(std::shared_ptr<ApplicationBook> applications, std::shared_ptr<const EmployeeBook> employees,

@@ -103,6 +103,8 @@ constexpr BalanceKind kBalanceKinds[] = {
     {"產檢假", "gestationCheckDaysRights", "gestationCheckDaysSurplus"},
 };
 
+constexpr const char* kAttachmentNeeded = "此假別需上傳附件，請先上傳附件！";
+
 bool leaveNeedsAttachment(const std::string& leaveClass) {
     return !(leaveClass == "年休假" || leaveClass == "彈性調班" || leaveClass == "事假" || leaveClass == "上年度剩餘年假");
 }
@@ -319,13 +321,14 @@ Answer updateLeave(const LeaveDesk& desk, ApplicationBook& book, const Request& 
 Answer resetState(ApplicationBook& book, const Request& request) {
     long long id = 0;
     if (!record_detail::parseInteger(request.param("leaveApplyHId"), id)) return Answer::refusal("缺少表單編號！");
-    auto stored = book.find(request.userNo, kLeaves, id);
-    if (!stored) return Answer::refusal("申請記錄不存在或不是您的申請！");
-    // Only back to open, and only from open or rejected.
-    if (request.param("state") != "0" || !isOpenOrRejected(*stored)) return Answer::refusal("表單狀態不能修改！");
-    (*stored)["leaveApplyStatus"] = "0";
-    if (book.replace(request.userNo, kLeaves, *stored, nullptr, "0X").empty()) return Answer::json(Json{{"success", true}});
-    return Answer::refusal("表單狀態不能修改！");
+    // Only back to open, and only from open or rejected, judged on the leave as stored.
+    const std::string state = request.param("state");
+    const std::string refusal = book.moveState(request.userNo, kLeaves, id, "0",
+                                               [&state](const Json* stored, const ApplicationBook::Records&) {
+        return state == "0" && isOpenOrRejected(*stored) ? std::string() : std::string("表單狀態不能修改！");
+    });
+    if (!refusal.empty()) return Answer::refusal(refusal);
+    return Answer::json(Json{{"success", true}});
 }
 
 // Live leaves draw on the balance until HR closes them: in sign-off, confirmed, approved
@@ -411,7 +414,7 @@ std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, cons
     const std::string leaveClass = jsonText(leave, "leaveTypeValueDesc");
     if (leaveNeedsAttachment(leaveClass) &&
         ownPhotoGroup(desk.sandbox, userNo, jsonText(leave, "affixGroupNo")).empty())
-        return "此假別需上傳附件，請先上傳附件！";
+        return kAttachmentNeeded;
     // A leave draws on the rights of its own year (no leave runs across a year's end).
     const int year = std::atoi(jsonText(leave, "scheduleStartDate").substr(0, 4).c_str());
     if (auto left = daysLeft(desk, userNo, year, leaveClass, id); left && jsonDouble(leave, "applyDays", 0) > *left)
@@ -558,15 +561,19 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
                           const ApplicationBook& applications, const AttendanceBook& attendance) {
                            return submitCheck(LeaveDesk{leave, hr, applications, server, attendance}, request);
                        }, data, employees, book, time);
-    // The start of a leave's sign-off runs the submit check again: an open or rejected
-    // leave of the applicant that passes it now. (The book holds this rule; the rule
-    // holds the book plainly, as the book outlives its own entries.)
+    // The start of a leave's sign-off runs the submit check again, on the leave as stored
+    // as it writes: an open or rejected leave of the applicant that passes it then, its
+    // class's photos frozen with it. (The book holds this rule; the rule holds the book
+    // plainly, as the book outlives its own entries.)
     book->declareLedgerKind(sandbox.ledger(), kLeaves, kLeaveDraftsKind, kMostLeaveDrafts, kTooManyLeaveDrafts,
                             kHeldApplicationStates,
                              {"vlhb/hr/LeaveApply_insertLeave.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
-    book->addSignOffKind(kLeaves, "0X", [deskOf](const std::string& userNo, const Json& leave) {
-        return submitProblem(deskOf(), userNo, leave);
-    });
+    book->addSignOffKind(
+        kLeaves, "0X",
+        [deskOf](const std::string& userNo, const Json& leave) { return submitProblem(deskOf(), userNo, leave); },
+        [](const std::string&, const Json& leave) {
+            return std::string(leaveNeedsAttachment(jsonText(leave, "leaveTypeValueDesc")) ? kAttachmentNeeded : "");
+        });
 }
 
 }  // namespace hv::sandbox

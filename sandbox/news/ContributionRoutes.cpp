@@ -31,6 +31,8 @@ namespace {
 constexpr const char* kContributionDraftsKind = "contribution drafts";
 constexpr std::size_t kMostContributionDrafts = 50;
 constexpr const char* kTooManyContributionDrafts = "未審核的投稿已達50筆，請待審核或刪除草稿後再投稿！";
+// What a photo contribution is refused without its photos.
+constexpr const char* kContributionPhotosNeeded = "請上傳附件！";
 
 // A text's length as the contribution forms measure it: half the number of non-zero
 // bytes of its UTF-16 units, rounded up (a Chinese character 1, a Latin letter 1/2).
@@ -195,20 +197,21 @@ public:
     }
 
     // Sends the caller's own open or refused record to review, when it still passes its
-    // save's checks as stored; `hasPhotos` says whether a group still holds the caller's
-    // photos (asked of the attachments, which never call back here).
-    Answer submit(const std::string& userNo, const std::string& id,
-                  const std::function<bool(const std::string& group)>& hasPhotos, const PhotoGroupBackers& backers) {
+    // save's checks as stored. Under review, its photos are frozen with it: a photo
+    // contribution's are checked and frozen in one step (the attachments never call back
+    // here), last, so that no delete lands between the check and the freeze.
+    Answer submit(const std::string& userNo, const std::string& id, const PhotoGroupBackers& backers) {
         std::lock_guard lock(mutex_);
         Json* stored = find(mine(userNo), id);
         if (!stored) return Answer::refusal("投稿記錄不存在！");
         if (!changeable(*stored)) return Answer::refusal("稿件審核中，不能修改！");
         const std::string type = jsonText(*stored, "contributeType");
-        if (std::string why = formRefusal(type, *stored, hasPhotos(jsonText(*stored, "affixGroupNo"))); !why.empty())
-            return Answer::refusal(why);
+        // The photos are the form's last check: asked below, in the step that freezes them.
+        if (std::string why = formRefusal(type, *stored, true); !why.empty()) return Answer::refusal(why);
+        const std::string group = jsonText(*stored, "affixGroupNo");
+        if (type == "A") backers.freeze(userNo, group, true);
+        else if (!backers.freezeWithPhotos(userNo, group)) return Answer::refusal(kContributionPhotosNeeded);
         (*stored)["status"] = "S";
-        // Under review, its photos are frozen with it.
-        backers.freeze(userNo, jsonText(*stored, "affixGroupNo"), true);
         return Answer::json(Json{{"success", true}});
     }
 
@@ -273,7 +276,7 @@ private:
         if (!CampusClock::read(jsonText(sent, "photoDate"))) return "拍攝時間有誤！";
         if (empty("photoPlace")) return "拍攝地點不能為空！";
         if (longer("photoPlace", 15)) return "拍攝地點長度超限！";
-        if (!hasPhotos) return "請上傳附件！";
+        if (!hasPhotos) return kContributionPhotosNeeded;
         return "";
     }
     // Whether a theme takes contributions today: from its first day to its last, both
@@ -414,9 +417,7 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         return book->save(server->ledger(), request.userNo, record ? *record : Json(), hasPhotos);
     });
     sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
-        return book->submit(request.userNo, request.param("userContributeId"), [&](const std::string& group) {
-            return !ownPhotoGroup(*server, request.userNo, group).empty();
-        }, server->photoGroupBackers());
+        return book->submit(request.userNo, request.param("userContributeId"), server->photoGroupBackers());
     });
     sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", Sandbox::Writes, [book](const Request& request) {
         return book->remove(request.userNo, request.param("keyword"));

@@ -421,8 +421,11 @@ public:
         return pendingMobileIn(listOf(empNo));
     }
 
-    Answer setState(const std::string& empNo, long long hId, const std::string& status,
-                    const std::function<bool(const Json&)>& proofHeld) {
+    // Sends the application on (its kind's submit code) or back to open. A kind whose
+    // papers are verified goes on only with its photos, checked and frozen in one step
+    // under the store's lock as the last check of the step that writes it, so that no
+    // delete lands between the check and the freeze.
+    Answer setState(const std::string& empNo, long long hId, const std::string& status) {
         std::lock_guard lock(mutex_);
         for (auto& stored : listOf(empNo)) {
             if (personalIdOf(stored, "personalInfoApplyHId") != hId) continue;
@@ -432,7 +435,9 @@ public:
             if (status != current) {
                 if (!isOpenPersonalCode(current) || (status != "0" && status != submit))
                     return Answer::refusal("申請單當前狀態不能進行此操作！");
-                if (status != "0" && !proofHeld(stored)) return Answer::refusal(kProofNeeded);
+                if (status != "0" && needsProof(jsonText(stored, "applyType")) &&
+                    !(backers_ && backers_->freezeWithPhotos(empNo, jsonText(stored, "affixGroupNo"))))
+                    return Answer::refusal(kProofNeeded);
                 stored["personalInfoApplStatus"] = status;
                 followState(empNo, stored);
             }
@@ -657,15 +662,10 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         }
         return book->save(*employees, request.userNo, apply, proof);
     });
-    sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", Sandbox::Writes, [book, server](const Request& request) {
-        // The photos may have been deleted since the save: a kind that needs them is
-        // sent on only while they are there.
-        auto proofHeld = [server, &request](const Json& stored) {
-            return !needsProof(jsonText(stored, "applyType")) ||
-                   !ownPhotoGroup(*server, request.userNo, jsonText(stored, "affixGroupNo")).empty();
-        };
-        return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"),
-                              proofHeld);
+    // The photos may have been deleted since the save: a kind that needs them is sent on
+    // only while they are there.
+    sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", Sandbox::Writes, [book](const Request& request) {
+        return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"));
     });
     sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", Sandbox::Writes, [book, release = noLoginGroups.release](
                                                                               const Request& request) {

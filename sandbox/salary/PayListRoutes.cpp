@@ -39,6 +39,9 @@ Json readPayListSeed(const std::filesystem::path& file) {
     return Json::object();
 }
 
+// What a card change is refused without photos of the card, the identity card and the badge.
+constexpr const char* kCardPhotosNeeded = "請先上傳所需圖片";
+
 double payListAmount(long long cents) { return double(cents) / 100.0; }
 
 // The longest card number (16 or 19 digits) and holder's name (2 to 20 characters) a card
@@ -213,7 +216,9 @@ public:
         return Answer::json(Json{{"debitB", *stored}});
     }
 
-    // Submitting: an open or rejected application becomes "1".
+    // Submitting: an open or rejected application becomes "1", only with the photos of
+    // its card still in its group. Submitted, it can no longer be edited: nor can its
+    // photos, checked and frozen in the step that writes it, after every other check.
     Answer updateDebitCardState(const Request& r) {
         std::lock_guard lock(mutex_);
         Json* stored = applyOf(r.userNo, r.param("debitCardApplyHId"));
@@ -221,10 +226,10 @@ public:
         std::string status = jsonText(*stored, "debitCardApplyStatus");
         if (status != "0" && status != "X") return Answer::refusal("該申請單已提交");
         if (r.param("state") != "1") return Answer::refusal("狀態不正確");
+        if (!server_->photoGroupBackers().freezeWithPhotos(r.userNo, jsonText(*stored, "affixGroupNo")))
+            return Answer::refusal(kCardPhotosNeeded);
         (*stored)["debitCardApplyStatus"] = "1";
         (*stored)["applyDate"] = server_->clock().text();
-        // Submitted, it can no longer be edited: nor can its photos.
-        server_->photoGroupBackers().freeze(r.userNo, jsonText(*stored, "affixGroupNo"), true);
         return Answer::json(Json{{"success", true}});
     }
 
@@ -254,7 +259,7 @@ private:
         if (bank.empty()) return "開戶銀行未選擇";
         if (holder.empty()) return "開戶姓名未填寫";
         const std::string photos = ownPhotoGroup(*server_, userNo, text("affixGroupNo"));
-        if (photos.empty()) return "請先上傳所需圖片";
+        if (photos.empty()) return kCardPhotosNeeded;
         if (stored && number == jsonText(*stored, "currentBankCardNo") && bank == jsonText(*stored, "currentBankName") &&
             holder == jsonText(*stored, "currentBankCardOwner"))
             return "請修改後再保存";

@@ -849,6 +849,17 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         std::lock_guard lock(held->mutex);
         if (Group* group = held->reachable(number, owner)) group->frozen = frozen;
     });
+    // Its photos checked and the group frozen in one step: no delete lands between.
+    sandbox.photoGroupBackers().setPhotoFreezer([weak = std::weak_ptr<Store>(store)](
+                                                    const std::string& owner, const std::string& number, bool freeze) {
+        auto held = weak.lock();
+        if (!held) return false;
+        std::lock_guard lock(held->mutex);
+        Group* group = held->reachable(number, owner);
+        if (!group || group->files.empty()) return false;
+        if (freeze) group->frozen = true;
+        return true;
+    });
 
     NoLoginGroups noLoginGroups;
     noLoginGroups.file = [&sandbox, store](const std::string& number, std::size_t leastPictures) {

@@ -67,6 +67,8 @@ bool pastDeadline(std::time_t now, const year_month_day& event, int months) {
     return now >= sys_seconds(sys_days(deadlineDay(event, months))).time_since_epoch().count();
 }
 
+constexpr const char* kGiftPhotosNeeded = "請先上傳所需照片!";
+
 // What the form refuses to save, in its order and with its messages: a gift of one of
 // the two types, the spouse named (name of 2 to 20 Han characters, a valid ID number),
 // and the event: the certificate's day of a marriage, the child of a birth.
@@ -112,7 +114,7 @@ RecordColumns giftColumns(const Sandbox& sandbox, const std::string& userNo) {
             std::string own = ownPhotoGroup(sandbox, userNo, group.get<std::string>());
             return own.empty() ? std::nullopt : std::optional<Json>(std::move(own));
         })
-        .refusedWith("請先上傳所需照片!");
+        .refusedWith(kGiftPhotosNeeded);
     gift.wholeNumber("cashgiftApplyBId").between(1, kLargestFormId).refusedWith(kNotYours);
     return gift;
 }
@@ -334,10 +336,13 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     applications->declareLedgerKind(sandbox.ledger(), kCashGifts, kCashGiftDraftsKind, kMostCashGiftDrafts,
                                     kTooManyCashGiftDrafts, kHeldApplicationStates,
                              {"vlhb/hr/cashgiftApply_insertCashgiftApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
-    applications->addSignOffKind(kCashGifts, "0X", [weakBook](const std::string& userNo, const Json& gift) {
-        auto gifts = weakBook.lock();
-        return gifts ? gifts->refusal(userNo, gift) : std::string();
-    });
+    applications->addSignOffKind(
+        kCashGifts, "0X",
+        [weakBook](const std::string& userNo, const Json& gift) {
+            auto gifts = weakBook.lock();
+            return gifts ? gifts->refusal(userNo, gift) : std::string();
+        },
+        [](const std::string&, const Json&) { return std::string(kGiftPhotosNeeded); });
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
@@ -376,7 +381,7 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
             auto claim = claimPhotoGroup(*server, request.userNo, *gift, "appendix", self);
             if (claim.refused) return *claim.refused;
             if (ownPhotoGroup(*server, request.userNo, jsonText(*gift, "appendix")).empty())
-                return Answer::refusal("請先上傳所需照片!");
+                return Answer::refusal(kGiftPhotosNeeded);
             auto built = StoredRecordBuilder::build(*gift, giftColumns(*server, request.userNo));
             if (!built) return Answer::refusal(*built.refused);
             auto [saved, why] = book->save(request.userNo, std::move(built.record), insert);

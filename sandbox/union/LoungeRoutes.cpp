@@ -24,6 +24,7 @@ constexpr std::size_t kMostBedDrafts = 20;
 constexpr const char* kTooManyBedDrafts = "未結案的床位申請已達20筆，請待結案或刪除草稿後再新增！";
 constexpr const char* kPeriodTooLong = "結束時間不能晚於一年之後！";
 constexpr const char* kBedNotOffered = "該床位已被佔用，請選擇其他床位！";
+constexpr const char* kBedPhotosNeeded = "請先上傳所需照片!";
 
 // A day written "yyyy-MM-dd", comparable as text.
 std::string dayText(std::chrono::year_month_day day) {
@@ -193,7 +194,7 @@ public:
         if (begin < today && !(stored && periodDay(*stored, "specialBeginDate") == begin))
             return {Json(), "開始時間不能早於今天！"};
         if (end > lastPeriodDay(today)) return {Json(), kPeriodTooLong};
-        if (photos.empty()) return {Json(), "請先上傳所需照片!"};
+        if (photos.empty()) return {Json(), kBedPhotosNeeded};
         const long long bedId = jsonInt(sent, "specialWomanBedId", -1);
         auto place = bed(bedId);
         if (!place) return {Json(), "床位不存在！"};
@@ -260,10 +261,13 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
     // Her own open or rejected application goes to sign-off while its bed is still free
     // for its period: a draft holds no bed, so the first to go to sign-off takes it.
     std::weak_ptr<LoungeBook> weakBook = book;
-    applications->addSignOffKind(kLoungeApplications, "0X", [weakBook](const std::string& userNo, const Json& apply) {
-        auto lounge = weakBook.lock();
-        return lounge ? lounge->clash(userNo, apply, jsonInt(apply, "specialWroomApplyHId", -1)) : std::string();
-    });
+    applications->addSignOffKind(
+        kLoungeApplications, "0X",
+        [weakBook](const std::string& userNo, const Json& apply) {
+            auto lounge = weakBook.lock();
+            return lounge ? lounge->clash(userNo, apply, jsonInt(apply, "specialWroomApplyHId", -1)) : std::string();
+        },
+        [](const std::string&, const Json&) { return std::string(kBedPhotosNeeded); });
     applications->declareLedgerKind(sandbox.ledger(), kLoungeApplications, kBedDraftsKind, kMostBedDrafts,
                                     kTooManyBedDrafts, kHeldApplicationStates,
                              {"vlhb/party/womanZone_saveBedApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});

@@ -331,12 +331,15 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
     std::weak_ptr<FilingBook> weakBook = book;
     // Her own open or rejected filing goes to sign-off while no other of its type is in
     // progress.
-    applications->addSignOffKind(kWomenCareFilings, "0X", [weakBook](const std::string& userNo, const Json& filing) {
-        auto filings = weakBook.lock();
-        return filings ? filings->inProgress(userNo, jsonText(filing, "applyType"),
-                                             jsonInt(filing, kWomenCareFilings.headField, -1))
-                       : std::string();
-    });
+    applications->addSignOffKind(
+        kWomenCareFilings, "0X",
+        [weakBook](const std::string& userNo, const Json& filing) {
+            auto filings = weakBook.lock();
+            return filings ? filings->inProgress(userNo, jsonText(filing, "applyType"),
+                                                 jsonInt(filing, kWomenCareFilings.headField, -1))
+                           : std::string();
+        },
+        [](const std::string&, const Json&) { return std::string(kFilingPhotosNeeded); });
     applications->declareLedgerKind(sandbox.ledger(), kWomenCareFilings, kOpenFilingsKind, kMostOpenFilings,
                                     kTooManyOpenFilings, kHeldApplicationStates,
                              {"vlhb/hr/specialWomanApply_insertWomanApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});

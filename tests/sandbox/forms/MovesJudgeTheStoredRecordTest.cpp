@@ -1,0 +1,470 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "platform/core/Clock.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/forms/ApplicationBook.h"
+#include "tests/support/CampusInstant.h"
+#include "tests/support/ClientErrors.h"
+#include "tests/support/SandboxCalls.h"
+#include "tests/support/TempHome.h"
+
+using namespace hv;
+using namespace hv::sandbox;
+
+namespace {
+
+constexpr const char* kStartPath = "workflow/workFlow_startProcessByFormNo.action";
+
+// An answer over the wire: its status (0 when none came back, and the test fails saying
+// why) and its JSON.
+struct Reply {
+    int status = 0;
+    Json body;
+    std::string refusal() const { return status == 551 ? jsonText(body, "errormessage") : std::string(); }
+};
+
+// The sandbox on its shipped data, serving on loopback at a campus instant; each employee
+// calls it with her own token, each call on a connection of its own, so that calls from
+// several threads race as the app's devices do.
+class MovesOverTheWireTest : public ::testing::Test {
+public:
+    void open(const char* instant) {
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), instant));
+        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
+        sandbox->setRequestLog([](const std::string&) {});
+        ASSERT_TRUE(sandbox->start());
+        for (const char* who : {"A0001", "A0002"}) tokens[who] = sandbox->issueSession(who);
+    }
+    Reply post(const std::string& who, const std::string& path, const Json& body) {
+        httplib::Client client("127.0.0.1", sandbox->port());
+        client.set_read_timeout(60, 0);
+        auto r = client.Post(("/vlhb/" + path).c_str(), {{"token", tokens[who]}}, body.dump(), "application/json");
+        if (!test::answeredElseFail(r, "POST /vlhb/" + path)) return {};
+        return {r->status, parseJson(r->body).value_or(Json())};
+    }
+    // Adds one picture to `who`'s `group` (a new group when none is named): the group's
+    // number, empty when the upload was refused.
+    std::string upload(const std::string& who, const std::string& group = "") {
+        httplib::Client client("127.0.0.1", sandbox->port());
+        client.set_read_timeout(60, 0);
+        httplib::MultipartFormDataItems items{{"files", test::samplePicture(), "照片.jpg", "image/jpeg"}};
+        if (!group.empty()) items.push_back({"affixGroupNo", group, "", ""});
+        auto r = client.Post("/vlhb/hr/permissionImgUpload.action", {{"token", tokens[who]}}, items);
+        if (!test::answeredElseFail(r, "an upload") || r->status != 200) return {};
+        return jsonText(parseJson(r->body).value_or(Json::object()), "affixGroupNo");
+    }
+    Json photosOf(const std::string& who, const std::string& group) {
+        Json files = post(who, "hr/queryAffix.action", Json{{"affixGroupNo", group}}).body["fileInfoList"];
+        return files.is_array() ? files : Json::array();
+    }
+    // Deletes the group's photos one by one, as the panel does: how many went.
+    int removePhotos(const std::string& who, const std::string& group) {
+        int removed = 0;
+        for (const Json& file : photosOf(who, group))
+            removed += post(who, "hr/deleteImg.action", Json{{"keyword", file["affixId"]}}).status == 200;
+        return removed;
+    }
+    Json chainOf(const std::string& who, const std::string& process) {
+        return test::signOffChain(*sandbox, tokens[who], process);
+    }
+    Reply start(const std::string& who, const std::string& process, long long headId) {
+        return post(who, kStartPath,
+                    Json{{"formNo", process}, {"vars", Json::object()}, {"userOrderId", headId},
+                         {"modeles", chainOf(who, process)}});
+    }
+    std::optional<Json> storedLeave(const std::string& who, long long headId) {
+        return sandbox->applications().find(who, kLeaves, headId);
+    }
+
+protected:
+    ManualClockScope clock;
+    test::TempHome home;
+    std::unique_ptr<Sandbox> sandbox;
+    std::map<std::string, std::string> tokens;
+};
+
+// Runs `move` on one thread while each of `others` runs on its own, all let go at once;
+// `others` are told (`moveDone`) once the move has answered, and stop by themselves.
+void race(const std::function<void()>& move, const std::vector<std::function<void(const std::atomic<bool>& moveDone)>>& others) {
+    std::atomic<bool> go{false}, moveDone{false};
+    std::vector<std::thread> threads;
+    threads.emplace_back([&] {
+        while (!go) std::this_thread::yield();
+        move();
+        moveDone = true;
+    });
+    for (const auto& other : others)
+        threads.emplace_back([&] {
+            while (!go) std::this_thread::yield();
+            other(moveDone);
+        });
+    go = true;
+    for (auto& t : threads) t.join();
+}
+
+// A leave as the form sends it: a whole-day leave from `first` to `last`, or, with
+// `hourTo`, a morning hour leave on `first` from the shift's start to that hour.
+Json leaveForm(const std::string& who, const char* leaveClass, const std::string& first, const std::string& last,
+               const char* hourTo = nullptr) {
+    Json leave{{"applyEmpNo", who},
+               {"applyTypeValueDesc", hourTo ? "上半天小時假" : "全天假"},
+               {"leaveTypeValueDesc", leaveClass},
+               {"leaveStartTime", first + "T08:00:00"},
+               {"leaveEndTime", hourTo ? first + "T" + hourTo : last + "T17:30:00"},
+               {"scheduleStartDate", first + "T00:00:00"},
+               {"scheduleEndDate", (hourTo ? first : last) + "T00:00:00"},
+               {"leaveReason", "家中有事"},
+               {"agentEmpNo", who == "A0001" ? "A0002" : "A0001"}};
+    return leave;
+}
+
+// Live leaves (in sign-off or beyond, until HR closes them) as the balance counts them.
+bool isLive(const Json& leave) {
+    const std::string state = jsonText(leave, "leaveApplyStatus");
+    return state == "S" || state == "1" || state == "2" || state == "3";
+}
+
+// Her sign-off starts race saves of the same draft that change what the start checks:
+// days past her balance, an hour onto her live leave. Whatever the order, the start judges
+// the leave as stored as it moves it: a leave in sign-off keeps its rules, and a save after
+// the start is refused.
+TEST_F(MovesOverTheWireTest, SavesRacingALeavesStartNeverTakeItPastTheBalanceOrOntoHerLiveLeave) {
+    ASSERT_NO_FATAL_FAILURE(open("2026-12-16T10:00:00"));
+    struct Race {
+        const char* name;
+        const char* who;
+        // Round `n`'s draft as the form fills it, and the same draft as the racing saves
+        // change it to (what its start refuses).
+        std::function<Json(int n)> draft, broken;
+    };
+    // 事假 of 2027: 15 days; June and July 2027 hold 43 working days.
+    const char* const marchDays[] = {"2027-03-01", "2027-03-02", "2027-03-03", "2027-03-04", "2027-03-05", "2027-03-08"};
+    const char* const octoberDays[] = {"2027-10-21", "2027-10-22", "2027-10-25", "2027-10-26", "2027-10-27", "2027-10-28"};
+    // A0002's live hour leave, under which the racing saves put her draft.
+    const Json held = post("A0002", "hr/LeaveApply_insertLeave.action",
+                           Json{{"leaveApplyB", leaveForm("A0002", "事假", "2027-10-20", "", "09:00:00")}})
+                          .body["leaveApplyB"];
+    ASSERT_EQ(start("A0002", "HRM003-VLHB", jsonInt(held, "leaveApplyHId", -1)).status, 200);
+    const Race races[] = {
+        {"43 days of 事假 against a balance of 15", "A0001",
+         [&](int n) { return leaveForm("A0001", "事假", marchDays[n], marchDays[n]); },
+         [](int) { return leaveForm("A0001", "事假", "2027-06-01", "2027-07-30"); }},
+        {"an hour onto her live leave", "A0002",
+         [&](int n) { return leaveForm("A0002", "事假", octoberDays[n], "", "09:00:00"); },
+         [](int) { return leaveForm("A0002", "事假", "2027-10-20", "", "09:00:00"); }},
+    };
+    for (const Race& r : races) {
+        SCOPED_TRACE(r.name);
+        for (int n = 0; n < 6; ++n) {
+            SCOPED_TRACE("round " + std::to_string(n));
+            const Json draft = post(r.who, "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", r.draft(n)}}).body;
+            const long long id = jsonInt(draft["leaveApplyB"], "leaveApplyHId", -1);
+            ASSERT_GT(id, 0) << draft.dump();
+            Json good = r.draft(n), bad = r.broken(n);
+            good["leaveApplyHId"] = bad["leaveApplyHId"] = id;
+            // Her own draft saves again, changed and back: the app's own flow is never refused.
+            for (const Json& form : {bad, good})
+                ASSERT_EQ(post(r.who, "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}}).status, 200);
+            Reply answer;
+            std::vector<std::function<void(const std::atomic<bool>&)>> savers;
+            for (int s = 0; s < 4; ++s)
+                savers.push_back([&, s](const std::atomic<bool>& done) {
+                    // Bounded: the start answers within a few hundred saves on any machine.
+                    for (int i = 0; i < 400 && !done; ++i)
+                        post(r.who, "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", (i + s) % 2 ? bad : good}});
+                });
+            race([&] { answer = start(r.who, "HRM003-VLHB", id); }, savers);
+            const auto stored = storedLeave(r.who, id);
+            ASSERT_TRUE(stored);
+            if (answer.status == 200) {
+                EXPECT_EQ(jsonText(*stored, "leaveApplyStatus"), "S");
+                EXPECT_EQ(jsonText(*stored, "scheduleStartDate"), jsonText(good, "scheduleStartDate"))
+                    << "went to sign-off as it did not stand: " << stored->dump();
+                EXPECT_EQ(post(r.who, "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", bad}}).refusal(),
+                          "表單已提交簽核，不能修改！");
+            } else {
+                EXPECT_FALSE(answer.refusal().empty()) << answer.body.dump();
+                EXPECT_NE(jsonText(*stored, "leaveApplyStatus"), "S");
+                // Mended, her leave goes.
+                ASSERT_EQ(post(r.who, "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", good}}).status, 200);
+                const Reply again = start(r.who, "HRM003-VLHB", id);
+                EXPECT_EQ(again.status, 200) << again.body.dump();
+            }
+        }
+    }
+    // Afterwards no live leave breaks a rule: no class of 2027 past its balance, no two live
+    // leaves on one hour.
+    for (const char* who : {"A0001", "A0002"}) {
+        SCOPED_TRACE(who);
+        const Json balance =
+            post(who, "au/employeeSearch_queryEmployeeHoliday.action", Json{{"year", 2027}}).body["employeeHoliday"];
+        for (const char* left : {"annualLeaveDaysSurplus", "sickLeaveDaysSurplus", "absenceLeaveSurplus"})
+            EXPECT_GE(std::stod(jsonText(balance, left, "0")), 0) << left << " " << balance.dump();
+        std::vector<Json> live;
+        sandbox->applications().forEach(who, kLeaves, [&](const Json& leave) {
+            if (isLive(leave)) live.push_back(leave);
+        });
+        for (std::size_t i = 0; i < live.size(); ++i)
+            for (std::size_t j = i + 1; j < live.size(); ++j)
+                EXPECT_FALSE(jsonText(live[i], "leaveStartTime") < jsonText(live[j], "leaveEndTime") &&
+                             jsonText(live[j], "leaveStartTime") < jsonText(live[i], "leaveEndTime"))
+                    << "two live leaves on one hour: " << live[i].dump() << " " << live[j].dump();
+    }
+}
+
+// A move that needs photos: how a fresh record holding the photos of `group` is filed (its
+// id for the move), the move itself, and the words that refuse it without its photos.
+struct PhotoMove {
+    const char* name;
+    const char* who;
+    std::function<Json(MovesOverTheWireTest& test, const std::string& group, int n)> file;
+    std::function<Reply(MovesOverTheWireTest& test, const Json& filed)> move;
+    const char* refusal;
+    // Its rounds: one for a kind she moves on one at a time.
+    int rounds = 6;
+};
+
+// A0002's change of her personal data of `kind`, one entry, sent on as `status`: the
+// kinds whose papers are verified need photos.
+PhotoMove personalChange(const char* name, const char* kind, const char* field, const char* value, const char* status) {
+    return {name, "A0002",
+            [=](MovesOverTheWireTest& base, const std::string& group, int) {
+                Json apply{{"applyType", kind}, {"affixGroupNo", group},
+                           {"changeFields", Json::array({{{"changedFieldNo", field}, {"currentValue", value}}})}};
+                return base.post("A0002", "hr/personalApply_savePersonalApplys.action", Json{{"personApplyB", apply}})
+                    .body["personApplyB"];
+            },
+            [=](MovesOverTheWireTest& base, const Json& apply) {
+                return base.post("A0002", "hr/personalApply_updateInfoEditApplyState.action",
+                                 Json{{"personalInfoApplyHId", apply["personalInfoApplyHId"]}, {"status", status}});
+            },
+            "請上傳所需附件"};
+}
+
+std::vector<PhotoMove> photoMoves() {
+    return {
+        {"a sick leave's start", "A0002",
+         [](MovesOverTheWireTest& base, const std::string& group, int n) {
+             Json form = leaveForm("A0002", "病假", "2027-11-0" + std::to_string(n + 1), "2027-11-0" + std::to_string(n + 1));
+             form["affixGroupNo"] = group;
+             return base.post("A0002", "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", form}}).body["leaveApplyB"];
+         },
+         [](MovesOverTheWireTest& base, const Json& leave) {
+             return base.start("A0002", "HRM003-VLHB", jsonInt(leave, "leaveApplyHId", -1));
+         },
+         "此假別需上傳附件，請先上傳附件！", 5},
+        {"a cash gift's start", "A0001",
+         [](MovesOverTheWireTest& base, const std::string& group, int n) {
+             const char* const children[] = {"王小華", "王小明", "王小紅", "王小剛", "王小麗", "王小強"};
+             Json gift{{"cashType", "2"}, {"spouseName", "陳美玲"}, {"spouseId", "440301199105061234"},
+                       {"childrenName", children[n]}, {"childrenBirthDate", CampusClock().day(-30 - n)},
+                       {"childrenBirthno", "BN20261200" + std::to_string(10 + n)}, {"appendix", group}};
+             return base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action", Json{{"cashgiftB", gift}})
+                 .body["cashgiftB"];
+         },
+         [](MovesOverTheWireTest& base, const Json& gift) {
+             return base.start("A0001", "HRM038-VLHB", jsonInt(gift, "cashgiftApplyHId", -1));
+         },
+         "請先上傳所需照片!"},
+        {"a bank card change's submit", "A0002",
+         [](MovesOverTheWireTest& base, const std::string& group, int) {
+             Json card{{"currentBankCardNo", "6013820000001234567"}, {"currentBankName", "中國銀行"},
+                       {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", group}};
+             return base.post("A0002", "hr/DebitCardApply_insertDebitCard.action", Json{{"debitB", card}}).body["debitB"];
+         },
+         [](MovesOverTheWireTest& base, const Json& card) {
+             return base.post("A0002", "hr/DebitCardApply_updateDebitCardState.action",
+                              Json{{"debitCardApplyHId", card["debitCardApplyHId"]}, {"state", "1"}});
+         },
+         "請先上傳所需圖片", 1},
+        personalChange("a name change sent on to be verified (\"V\")", "A", "EMP_NAME", "王曉明", "V"),
+        personalChange("a marriage change submitted (\"1\")", "C", "PARTNER_NAME", "王大同", "1"),
+        {"a photo contribution's submit", "A0002",
+         [](MovesOverTheWireTest& base, const std::string& group, int) {
+             Json record{{"contributeInfoId", "T2"}, {"contributeType", "B"}, {"contributeName", "銀杏"},
+                         {"contributeDesc", "銀杏大道"}, {"photoPlace", "北門"},
+                         {"photoDate", "2026-10-01T00:00:00"}, {"affixGroupNo", group}};
+             return base.post("A0002", "hr/Contribute_saveContributeUserInfo.action", Json{{"contributeUserInfo", record}})
+                 .body["contributeUserInfo"];
+         },
+         [](MovesOverTheWireTest& base, const Json& record) {
+             return base.post("A0002", "hr/Contribute_submitContributeUserInfo.action",
+                              Json{{"userContributeId", record["userContributeId"]}});
+         },
+         "請上傳附件！"},
+    };
+}
+
+// The last photo of a record's group deleted while the record moves on (a start of its
+// sign-off, a submit, a send-on): the check of the photos and their freeze are one step,
+// so either the delete lands first and the move is refused in its form's words, leaving
+// the group open to be filled again and the record moved then, or the move lands first
+// and the photo stays, frozen. No record moved on ever holds an empty group.
+TEST_F(MovesOverTheWireTest, ThePhotoARecordMovesWithIsDeletedBeforeTheMoveOrNotAtAll) {
+    for (const PhotoMove& m : photoMoves()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_NO_FATAL_FAILURE(open("2026-12-16T10:00:00"));
+        for (int n = 0; n < m.rounds; ++n) {
+            SCOPED_TRACE("round " + std::to_string(n));
+            const std::string group = upload(m.who);
+            ASSERT_FALSE(group.empty());
+            const Json filed = m.file(*this, group, n);
+            ASSERT_TRUE(filed.is_object()) << filed.dump();
+            const Json photo = photosOf(m.who, group).at(0);
+            Reply moved;
+            bool deleted = false;
+            race([&] { moved = m.move(*this, filed); },
+                 {[&](const std::atomic<bool>&) {
+                     deleted = post(m.who, "hr/deleteImg.action", Json{{"keyword", photo["affixId"]}}).status == 200;
+                 }});
+            const std::size_t left = photosOf(m.who, group).size();
+            if (moved.status == 200) {
+                EXPECT_FALSE(deleted) << "moved on, and its photo deleted";
+                EXPECT_EQ(left, 1u) << "moved on without its photo";
+                EXPECT_NE(post(m.who, "hr/deleteImg.action", Json{{"keyword", photo["affixId"]}}).status, 200)
+                    << "a photo of a record moved on deleted";
+                EXPECT_TRUE(upload(m.who, group).empty()) << "a photo added to a record moved on";
+                continue;
+            }
+            EXPECT_TRUE(deleted) << moved.body.dump();
+            EXPECT_EQ(moved.refusal(), m.refusal);
+            EXPECT_EQ(left, 0u);
+            // The group stays open: filled again, the record moves on.
+            ASSERT_EQ(upload(m.who, group), group) << "the group froze with its move refused";
+            const Reply again = m.move(*this, filed);
+            EXPECT_EQ(again.status, 200) << again.body.dump();
+        }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each move that needs photos, its photos deleted after the record was filed: refused in
+// its form's words, the group open; filled again, the record moves on with its photos
+// frozen. A seeded bank card draft that names no group is no exception.
+TEST_F(MovesOverTheWireTest, AMoveFindsItsPhotosAsStoredAndFreezesThemWithIt) {
+    for (const PhotoMove& m : photoMoves()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_NO_FATAL_FAILURE(open("2026-12-16T10:00:00"));
+        const std::string group = upload(m.who);
+        const Json filed = m.file(*this, group, 0);
+        ASSERT_TRUE(filed.is_object()) << filed.dump();
+        ASSERT_EQ(removePhotos(m.who, group), 1);
+        EXPECT_EQ(m.move(*this, filed).refusal(), m.refusal);
+        ASSERT_EQ(upload(m.who, group), group) << "the group froze with its move refused";
+        const Reply moved = m.move(*this, filed);
+        EXPECT_EQ(moved.status, 200) << moved.body.dump();
+        EXPECT_EQ(removePhotos(m.who, group), 0) << "a photo of a record moved on deleted";
+    }
+    ASSERT_NO_FATAL_FAILURE(open("2026-12-16T10:00:00"));
+    const Reply seeded =
+        post("A0001", "hr/DebitCardApply_updateDebitCardState.action", Json{{"debitCardApplyHId", 7001}, {"state", "1"}});
+    EXPECT_EQ(seeded.refusal(), "請先上傳所需圖片") << seeded.body.dump();
+}
+
+// A delete that lands between a look at a move's photos and their freeze: the photo store
+// answers as if one did (photos there to a look, none as it freezes). Each move takes its
+// photos from the freeze, the one step that checks and freezes them, and is refused.
+TEST_F(MovesOverTheWireTest, AMoveTakesItsPhotosFromTheStepThatFreezesThem) {
+    for (const PhotoMove& m : photoMoves()) {
+        SCOPED_TRACE(m.name);
+        ASSERT_NO_FATAL_FAILURE(open("2026-12-16T10:00:00"));
+        const Json filed = m.file(*this, upload(m.who), 0);
+        ASSERT_TRUE(filed.is_object()) << filed.dump();
+        sandbox->photoGroupBackers().setPhotoFreezer(
+            [](const std::string&, const std::string&, bool freeze) { return !freeze; });
+        EXPECT_EQ(m.move(*this, filed).refusal(), m.refusal);
+    }
+}
+
+// Every kind the application book starts: a caller checks an application that holds its
+// photos and may go, then its photos are deleted before the start writes it. The start
+// judges it as stored then, as its check does now: refused in the same words, the record
+// and its group left as they were; filled again, it goes. A kind whose seeded
+// applications hold no photos gets one filed here (a sick leave).
+TEST_F(MovesOverTheWireTest, EveryKindsStartJudgesTheApplicationAsStoredNotAsTheCallerReadIt) {
+    ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
+    const std::string sickGroup = upload("A0002");
+    Json sick = leaveForm("A0002", "病假", "2016-12-07", "2016-12-07");
+    sick["affixGroupNo"] = sickGroup;
+    ASSERT_EQ(post("A0002", "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", sick}}).status, 200);
+    ApplicationBook& book = sandbox->applications();
+    ASSERT_FALSE(book.signOffKinds().empty());
+    for (const ApplicationKind* kind : book.signOffKinds()) {
+        SCOPED_TRACE(kind->seedKey);
+        if (!kind->groupField) continue;
+        const auto starts = book.signOffStart(kind->processCode);
+        ASSERT_TRUE(starts);
+        bool tried = false;
+        for (const char* who : {"A0001", "A0002"}) {
+            std::vector<Json> open;
+            book.forEach(who, *kind, [&](const Json& record) {
+                const std::string state = jsonText(record, kind->stateField);
+                if ((state == "0" || state == "X") && !jsonText(record, kind->groupField).empty()) open.push_back(record);
+            });
+            const Json chain = chainOf(who, kind->processCode);
+            for (const Json& record : open) {
+                const long long head = jsonInt(record, kind->headField, -1);
+                const std::string group = jsonText(record, kind->groupField);
+                if (photosOf(who, group).empty() || !starts->refusal(who, head, chain).empty()) continue;
+                // What the caller read may go; what is stored now may not.
+                ASSERT_GT(removePhotos(who, group), 0);
+                const std::string now = starts->refusal(who, head, chain);
+                if (now.empty()) continue;  // backed otherwise (a door record): no photos needed
+                tried = true;
+                EXPECT_EQ(starts->start(who, head), now);
+                const auto kept = book.find(who, *kind, head, kind->headField);
+                ASSERT_TRUE(kept);
+                EXPECT_EQ(jsonText(*kept, kind->stateField), jsonText(record, kind->stateField));
+                ASSERT_EQ(upload(who, group), group) << "the group froze with its start refused";
+                const Reply went = start(who, kind->processCode, head);
+                EXPECT_EQ(went.status, 200) << went.body.dump();
+                EXPECT_EQ(removePhotos(who, group), 0) << "a photo of an application in sign-off deleted";
+                break;
+            }
+            if (tried) break;
+        }
+        EXPECT_TRUE(tried) << "no application of the kind holds photos it needs";
+    }
+}
+
+// A leave read within the balance and stored past it when its start writes: the start
+// judges the stored one, and keeps no order for it.
+TEST_F(MovesOverTheWireTest, ALeaveSavedPastTheBalanceAfterItsCheckDoesNotStart) {
+    ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
+    // Annual leave left in 2016: A0001 2 days.
+    Json form = leaveForm("A0001", "年休假", "2016-12-05", "2016-12-05");
+    const long long id =
+        jsonInt(post("A0001", "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", form}}).body["leaveApplyB"],
+                "leaveApplyHId", -1);
+    const auto starts = sandbox->applications().signOffStart(kLeaves.processCode);
+    ASSERT_TRUE(starts);
+    const Json chain = chainOf("A0001", kLeaves.processCode);
+    ASSERT_EQ(starts->refusal("A0001", id, chain), "");
+    form = leaveForm("A0001", "年休假", "2016-12-05", "2016-12-07");
+    form["leaveApplyHId"] = id;
+    ASSERT_EQ(post("A0001", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}}).status, 200);
+    EXPECT_EQ(starts->start("A0001", id), "所請天數超出剩餘假期，不能提交！");
+    EXPECT_EQ(jsonText(*storedLeave("A0001", id), "leaveApplyStatus"), "0");
+    // Mended, it goes.
+    form = leaveForm("A0001", "年休假", "2016-12-05", "2016-12-06");
+    form["leaveApplyHId"] = id;
+    ASSERT_EQ(post("A0001", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}}).status, 200);
+    EXPECT_EQ(start("A0001", kLeaves.processCode, id).status, 200);
+}
+
+}  // namespace
