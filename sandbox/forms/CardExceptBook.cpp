@@ -131,19 +131,23 @@ std::string CardExceptBook::refusal(const std::string& userNo, const Json& appli
     const std::string reason = jsonText(stated, "exceptionReason");
     if (Text::trim(reason).empty()) return "異常原因不能為空！";
     if (Text::utf16Length(reason) > kExceptionReasonLimit) return "異常原因不能超過200字！";
-    // The door record is the log's for the actual day, whatever the form says.
-    const Json door = doorRecord(userNo, actual.substr(0, 10), jsonText(application, "exceptionTypeNo"));
-    backing = {CampusClock::read(jsonText(door, "cardDate"), "yyyy/MM/dd HH:mm:ss"), jsonText(door, "cardPlace"),
-               ownPhotoGroup(sandbox_, userNo, jsonText(stated, "affixGroupNo"))};
+    backing = doorBacking(userNo, application, actual);
+    backing.photos = ownPhotoGroup(sandbox_, userNo, jsonText(stated, "affixGroupNo"));
     if (!backing.door() && backing.photos.empty()) return kMonitorPhotosNeeded;
     return {};
 }
 
-std::string CardExceptBook::photosNeeded(const std::string& userNo, const Json& application) const {
-    const std::string actual = jsonText(application, actualKey(application));
+// The door record is the log's for the actual day, whatever the form says.
+CardExceptBook::Backing CardExceptBook::doorBacking(const std::string& userNo, const Json& application,
+                                                    const std::string& actual) const {
     const Json door = doorRecord(userNo, actual.substr(0, 10), jsonText(application, "exceptionTypeNo"));
-    const bool backed = CampusClock::read(jsonText(door, "cardDate"), "yyyy/MM/dd HH:mm:ss") && !jsonText(door, "cardPlace").empty();
-    return backed ? std::string() : kMonitorPhotosNeeded;
+    return {CampusClock::read(jsonText(door, "cardDate"), "yyyy/MM/dd HH:mm:ss"), jsonText(door, "cardPlace"), {}};
+}
+
+std::string CardExceptBook::photosNeeded(const std::string& userNo, const Json& application) const {
+    return doorBacking(userNo, application, jsonText(application, actualKey(application))).door()
+               ? std::string()
+               : kMonitorPhotosNeeded;
 }
 
 std::string CardExceptBook::signOffRefusal(const std::string& userNo, const Json& application) const {

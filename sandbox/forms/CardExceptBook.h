@@ -54,6 +54,8 @@ private:
     // door record of the actual day or the employee's own photos. The refusal's text, or
     // empty with what backs the time in `backing`.
     std::string refusal(const std::string& userNo, const Json& application, const Json& stated, Backing& backing) const;
+    // The door log's record of the actual day of `application` at `actual`, no photos yet.
+    Backing doorBacking(const std::string& userNo, const Json& application, const std::string& actual) const;
     // Takes the applicant's entries of `form` into `application`, with the door record
     // from the log; the refusal's text, or empty.
     std::string fillIn(const std::string& userNo, Json& application, const Json& form) const;

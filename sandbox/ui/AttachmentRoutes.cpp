@@ -139,9 +139,6 @@ constexpr const char* kPhotoGroupOwner = "photo-group-owner";
 constexpr const char* kDatingGroup = "dating-photo-group";
 constexpr const char* kTakeDatingGroup = "take-dating-photo-group";
 constexpr const char* kPortraitIsCover = "portrait-is-cover";
-constexpr const char* kFreezeGroup = "freeze-photo-group";
-constexpr const char* kFrozenNow = "frozen";
-constexpr const char* kFrozenBefore = "filed already";
 constexpr const char* kNoDatingPhoto = "請上傳照片！";
 constexpr const char* kPicturesOnly = "圖片格式有誤！";
 // A profile's group holds one cover, which a new one replaces, and twelve life photos.
@@ -475,17 +472,6 @@ std::optional<std::string> takeAsDatingGroup(Sandbox& sandbox, const std::string
     return refused.empty() ? std::nullopt : std::optional<std::string>(refused);
 }
 
-std::optional<bool> freezeOwnPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group) {
-    const std::string done = sandbox.operate(kFreezeGroup, {"freeze", group, userNo}).value_or("");
-    if (done == kFrozenNow) return true;
-    if (done == kFrozenBefore) return false;
-    return std::nullopt;
-}
-
-void thawPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group) {
-    sandbox.operate(kFreezeGroup, {"thaw", group, userNo});
-}
-
 PhotoGroupClaim claimPhotoGroup(const Sandbox& sandbox, const std::string& userNo, const std::string& group,
                                 const PhotoGroupBackers::Backer& self) {
     auto claim = sandbox.photoGroupBackers().claim(userNo, group, self);
@@ -804,23 +790,6 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         if (covers > 1 || lives > kLifePhotos) return "照片數量不正確！";
         group->dating = true;
         return {};
-    });
-    // An employee's own group frozen for the record filed with it (not over HTTP).
-    sandbox.addOperation(kFreezeGroup, Sandbox::Writes, [store](const std::vector<std::string>& words) -> std::string {
-        if (words.size() != 3 || (words[0] != "freeze" && words[0] != "thaw"))
-            return "usage: " + std::string(kFreezeGroup) + " freeze|thaw GROUP EMPLOYEE";
-        std::lock_guard lock(store->mutex);
-        auto it = words[1].empty() ? store->groups.end() : store->groups.find(words[1]);
-        if (it == store->groups.end() || words[2].empty() || it->second.owner != words[2]) return "no such group";
-        Group& group = it->second;
-        if (words[0] == "thaw") {
-            group.frozen = false;
-            return "thawed";
-        }
-        if (group.files.empty()) return "no photo";
-        if (group.frozen) return kFrozenBefore;
-        group.frozen = true;
-        return kFrozenNow;
     });
     sandbox.addOperation(kDecodedPicturesOperation, Sandbox::Reads, [store](const std::vector<std::string>&) {
         return std::to_string(store->decoded.load());

@@ -67,13 +67,6 @@ void keepAsDatingGroup(Sandbox& sandbox, const std::string& group);
 // empty group is taken, and no group at all. The refusal when it cannot be taken.
 std::optional<std::string> takeAsDatingGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group,
                                              bool portraitIsCover = false);
-// Freezes `userNo`'s own `group` for the record filed with it, when it holds a photo, in
-// one step: from then on it takes no upload and no delete, so the filed record's photos
-// stay whole. True when this froze it, false when a record of hers filed before did;
-// nothing, freezing nothing, when the group is not hers or is empty. `thawPhotoGroup`
-// undoes a freeze of this filing when its record was refused after all.
-std::optional<bool> freezeOwnPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group);
-void thawPhotoGroup(Sandbox& sandbox, const std::string& userNo, const std::string& group);
 // The pictures the server has decoded since it started (not over HTTP).
 inline constexpr const char* kDecodedPicturesOperation = "decoded-pictures";
 // A save's claim of the photo group it names, for a record saved as `self`: refused (551)

@@ -10,7 +10,7 @@
 #include "sandbox/AccountBook.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Request.h"
-#include "sandbox/ui/AttachmentRoutes.h"
+#include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
@@ -106,7 +106,8 @@ std::string ComplaintBook::nameOf(const std::string& userNo) const {
 void freezeSeededComplaintGroups(Sandbox& sandbox, const Json& seed) {
     if (const Json* seeded = jsonFind(seed, "complaints"); seeded && seeded->is_array())
         for (const Json& complaint : *seeded)
-            freezeOwnPhotoGroup(sandbox, jsonText(seed, "owner"), jsonText(complaint, "affixGroupNo"));
+            if (const std::string group = jsonText(complaint, "affixGroupNo"); !group.empty())
+                sandbox.photoGroupBackers().freeze(jsonText(seed, "owner"), group, true);
 }
 
 }  // namespace hv::sandbox

@@ -6,10 +6,9 @@
 #include <vector>
 
 #include "platform/core/Clock.h"
-#include "platform/foundation/Date.h"
-#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -34,9 +33,7 @@ protected:
 
     // The campus clock at `campus`, the sessions issued again (none lasts for months).
     void setCampus(const char* campus) {
-        const auto now = CampusClock::read(campus);
-        ASSERT_TRUE(now) << campus;
-        clock.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(now->timeIntervalSince1970()))));
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), campus));
         if (sandbox)
             for (auto& [who, token] : tokens) token = sandbox->issueSession(who);
     }
@@ -68,7 +65,7 @@ protected:
         const Answer started = call("workflow/workFlow_startProcessByFormNo.action", who,
                                     Json{{"formNo", "HRM003-VLHB"},
                                          {"vars", Json::object()},
-                                         {"userOrderId", stored["leaveApplyHId"]},
+                                         {"userOrderId", jsonInt(stored, "leaveApplyHId", 0)},
                                          {"modeles", test::signOffChain(*sandbox, tokens[who], "HRM003-VLHB")}});
         if (started.status != 200) return why = "not started: " + started.body, 0;
         return jsonInt(stored, "leaveApplyHId", 0);
@@ -101,7 +98,7 @@ protected:
         const Json counts = json(call("au/employeeSearch_queryCountInfo.action", who,
                                       Json{{"startDateStr", "2027/2/01"}, {"endDateStr", "2027/2/28"}}));
         std::string leave;
-        for (const Json& l : counts["lavdetaillist"])
+        for (const Json& l : counts.value("lavdetaillist", Json::array()))
             leave += (leave.empty() ? "" : ", ") + jsonText(l, "lavHld") + " " + jsonText(l, "lavCount");
         return {jsonText(counts, "workDayCount", "(none)"), leave};
     }

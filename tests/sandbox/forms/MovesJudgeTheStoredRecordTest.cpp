@@ -327,13 +327,13 @@ TEST_F(MovesOverTheWireTest, ThePhotoARecordMovesWithIsDeletedBeforeTheMoveOrNot
             bool deleted = false;
             race([&] { moved = m.move(*this, filed); },
                  {[&](const std::atomic<bool>&) {
-                     deleted = post(m.who, "hr/deleteImg.action", Json{{"keyword", photo["affixId"]}}).status == 200;
+                     deleted = post(m.who, "hr/deleteImg.action", Json{{"keyword", photo.value("affixId", Json())}}).status == 200;
                  }});
             const std::size_t left = photosOf(m.who, group).size();
             if (moved.status == 200) {
                 EXPECT_FALSE(deleted) << "moved on, and its photo deleted";
                 EXPECT_EQ(left, 1u) << "moved on without its photo";
-                EXPECT_NE(post(m.who, "hr/deleteImg.action", Json{{"keyword", photo["affixId"]}}).status, 200)
+                EXPECT_NE(post(m.who, "hr/deleteImg.action", Json{{"keyword", photo.value("affixId", Json())}}).status, 200)
                     << "a photo of a record moved on deleted";
                 EXPECT_TRUE(upload(m.who, group).empty()) << "a photo added to a record moved on";
                 continue;
@@ -391,55 +391,105 @@ TEST_F(MovesOverTheWireTest, AMoveTakesItsPhotosFromTheStepThatFreezesThem) {
     }
 }
 
-// Every kind the application book starts: a caller checks an application that holds its
-// photos and may go, then its photos are deleted before the start writes it. The start
-// judges it as stored then, as its check does now: refused in the same words, the record
-// and its group left as they were; filled again, it goes. A kind whose seeded
-// applications hold no photos gets one filed here (a sick leave).
-TEST_F(MovesOverTheWireTest, EveryKindsStartJudgesTheApplicationAsStoredNotAsTheCallerReadIt) {
-    ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
-    const std::string sickGroup = upload("A0002");
+// The open applications of `kind` of A0001's and A0002's that hold photos in their group
+// and may go to sign-off as they stand: whose, the head id, the group and the record.
+struct Startable {
+    std::string who;
+    long long head = -1;
+    std::string group;
+    Json record;
+};
+std::vector<Startable> startableWithPhotos(MovesOverTheWireTest& base, const ApplicationBook& book,
+                                           const ApplicationKind& kind, const SignOffStart& starts) {
+    std::vector<Startable> found;
+    for (const char* who : {"A0001", "A0002"}) {
+        const Json chain = base.chainOf(who, kind.processCode);
+        std::vector<Startable> open;
+        book.forEach(who, kind, [&](const Json& record) {
+            const std::string state = jsonText(record, kind.stateField);
+            if ((state == "0" || state == "X") && !jsonText(record, kind.groupField).empty())
+                open.push_back({who, jsonInt(record, kind.headField, -1), jsonText(record, kind.groupField), record});
+        });
+        for (Startable& s : open)
+            if (!base.photosOf(who, s.group).empty() && starts.refusal(who, s.head, chain).empty())
+                found.push_back(std::move(s));
+    }
+    return found;
+}
+
+// The server on 1 December 2016, where A0002 has saved an open sick leave with a photo: the
+// seeded applications of the other kinds hold theirs.
+void openWithASickLeave(MovesOverTheWireTest& base) {
+    ASSERT_NO_FATAL_FAILURE(base.open("2016-12-01T09:00:00"));
     Json sick = leaveForm("A0002", "病假", "2016-12-07", "2016-12-07");
-    sick["affixGroupNo"] = sickGroup;
-    ASSERT_EQ(post("A0002", "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", sick}}).status, 200);
-    ApplicationBook& book = sandbox->applications();
+    sick["affixGroupNo"] = base.upload("A0002");
+    ASSERT_EQ(base.post("A0002", "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", sick}}).status, 200);
+}
+
+// Each kind the application book starts whose applications name a photo group, traced by
+// its name, with its start; a kind without one fails by name and the rest go on.
+void forEachKindWithPhotos(const ApplicationBook& book,
+                           const std::function<void(const ApplicationKind&, const SignOffStart&)>& visit) {
     ASSERT_FALSE(book.signOffKinds().empty());
     for (const ApplicationKind* kind : book.signOffKinds()) {
         SCOPED_TRACE(kind->seedKey);
         if (!kind->groupField) continue;
         const auto starts = book.signOffStart(kind->processCode);
-        ASSERT_TRUE(starts);
+        EXPECT_TRUE(starts);
+        if (starts) visit(*kind, *starts);
+    }
+}
+
+// Every kind the application book starts: a caller checks an application that holds its
+// photos and may go, then its photos are deleted before the start writes it. The start
+// judges it as stored then, as its check does now: refused in the same words, the record
+// and its group left as they were; filled again, it goes. A kind whose seeded
+// applications hold no photos gets one filed (a sick leave).
+TEST_F(MovesOverTheWireTest, EveryKindsStartJudgesTheApplicationAsStoredNotAsTheCallerReadIt) {
+    ASSERT_NO_FATAL_FAILURE(openWithASickLeave(*this));
+    ApplicationBook& book = sandbox->applications();
+    forEachKindWithPhotos(book, [&](const ApplicationKind& kind, const SignOffStart& starts) {
         bool tried = false;
-        for (const char* who : {"A0001", "A0002"}) {
-            std::vector<Json> open;
-            book.forEach(who, *kind, [&](const Json& record) {
-                const std::string state = jsonText(record, kind->stateField);
-                if ((state == "0" || state == "X") && !jsonText(record, kind->groupField).empty()) open.push_back(record);
-            });
-            const Json chain = chainOf(who, kind->processCode);
-            for (const Json& record : open) {
-                const long long head = jsonInt(record, kind->headField, -1);
-                const std::string group = jsonText(record, kind->groupField);
-                if (photosOf(who, group).empty() || !starts->refusal(who, head, chain).empty()) continue;
-                // What the caller read may go; what is stored now may not.
-                ASSERT_GT(removePhotos(who, group), 0);
-                const std::string now = starts->refusal(who, head, chain);
-                if (now.empty()) continue;  // backed otherwise (a door record): no photos needed
-                tried = true;
-                EXPECT_EQ(starts->start(who, head), now);
-                const auto kept = book.find(who, *kind, head, kind->headField);
-                ASSERT_TRUE(kept);
-                EXPECT_EQ(jsonText(*kept, kind->stateField), jsonText(record, kind->stateField));
-                ASSERT_EQ(upload(who, group), group) << "the group froze with its start refused";
-                const Reply went = start(who, kind->processCode, head);
-                EXPECT_EQ(went.status, 200) << went.body.dump();
-                EXPECT_EQ(removePhotos(who, group), 0) << "a photo of an application in sign-off deleted";
-                break;
-            }
-            if (tried) break;
+        for (const auto& [who, head, group, record] : startableWithPhotos(*this, book, kind, starts)) {
+            // What the caller read may go; what is stored now may not.
+            ASSERT_GT(removePhotos(who, group), 0);
+            const std::string now = starts.refusal(who, head, chainOf(who, kind.processCode));
+            if (now.empty()) continue;  // backed otherwise (a door record): no photos needed
+            tried = true;
+            EXPECT_EQ(starts.start(who, head), now);
+            const auto kept = book.find(who, kind, head, kind.headField);
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(jsonText(*kept, kind.stateField), jsonText(record, kind.stateField));
+            ASSERT_EQ(upload(who, group), group) << "the group froze with its start refused";
+            const Reply went = start(who, kind.processCode, head);
+            EXPECT_EQ(went.status, 200) << went.body.dump();
+            EXPECT_EQ(removePhotos(who, group), 0) << "a photo of an application in sign-off deleted";
+            break;
         }
         EXPECT_TRUE(tried) << "no application of the kind holds photos it needs";
-    }
+    });
+}
+
+// Every kind the application book starts whose applications need photos takes them from
+// the step that checks and freezes them, as the moves above do: a delete landing between a
+// look at the photos and their freeze (the photo store answers as if one did) refuses the
+// start, and the application stays where it was.
+TEST_F(MovesOverTheWireTest, EveryKindsStartTakesItsPhotosFromTheStepThatFreezesThem) {
+    ASSERT_NO_FATAL_FAILURE(openWithASickLeave(*this));
+    ApplicationBook& book = sandbox->applications();
+    sandbox->photoGroupBackers().setPhotoFreezer([](const std::string&, const std::string&, bool freeze) { return !freeze; });
+    forEachKindWithPhotos(book, [&](const ApplicationKind& kind, const SignOffStart& starts) {
+        bool tried = false;
+        for (const auto& [who, head, group, record] : startableWithPhotos(*this, book, kind, starts)) {
+            // Backed otherwise (a door record): no photos needed, and it goes.
+            if (starts.start(who, head).empty()) continue;
+            tried = true;
+            const auto kept = book.find(who, kind, head, kind.headField);
+            ASSERT_TRUE(kept);
+            EXPECT_EQ(jsonText(*kept, kind.stateField), jsonText(record, kind.stateField));
+        }
+        EXPECT_TRUE(tried) << "no application of the kind needs the photos it holds";
+    });
 }
 
 // A leave read within the balance and stored past it when its start writes: the start
