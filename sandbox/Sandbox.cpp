@@ -269,9 +269,9 @@ void Sandbox::addBuiltInRoutes() {
     // book's own sign-off rules hold the attendance book.)
     auto time = std::make_shared<const AttendanceBook>(
         data_.find("attendance-seed.json"), holidays, sharedClock(),
-        [book = std::weak_ptr<ApplicationBook>(applications)](const std::string& empNo) {
+        [book = std::weak_ptr<ApplicationBook>(applications)](const std::string& empNo, const std::string& asOf) {
             auto held = book.lock();
-            return held ? liveLeaves(*held, empNo) : std::vector<FiledLeave>{};
+            return held ? liveLeaves(*held, empNo, asOf) : std::vector<FiledLeave>{};
         });
     addLeaveRoutes(*this, applications, data_.find("leave.json"), employees, holidays, time);
     addCodeTableRoutes(*this, {data_.find("code-tables.json"), data_.find("profile-code-tables.json"),

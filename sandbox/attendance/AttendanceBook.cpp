@@ -41,8 +41,8 @@ AttendanceBook::AttendanceBook(const std::filesystem::path& seedFile, std::share
     else HV_LOG("Sandbox: no attendance seed at " + seedFile.string());
 }
 
-std::vector<FiledLeave> AttendanceBook::filedLeaves(const std::string& empNo) const {
-    std::vector<FiledLeave> filed = filed_ ? filed_(empNo) : std::vector<FiledLeave>{};
+std::vector<FiledLeave> AttendanceBook::filedLeaves(const std::string& empNo, const std::string& asOf) const {
+    std::vector<FiledLeave> filed = filed_ ? filed_(empNo, asOf) : std::vector<FiledLeave>{};
     for (FiledLeave& leave : filed) leave.kind = leaveKind(leave.kind);
     return filed;
 }

@@ -88,8 +88,9 @@ public:
     };
 
     // The leaves an employee filed himself that hold their days, as his leave book has them
-    // when his days are read; each kind named by its class ("事假").
-    using FiledLeaves = std::function<std::vector<FiledLeave>(const std::string& empNo)>;
+    // when his days are read, or as it had them at the instant `asOf` (a server stamp) when
+    // one is given; each kind named by its class ("事假").
+    using FiledLeaves = std::function<std::vector<FiledLeave>(const std::string& empNo, const std::string& asOf)>;
 
     // `clock`: the campus day each employee's view is read on (see EmployeeCalendar);
     // `filed`: his own leaves that hold their days, his leave there in place of work.
@@ -103,8 +104,8 @@ public:
         return Employee(*this, empNo, std::move(filed));
     }
     // His filed leaves that hold their days, each kind by its code: besides the seed and the
-    // day, all his days depend on.
-    std::vector<FiledLeave> filedLeaves(const std::string& empNo) const;
+    // day, all his days depend on. With `asOf`, those that held them at that instant.
+    std::vector<FiledLeave> filedLeaves(const std::string& empNo, const std::string& asOf = {}) const;
     const CampusHolidays& holidays() const { return *holidays_; }
 
     // The overtime report's record of `day`, its state that of `today`.

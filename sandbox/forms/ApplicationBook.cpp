@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "sandbox/CampusClock.h"
 #include "sandbox/EmployeeLedger.h"
 #include "sandbox/PhotoGroupBackers.h"
 #include "sandbox/Request.h"
@@ -21,7 +22,8 @@ long long lookupValueOf(const ApplicationKind& kind, const Json& record) {
 
 // Every seeded account is read in at once, so that a look-up by value finds the seeded
 // records of accounts no route has asked about yet.
-ApplicationBook::ApplicationBook(Json seed) : seed_(std::move(seed)) {
+ApplicationBook::ApplicationBook(Json seed, std::shared_ptr<const CampusClock> clock)
+    : seed_(std::move(seed)), clock_(clock ? std::move(clock) : std::make_shared<const CampusClock>()) {
     for (auto who = seed_.begin(); who != seed_.end(); ++who) listOf(who.key(), kLeaves);
 }
 
@@ -42,7 +44,10 @@ ApplicationBook::Records& ApplicationBook::listOf(const std::string& userNo, con
             const Json* list = mine ? jsonFind(*mine, k->seedKey) : nullptr;
             Records& records = start[k->seedKey];
             if (list && list->is_array()) records.assign(list->begin(), list->end());
-            for (const Json& record : records) noteLookup(userNo, *k, record, 1);
+            for (const Json& record : records) {
+                noteLookup(userNo, *k, record, 1);
+                if (isLive(*k, record)) live_[{userNo, k->seedKey}].push_back({"", "", record});
+            }
         }
         it = byUser_.emplace(userNo, std::move(start)).first;
     }
@@ -89,6 +94,35 @@ void ApplicationBook::forEach(const std::string& userNo, const ApplicationKind& 
     for (const Json& record : list) visit(record);
 }
 
+bool ApplicationBook::isLive(const ApplicationKind& kind, const Json& record) {
+    const std::string state = jsonText(record, kind.stateField);
+    return kind.liveStates && state.size() == 1 && std::string(kind.liveStates).find(state) != std::string::npos;
+}
+
+// A stamp orders as its instant: the campus clock writes them all with one fixed pattern.
+void ApplicationBook::forEachLiveAt(const std::string& userNo, const ApplicationKind& kind, const std::string& at,
+                                    const std::function<void(const Json& record)>& visit) const {
+    std::lock_guard lock(mutex_);
+    const auto stretches = live_.find({userNo, kind.seedKey});
+    if (stretches == live_.end()) return;
+    visited_ += stretches->second.size();
+    for (const LiveStretch& s : stretches->second)
+        if (s.from < at && (s.until.empty() || at <= s.until)) visit(s.record);
+}
+
+void ApplicationBook::followLiveLocked(const std::string& userNo, const ApplicationKind& kind, const Json* before,
+                                       const Json* after) {
+    const bool wasLive = before && isLive(kind, *before), isLiveNow = after && isLive(kind, *after);
+    if (!wasLive && !isLiveNow) return;
+    if (wasLive && isLiveNow && *before == *after) return;
+    auto& stretches = live_[{userNo, kind.seedKey}];
+    const std::string now = clock_->text();
+    if (wasLive)
+        for (LiveStretch& s : stretches)
+            if (s.until.empty() && jsonInt(s.record, kind.idField, -1) == jsonInt(*before, kind.idField, -2)) s.until = now;
+    if (isLiveNow) stretches.push_back({now, "", *after});
+}
+
 std::pair<Json, long long> ApplicationBook::page(const std::string& userNo, const ApplicationKind& kind,
                                                  long long page, long long size) const {
     std::lock_guard lock(mutex_);
@@ -112,6 +146,7 @@ std::string ApplicationBook::remove(const std::string& userNo, const Application
         if (guard)
             if (std::string refusal = guard(&*it, list); !refusal.empty()) return refusal;
         noteLookup(userNo, kind, *it, -1);
+        followLiveLocked(userNo, kind, &*it, nullptr);
         list.erase(it);
         return {};
     }
@@ -257,6 +292,7 @@ std::optional<std::string> ApplicationBook::add(const std::string& userNo, const
     if (numbered) numbered(record, nextNumberLocked(kind));
     noteLookup(userNo, kind, record, 1);
     followStateLocked(userNo, kind, nullptr, record);
+    followLiveLocked(userNo, kind, nullptr, &record);
     list.push_front(std::move(record));
     return std::nullopt;
 }
@@ -278,6 +314,7 @@ std::string ApplicationBook::replace(const std::string& userNo, const Applicatio
             noteLookup(userNo, kind, stored, -1);
             noteLookup(userNo, kind, record, 1);
             followStateLocked(userNo, kind, &stored, record);
+            followLiveLocked(userNo, kind, &stored, &record);
             stored = record;
             return {};
         }
@@ -294,6 +331,7 @@ bool ApplicationBook::setStateOfHead(const std::string& userNo, const Applicatio
             changed[kind.stateField] = state;
             if (pastBound(list, kind, &record, changed)) return false;
             followStateLocked(userNo, kind, &record, changed);
+        followLiveLocked(userNo, kind, &record, &changed);
             record = std::move(changed);
             return true;
         }
@@ -313,6 +351,7 @@ std::string ApplicationBook::change(const std::string& userNo, const Application
         noteLookup(userNo, kind, record, -1);
         noteLookup(userNo, kind, changed, 1);
         followStateLocked(userNo, kind, &record, changed);
+        followLiveLocked(userNo, kind, &record, &changed);
         record = std::move(changed);
         return {};
     }
@@ -336,6 +375,7 @@ std::string ApplicationBook::reopen(const std::string& userNo, const Application
         Json changed = record;
         changed[kind.stateField] = "0";
         followStateLocked(userNo, kind, &record, changed);
+        followLiveLocked(userNo, kind, &record, &changed);
         record = std::move(changed);
         return {};
     }
@@ -391,6 +431,7 @@ std::string ApplicationBook::startSignOff(const std::string& userNo, const Appli
         if (!kind.groupField || !backers_ || !backers_->freezeWithPhotos(userNo, jsonText(record, kind.groupField)))
             return needed;
     followStateLocked(userNo, kind, &record, changed);
+    followLiveLocked(userNo, kind, &record, &changed);
     record = std::move(changed);
     return {};
 }

@@ -2,6 +2,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@
 
 namespace hv::sandbox {
 
+class CampusClock;
 class EmployeeLedger;
 class PhotoGroupBackers;
 
@@ -31,9 +33,14 @@ struct ApplicationKind {
     const char* lookupField = nullptr;
     // The column naming the record's photo group, when it keeps one.
     const char* groupField = nullptr;
+    // The states in which a record holds what it asks for (a leave its days), when what it
+    // held at a past instant must read the same later (one code a character).
+    const char* liveStates = nullptr;
 };
+// A leave holds its days in sign-off, confirmed, approved or being processed, until HR
+// closes it.
 inline const ApplicationKind kLeaves{"leaves",      "leaveApplyHId", "leaveApplyHId", "leaveApplyStatus",
-                                     "HRM003-VLHB", 0,               nullptr,         "affixGroupNo"};
+                                     "HRM003-VLHB", 0,               nullptr,         "affixGroupNo", "S123"};
 inline const ApplicationKind kCardExcepts{"cardExcepts", "cardExceptApplyBId", "cardExceptApplyHId",
                                           "cardExceptApplyStatus", "HRM002-VLHB", 0, nullptr, "affixGroupNo"};
 inline const ApplicationKind kCertificates{"certificates", "certificateApplyBId", "certificateApplyHId",
@@ -85,7 +92,9 @@ public:
     // empty. It only reads what it is given and calls nothing of the book.
     using Guard = std::function<std::string(const Json* stored, const Records& list)>;
 
-    explicit ApplicationBook(Json seed);
+    // `clock` stamps when a record of a kind with live states enters and leaves them (a
+    // clock of its own when none is given).
+    explicit ApplicationBook(Json seed, std::shared_ptr<const CampusClock> clock = nullptr);
     // A guard that lets a write change a stored record only while its state is one of
     // `states` (one code a character), else refuses with `refusal`.
     static Guard onlyFrom(const ApplicationKind& kind, std::string states, std::string refusal);
@@ -107,6 +116,14 @@ public:
                       const std::function<bool(const Json& record)>& matches) const;
     void forEach(const std::string& userNo, const ApplicationKind& kind,
                  const std::function<void(const Json& record)>& visit) const;
+    // Whether a record of the kind is in one of its live states.
+    static bool isLive(const ApplicationKind& kind, const Json& record);
+    // Each of the account's records of a kind with live states that was live at the instant
+    // `at` (a server stamp), as it stood then: one sent to sign-off before `at` and not
+    // taken out of its live states before it, whatever became of it since (rejected,
+    // mended, deleted). Seeded records have been in their seeded states all along.
+    void forEachLiveAt(const std::string& userNo, const ApplicationKind& kind, const std::string& at,
+                       const std::function<void(const Json& record)>& visit) const;
     // Every account's records of a kind (what one account's choice may clash with).
     std::vector<std::pair<std::string, Json>> everyone(const ApplicationKind& kind);
     // The same, each visited in turn without a copy (under the book's lock: `visit` calls
@@ -231,10 +248,25 @@ private:
     // empty when it needs none or holds them (a look, freezing nothing).
     std::string photosMissing(const std::string& userNo, const ApplicationKind& kind, const Json& record,
                               const PhotosRule& photos) const;
+    // Keeps the stretches of the kind's live states as `after` takes the place of `before`
+    // (nothing: added, or removed) in the account's list, stamped now (under `mutex_`).
+    void followLiveLocked(const std::string& userNo, const ApplicationKind& kind, const Json* before,
+                          const Json* after);
     // Counts `record` in (`step` 1) or out (-1) of the accounts its lookup value names.
     void noteLookup(const std::string& userNo, const ApplicationKind& kind, const Json& record, int step);
 
     Json seed_;
+    std::shared_ptr<const CampusClock> clock_;
+    // A record's stretch in its kind's live states: the record as it stood, from and until
+    // when (server stamps; empty `from`: since it was seeded, empty `until`: still). Each
+    // change of a live record ends its stretch (and opens another while it stays live), so
+    // they tell what it held at every instant; they outlive the record. Only a signer's act
+    // takes a record out of its live states, which bounds them.
+    struct LiveStretch {
+        std::string from, until;
+        Json record;
+    };
+    std::map<std::pair<std::string, std::string>, std::vector<LiveStretch>> live_;  // by account and kind's seed key
     // Recursive: a start's rule reads the book (and books that read it) under the lock
     // its write holds.
     mutable std::recursive_mutex mutex_;

@@ -85,7 +85,7 @@ Answer deletion(ApplicationBook& book, const Request& request, const Application
 }  // namespace
 
 std::shared_ptr<ApplicationBook> addApplicationRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile) {
-    auto book = std::make_shared<ApplicationBook>(readApplicationSeed(seedFile));
+    auto book = std::make_shared<ApplicationBook>(readApplicationSeed(seedFile), sandbox.sharedClock());
     book->backPhotoGroupsIn(sandbox.photoGroupBackers());
     sandbox.handleRead("vlhb/hr/LeaveApply_queryLeavesByPage.action", std::nullopt,
                        [](const Sandbox&, const Request& request, const ApplicationBook& applications) {

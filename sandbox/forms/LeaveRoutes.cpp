@@ -331,10 +331,6 @@ Answer resetState(ApplicationBook& book, const Request& request) {
     return Answer::json(Json{{"success", true}});
 }
 
-// Live leaves draw on the balance until HR closes them: in sign-off, confirmed, approved
-// or being processed.
-bool drawsOnBalance(const std::string& state) { return state == "S" || state == "1" || state == "2" || state == "3"; }
-
 // A leave as the balance counts it: its class, its times ("yyyy-MM-ddTHH:mm:ss") and days.
 struct CountedLeave {
     std::string leaveClass, start, end;
@@ -360,7 +356,7 @@ Json balancesOf(const LeaveDesk& desk, const std::string& userNo, int year, long
                             jsonText(record, "lavEndtime"), std::atof(jsonText(record, "lavDays", "0").c_str())});
     std::vector<CountedLeave> counted = recorded;
     desk.book.forEach(userNo, kLeaves, [&](const Json& leave) {
-        if (jsonInt(leave, "leaveApplyHId", -2) == except || !drawsOnBalance(jsonText(leave, "leaveApplyStatus")) ||
+        if (jsonInt(leave, "leaveApplyHId", -2) == except || !ApplicationBook::isLive(kLeaves, leave) ||
             jsonText(leave, "scheduleStartDate").substr(0, 4) != std::to_string(year))
             return;
         CountedLeave live{jsonText(leave, "leaveTypeValueDesc"), jsonText(leave, "leaveStartTime"),
@@ -473,14 +469,13 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
 
 }  // namespace
 
-std::vector<FiledLeave> liveLeaves(const ApplicationBook& book, const std::string& userNo) {
+std::vector<FiledLeave> liveLeaves(const ApplicationBook& book, const std::string& userNo, const std::string& asOf) {
     // The minutes past midnight of a stored time ("yyyy-MM-ddTHH:mm:ss").
     auto minutesOf = [](const std::string& time) {
         return time.size() < 16 ? std::nullopt : EmployeeCalendar::minutesOf(time.substr(11, 5));
     };
     std::vector<FiledLeave> leaves;
-    book.forEach(userNo, kLeaves, [&](const Json& stored) {
-        if (!drawsOnBalance(jsonText(stored, "leaveApplyStatus"))) return;
+    auto take = [&](const Json& stored) {
         auto first = Request::readDay(jsonText(stored, "scheduleStartDate"), '-');
         auto last = Request::readDay(jsonText(stored, "scheduleEndDate"), '-');
         auto begin = minutesOf(jsonText(stored, "leaveStartTime")), end = minutesOf(jsonText(stored, "leaveEndTime"));
@@ -494,6 +489,13 @@ std::vector<FiledLeave> liveLeaves(const ApplicationBook& book, const std::strin
         if (leave.part == Part::FirstMinutes || leave.part == Part::LastMinutes) leave.minutes = std::max(0, *end - *begin);
         leave.days = jsonDouble(stored, "applyDays", 0);
         leaves.push_back(std::move(leave));
+    };
+    if (!asOf.empty()) {
+        book.forEachLiveAt(userNo, kLeaves, asOf, take);
+        return leaves;
+    }
+    book.forEach(userNo, kLeaves, [&](const Json& stored) {
+        if (ApplicationBook::isLive(kLeaves, stored)) take(stored);
     });
     return leaves;
 }

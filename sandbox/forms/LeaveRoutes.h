@@ -44,7 +44,9 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
 // Each of the employee's own leaves that draws on his balance (in sign-off, confirmed,
 // approved or in process), its kind named by its class: his calendar holds its days as his
 // leave, in place of work, and keeps an arriving leave off them, so that a day holds one
-// leave and is counted once.
-std::vector<FiledLeave> liveLeaves(const ApplicationBook& book, const std::string& userNo);
+// leave and is counted once. With `asOf` (a server stamp), those that did at that instant,
+// as they stood then.
+std::vector<FiledLeave> liveLeaves(const ApplicationBook& book, const std::string& userNo,
+                                   const std::string& asOf = {});
 
 }  // namespace hv::sandbox

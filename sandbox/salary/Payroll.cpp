@@ -54,6 +54,13 @@ PayMonth Payroll::latest() const {
     return PayMonth{PayMonth::of(today.year, today.month).index - 1};
 }
 
+std::string Payroll::issuedAt(const PayMonth& m) {
+    const PayMonth next{m.index + 1};
+    char stamp[24];
+    std::snprintf(stamp, sizeof stamp, "%04d-%02d-01T00:00:00", next.year(), next.month());
+    return stamp;
+}
+
 // A fixed calendar month: a window counted back from today would take a payslip already
 // issued away again at a month's turn.
 PayMonth Payroll::first() const { return PayMonth::read(jsonText(seed_, "firstMonth")).value_or(latest()); }
@@ -98,15 +105,16 @@ Json Payroll::roomCharges(const std::string& empNo, const PayMonth& m) const {
 }
 
 // They depend on the seeds, which do not change, on today's date (the states of the
-// overtime reports) and on the employee's filed leaves, so they are kept until the campus
-// day turns or his filed leaves change.
+// overtime reports) and on the employee's leaves as filed when the payslips of the month
+// and of the month before were issued, so they are kept until the campus day turns or
+// those change.
 std::shared_ptr<const Json> Payroll::monthRecords(const std::string& empNo, const PayMonth& m) const {
     static const auto none = std::make_shared<const Json>(Json::object());
     if (!holds(empNo, m)) return none;
     const DateComponents today = clock_->today();
     const int day = today.year * 10000 + today.month * 100 + today.day;
     const std::pair<std::string, int> key{empNo, m.index};
-    auto filed = time_->filedLeaves(empNo);
+    Filed filed{time_->filedLeaves(empNo, issuedAt(m)), time_->filedLeaves(empNo, issuedAt(PayMonth{m.index - 1}))};
     {
         std::lock_guard lock(memoMutex_);
         if (memoDay_ != day) {
@@ -123,18 +131,17 @@ std::shared_ptr<const Json> Payroll::monthRecords(const std::string& empNo, cons
 
 // A payslip month is over, so its records are whole days: today's hour plays no part.
 // Each list is a view of the month's calendar days.
-Json Payroll::workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& c,
-                             std::vector<FiledLeave> filed) const {
+Json Payroll::workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& c, Filed filed) const {
     Json out = Json::object();
     using Day = AttendanceBook::Day;
     using Kind = EmployeeCalendar::Kind;
     const Day today = Day(std::chrono::year_month_day{std::chrono::year(c.year), std::chrono::month(unsigned(c.month)),
                                                       std::chrono::day(unsigned(c.day))});
-    const auto person = time_->employee(empNo, std::move(filed));
+    const auto person = time_->employee(empNo, std::move(filed.month));
     out["dormitory"] = roomCharges(empNo, m);
     const auto month = person.month(m.year(), m.month());
     const PayMonth before{m.index - 1};
-    const auto lastMonth = person.month(before.year(), before.month());
+    const auto lastMonth = time_->employee(empNo, std::move(filed.before)).month(before.year(), before.month());
     if (month.days.empty() || lastMonth.days.empty()) return out;
     const Day monthEnd = month.days.back().date, lastMonthEnd = lastMonth.days.back().date;
 

@@ -25,16 +25,23 @@ class PayBook;
 // of the pay book and the records of that month in his attendance book (his days and
 // his dormitory stays), worked out by
 // the rules the payslip prints (PayslipFigures). The payslip screen, its item lists and
-// the salary report all read their figures here. Read-only, so the server's threads
-// share it freely; a month's records are worked out once a campus day and again whenever
-// the employee's filed leaves have changed (every route of the payslip reads them, each
-// for one of their lists).
+// the salary report all read their figures here. A payslip, once issued, is a fact of
+// that instant: a month's days hold the leaves he had filed by its payslip's issue (in
+// sign-off or past it and not closed), on that payslip and on the next one, which reads
+// last month's days; a leave filed, approved or rejected later changes no figure of
+// either (it shows on no payslip). Read-only, so the server's threads share it freely; a month's
+// records are worked out once a campus day and again whenever the filed leaves they were
+// worked out with have changed (every route of the payslip reads them, each for one of
+// their lists).
 class Payroll {
 public:
     Payroll(const std::filesystem::path& salarySeed, std::shared_ptr<const PayBook> pay,
             std::shared_ptr<const AttendanceBook> time, std::shared_ptr<const CampusClock> clock);
 
+    // The latest month with a payslip: last month's is issued at the campus start of this one.
     PayMonth latest() const;
+    // The instant the month's payslip is issued (a server stamp): the start of the month after.
+    static std::string issuedAt(const PayMonth& m);
     PayMonth first() const;
     bool inWindow(const PayMonth& m) const { return !(m < first()) && !(latest() < m); }
     // Whether the employee has a payslip of the month.
@@ -59,8 +66,13 @@ public:
     const Json& seed() const { return seed_; }
 
 private:
-    Json workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& today,
-                        std::vector<FiledLeave> filed) const;
+    // The leaves each of the two months the payslip of `m` reads held when its own payslip
+    // was issued: `m`'s and the month before's.
+    struct Filed {
+        std::vector<FiledLeave> month, before;
+        bool operator==(const Filed&) const = default;
+    };
+    Json workOutRecords(const std::string& empNo, const PayMonth& m, const DateComponents& today, Filed filed) const;
 
     Json seed_;
     std::shared_ptr<const PayBook> pay_;
@@ -69,7 +81,7 @@ private:
     // The records worked out on the campus day `memoDay_` (yyyymmdd), by employee and month,
     // with the filed leaves they were worked out with: kept only while those are his.
     struct Worked {
-        std::vector<FiledLeave> filed;
+        Filed filed;
         std::shared_ptr<const Json> records;
     };
     static constexpr std::size_t kMostMemoMonths = 256;
