@@ -263,6 +263,7 @@ TEST_F(FiledLeaveDaysTest, APaidPayslipReadsTheSameWhateverIsFiledLater) {
         const char* paid;                   // 事假 hours and 實發 of the November payslip
         const char* december;               // December's 請假扣減 for November's 事假
         bool onLeave;                       // whether the 20th is his leave day in the end
+        const char* left = nullptr;         // his 事假 left of 2026 in the end, if not as the 20th says
     };
     constexpr const char* kAsPaid = "8 2895.20";
     constexpr const char* kWithTheDay = "16 2722.40";
@@ -287,6 +288,8 @@ TEST_F(FiledLeaveDaysTest, APaidPayslipReadsTheSameWhateverIsFiledLater) {
         {"rejected before the pay day, sent again after it",
          {{"2026-11-25T09:00:00", "file"}, {"2026-11-26T09:00:00", "X"}, {"2026-12-02T09:00:00", "X sent again"}}, "",
          kAsPaid, kOneDay, true},
+        {"in sign-off by the pay day, rejected after, moved to 21 December and sent again",
+         {{"2026-11-25T09:00:00", "file"}}, "X moved", kWithTheDay, kTwoDays, false, "11.5"},
     };
     // Every question of the payslip's routes about November 2026, learnt from the route table.
     static const std::vector<test::PeriodQuestion> questions = [] {
@@ -322,6 +325,17 @@ TEST_F(FiledLeaveDaysTest, APaidPayslipReadsTheSameWhateverIsFiledLater) {
         ASSERT_NO_FATAL_FAILURE(start("2026-11-20T09:00:00"));
         long long head = 0;
         auto act = [&](const std::string& what) {
+            if (what == "X moved") {
+                // Rejected, she mends it to another day and sends it again.
+                ASSERT_NO_FATAL_FAILURE(signersAct("A0001", head, "X"));
+                Json leave = sandbox->applications().find("A0001", kLeaves, head).value_or(Json::object());
+                leave.update(Json{{"leaveStartTime", "2026-12-21T08:00:00"}, {"leaveEndTime", "2026-12-21T17:30:00"},
+                                  {"scheduleStartDate", "2026-12-21T00:00:00"}, {"scheduleEndDate", "2026-12-21T00:00:00"}});
+                const Answer mended = call("hr/LeaveApply_updateLeave.action", "A0001", Json{{"leaveApplyB", leave}});
+                ASSERT_EQ(mended.status, 200) << mended.body;
+                ASSERT_TRUE(sendAgain("A0001", head));
+                return;
+            }
             if (what != "file") return signersAct("A0001", head, what);
             std::string why;
             head = fileLeave("A0001", "全天假", "2026-11-20", why);
@@ -348,7 +362,7 @@ TEST_F(FiledLeaveDaysTest, APaidPayslipReadsTheSameWhateverIsFiledLater) {
             if (jsonText(r, "lavBegtime").rfind("2026-11-20", 0) == 0) recorded += jsonText(r, "lavHld");
         EXPECT_EQ(recorded, c.onLeave ? "Y" : "");
         const Json balance = json(call("au/employeeSearch_queryEmployeeHoliday.action", "A0001", Json{{"year", 2026}}));
-        EXPECT_EQ(jsonText(balance["employeeHoliday"], "absenceLeaveSurplus"), c.onLeave ? "11.5" : "12.5");
+        EXPECT_EQ(jsonText(balance["employeeHoliday"], "absenceLeaveSurplus"), c.left ? c.left : c.onLeave ? "11.5" : "12.5");
 
         ASSERT_NO_FATAL_FAILURE(setCampus("2027-01-05T09:00:00"));
         const Json deduction = json(call("au/employeeSearch_queryWagesPlus.action", "A0001",
