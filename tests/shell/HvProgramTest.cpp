@@ -685,6 +685,31 @@ const std::vector<std::pair<std::string, std::size_t>> kMessageCardExceptCounted
     {"Notice_queryNoticeByBId.action 200", 2}, {"workFlow_queryOrderInfoByUserOrderId.action 200", 2},
     {" 551\n", 0}, {"申請記錄不存在或不是您的申請！", 0}, {"簽核單不存在！", 0}};
 
+// What payslip-paid.hv shows of A0001's November 2026 payslip before and after he files
+// 事假 for 20 November: 事假時數 8 hours (its deduction 173.79), 應發 4350.60, 實發
+// 2895.20; before he signs it, and again, signed, once the leave is in sign-off.
+const std::string kNovemberAsPaid =
+    "[15] button: 事假時數 · /减项 · 事假時數: 8小時 · 事假減項: 173.79元\n"
+    "[16] button: 病假時數 (disabled) · /减项 · 病假時數: 0小時 · 病假減項: 0.00元\n"
+    "[17] button: 醫療期天數 (disabled) · /减项 · 醫療期天數: 0天 · 醫療期減項: 0.00元\n"
+    "[18] button: 遲到早退 · /减项 · 遲到早退: 30分钟 · 遲到早退減項: 20.00元\n"
+    "[19] button: 刷卡異常 · /减项 · 刷卡異常: 1次 · 刷卡異常減項: 10.00元\n"
+    "应 发 总 额 · 4350.60元\n"
+    "[20] button: 醫療索賠 · [21] button: 代付工會活動款 · 醫療索賠: 0.00元 · 代付工會活動款: 30.00元\n"
+    "[22] button: 減項1 · [23] button: 減項2 · 減項1: 20.00元 · 減項2: 0.00元\n"
+    "[24] button: 社保 · /公积金代缴 · 社保: 392.45元 · 公积金代缴: 189.00元\n"
+    "个人所得税代缴款/ · [25] button: 扣貨款 · 个人所得税代缴款: 61.20元 · 扣貨款: 42.50元\n"
+    "[26] button: 住宿費 · 代扣／ · [27] button: 伙食費 · 代扣 · 住宿費: 120.25元 · 伙食費: 600.00元\n"
+    "实 发 薪 资 · 2895.20元\n"
+    "應發獎金 · 1200.00元\n"
+    "[28] button: 加項 · [29] button: 減項 · 獎金加項: 300.00元 · 獎金減項: 0.00元\n"
+    "獎金稅 · 36.00元\n"
+    "實 發 獎 金 · 1464.00元\n"
+    "[30] button: 摸彩獎金 · 0.00元\n"
+    "发薪银行: · 中國工商銀行\n"
+    "银行账号: · 6222 0240 0000 1234 567\n"
+    "以上數據如實發放，本人無異議：確認簽收\n";
+
 class HvScript : public ::testing::TestWithParam<ScriptWalk> {};
 
 TEST_P(HvScript, RunsToTheEndAndShowsItsScreens) {
@@ -812,6 +837,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "-- 2027年02月23日 --\n無數據 請假 · 未提報加班 · 病假 8.0H (08:00-17:30) · A1 常日班 08:00-17:30\n",
                     "出勤統計 · 10天\n-- 加班統計 --", "-- 請假統計 --\n調班 · 0.5天\n病假 · 2天\n事假 · 1天\n"},
                    "--now 2027-02-25T09:00:00+08:00"},
+        // A payslip once paid reads as paid: November's, read and signed on 18 December, reads
+        // the same once 事假 for 20 November is in sign-off, which his balance and records count.
+        ScriptWalk{"PayslipPaid", "payslip-paid.hv",
+                   {kNovemberAsPaid + "[31] button: 簽收\n", "overlay: 已簽收！", "發起電子簽核成功",
+                    "開始時間: · 2026年11月20日 08:00 · 結束時間: · 2026年11月20日 17:30 · 假別: · 事假 · 表單狀態: · 簽核中",
+                    "-- 事假 --\n享有天數 · 15\n剩餘天數 · 11.5\n",
+                    "11月20日08時00分 -- 11月20日17時30分 · 請假1天 | (事假) · 請假原因: 家中有事需要處理",
+                    kNovemberAsPaid + "[31] button: 已簽收 (disabled)\n"},
+                   "--now 2026-12-18T10:00:00+08:00", "",
+                   // Both readings of the 事假 list: the 18th alone.
+                   {{"> tap 事假時數\n== [1] < 返回 | 事假時數 ==\n2026年11月18日 · 8H\n-- 總計:8.0H --\n", 2}}},
         // Stays and checks on their calendar days, as the script says.
         ScriptWalk{"DormitoryHealth", "dorm-health.hv",
                    {// The stay left: 75.50 its first month, 135.50 its last, 15 months of 150.
