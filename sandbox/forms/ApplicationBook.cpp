@@ -331,7 +331,7 @@ bool ApplicationBook::setStateOfHead(const std::string& userNo, const Applicatio
             changed[kind.stateField] = state;
             if (pastBound(list, kind, &record, changed)) return false;
             followStateLocked(userNo, kind, &record, changed);
-        followLiveLocked(userNo, kind, &record, &changed);
+            followLiveLocked(userNo, kind, &record, &changed);
             record = std::move(changed);
             return true;
         }

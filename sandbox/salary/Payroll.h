@@ -29,10 +29,10 @@ class PayBook;
 // that instant: a month's days hold the leaves he had filed by its payslip's issue (in
 // sign-off or past it and not closed), on that payslip and on the next one, which reads
 // last month's days; a leave filed, approved or rejected later changes no figure of
-// either (it shows on no payslip). Read-only, so the server's threads share it freely; a month's
-// records are worked out once a campus day and again whenever the filed leaves they were
-// worked out with have changed (every route of the payslip reads them, each for one of
-// their lists).
+// either (it shows on no payslip). Read-only, so the server's threads share it freely;
+// a month's records are worked out once a campus day and again whenever the filed leaves
+// they were worked out with have changed (every route of the payslip reads them, each
+// for one of their lists).
 class Payroll {
 public:
     Payroll(const std::filesystem::path& salarySeed, std::shared_ptr<const PayBook> pay,
