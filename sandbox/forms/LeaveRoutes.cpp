@@ -402,7 +402,8 @@ std::string calendarLeaveOver(const LeaveDesk& desk, const std::string& userNo, 
 
 // Why the applicant's stored leave may not go to sign-off: the save's own checks, its
 // class's attachments (photos still in the applicant's group), the balance left, an
-// overlap with a leave his calendar holds or with another of his leaves; empty when it may.
+// overlap with a leave his calendar holds or with another of his live leaves; empty when
+// it may.
 std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, const Json& stored) {
     Json leave = stored;
     if (std::string problem = leaveProblem(desk, leave, userNo); !problem.empty()) return problem;
@@ -419,12 +420,12 @@ std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, cons
     auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
     // A day the calendar already holds as leave is not drawn on twice, from any class.
     if (std::string held = calendarLeaveOver(desk, userNo, year, leave); !held.empty()) return held;
-    // The first of her other leaves it overlaps, looked at where they are kept.
+    // The first of her other live leaves it overlaps, looked at where they are kept: a
+    // draft holds no day, so of two drafts of one day the first started takes it.
     std::optional<std::string> overlapped;
     desk.book.forEach(userNo, kLeaves, [&](const Json& other) {
         if (overlapped || jsonInt(other, "leaveApplyHId", -2) == id) return;
-        std::string state = jsonText(other, "leaveApplyStatus");
-        if (state == "X" || state == "E") return;
+        if (!ApplicationBook::isLive(kLeaves, other)) return;
         auto otherStart = leaveInstant(jsonText(other, "leaveStartTime"));
         auto otherEnd = leaveInstant(jsonText(other, "leaveEndTime"));
         if (otherStart && otherEnd && *start < *otherEnd && *otherStart < *end) overlapped = jsonText(other, "leaveFormNo");

@@ -164,6 +164,14 @@ public:
         return nullptr;
     }
 
+    // Why her stored gift may not go to sign-off: its event held by another gift of hers
+    // gone live, or the member not entitled now; empty when it may. Run as the start
+    // writes, under the application book's lock, so of two drafts one only goes.
+    std::string startRefusal(const std::string& userNo, const Json& gift) const {
+        if (std::string why = repeatRefusal(userNo, gift); !why.empty()) return why;
+        return refusal(userNo, gift);
+    }
+
     // Why the member may not have this gift now; empty when he may.
     std::string refusal(const std::string& userNo, const Json& gift) const {
         const bool marriage = jsonText(gift, "cashType") == "1";
@@ -264,7 +272,9 @@ public:
     }
 
 private:
-    // One gift for one event, whatever the state of the member's other gift for it: a
+    // One gift for one event: a member's gift on its way or given (in sign-off or past it)
+    // holds its event against every other; a draft or a rejected gift holds none, so of two
+    // drafts for one event both are saved and the first started takes it. An event is: a
     // marriage by the spouse (the ID number, old form or new, when both gifts carry one,
     // else the name), a birth by its birth certificate or by the child (name and
     // birthday), so that a new certificate number or day for the same spouse or child is
@@ -299,7 +309,7 @@ private:
         const long long self = jsonInt(gift, "cashgiftApplyBId", -1);
         const auto met = [&](bool (*sameEvent)(const Json&, const Json&)) {
             return any([&](const Json& other) {
-                return jsonInt(other, "cashgiftApplyBId", -1) != self &&
+                return jsonInt(other, "cashgiftApplyBId", -1) != self && !openOrRejected(other) &&
                        jsonText(other, "cashType") == jsonText(gift, "cashType") && sameEvent(gift, other);
             });
         };
@@ -311,8 +321,8 @@ private:
     std::string repeatRefusal(const std::string& userNo, const Json& gift) const {
         return repeatText(gift, [&](const auto& match) { return applications_->count(userNo, kCashGifts, match) != 0; });
     }
-    // The same check, on her list as the save writes: of two saves for one event, one only
-    // is taken.
+    // The same check, on her list as the save writes: no save lands beside a gift that
+    // went live since it was read.
     static ApplicationBook::Guard unrepeated(const Json& gift) {
         return [&gift](const Json*, const ApplicationBook::Records& list) {
             return repeatText(gift, [&](const auto& match) { return std::any_of(list.begin(), list.end(), match); });
@@ -332,7 +342,8 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     auto book = std::make_shared<CashGiftBook>(readGiftSeed(seedFile), applications, std::move(employees), sandbox.sharedClock());
     // Held weakly: the book holds the application book, which holds its checks.
     std::weak_ptr<CashGiftBook> weakBook = book;
-    // Her own open or rejected gift goes to sign-off while it still meets the rules.
+    // Her own open or rejected gift goes to sign-off while it still meets the rules and
+    // no other gift of hers for its event is live.
     applications->declareLedgerKind(sandbox.ledger(), kCashGifts, kCashGiftDraftsKind, kMostCashGiftDrafts,
                                     kTooManyCashGiftDrafts, kHeldApplicationStates,
                              {"vlhb/hr/cashgiftApply_insertCashgiftApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
@@ -340,7 +351,7 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
         kCashGifts, "0X",
         [weakBook](const std::string& userNo, const Json& gift) {
             auto gifts = weakBook.lock();
-            return gifts ? gifts->refusal(userNo, gift) : std::string();
+            return gifts ? gifts->startRefusal(userNo, gift) : std::string();
         },
         [](const std::string&, const Json&) { return std::string(kGiftPhotosNeeded); });
     Sandbox* server = &sandbox;

@@ -1167,9 +1167,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "此配偶已申請過結婚禮金，不能重複申請！", "新增信息成功", "異常結案", "個人辦理 | [2] 編輯", "Notice_queryNoticeByBId.action 200",
                     "GA20250011 · 填單人: · A0001-王小明"}},
         // A day still to come refused in words, a namesake spouse with another ID number
-        // taken, a child met again under a new certificate number named.
+        // taken, a child met again under a new certificate number named; the spouse of a
+        // draft is no repeat.
         ScriptWalk{"CashGiftEvents", "cash-gift-events.hv",
-                   {"overlay: 此配偶已申請過結婚禮金，不能重複申請！", "overlay: 領證日期不能晚於今天",
+                   {"overlay: 領證日期不能晚於今天",
                     "overlay: 新增信息成功", "表單編號: · GA900001", "年齡: · 36 · 年資: · 14.42",
                     "配偶身份證號: \"440301199105069999\"\n  [7] field 領證日期: \"2026-12-12\"",
                     "overlay: 小孩王小欣已申請過生育禮金，不能重複申請！"},

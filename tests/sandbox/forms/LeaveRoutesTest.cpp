@@ -321,7 +321,7 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckReadsTheServersFiguresAgainstEachEmployees
     }
 }
 
-TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlapsThenSignOffStarts) {
+TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndLiveOverlapsThenSignOffStarts) {
     Json sick = leave();
     sick["leaveTypeValueDesc"] = "病假";
     sick["scheduleStartDate"] = "2016-12-07T00:00:00";
@@ -340,21 +340,19 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndOverlaps
     Json overlapping = leave();
     overlapping["scheduleStartDate"] = "2016-12-06T00:00:00";
     Json second = insert(overlapping);
-    EXPECT_NE(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", second}})).find("該時段已有請假記錄"),
-              std::string::npos);
+    // A draft holds no day: the second passes while the first is a draft.
+    EXPECT_EQ(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", second}}).status, 200);
 
     Json start{{"formNo", "HRM003-VLHB"},
                {"vars", Json::object()},
                {"userOrderId", first["leaveApplyHId"]},
                {"modeles", test::signOffChain(*sandbox, mine, "HRM003-VLHB")}};
-    // The start runs the same check: the overlapping leave keeps the first from starting
-    // until it is gone.
-    EXPECT_NE(refusal(call("workflow/workFlow_startProcessByFormNo.action", mine, start)).find("該時段已有請假記錄"),
-              std::string::npos);
-    ASSERT_EQ(call("hr/LeaveApply_deleteLeave.action", mine, Json{{"leaveApplyHId", second["leaveApplyHId"]}}).status, 200);
     // Only the applicant starts the sign-off of a leave kept in this run.
     EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", other, start)), "不能為他人的申請發起簽核！");
     EXPECT_EQ(call("workflow/workFlow_startProcessByFormNo.action", mine, start).status, 200);
+    // Live, the first holds its days: the check of the second names it.
+    EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", second}})),
+              "該時段已有請假記錄" + jsonText(first, "leaveFormNo") + "，不能重複申請！");
     Json page = json(call("hr/LeaveApply_queryLeavesByPage.action", mine, Json{{"page", 1}, {"pageSize", 10}}));
     for (auto& row : page["leaveApplyBList"])
         if (row["leaveApplyHId"] == first["leaveApplyHId"]) EXPECT_EQ(row["leaveApplyStatus"], "S");

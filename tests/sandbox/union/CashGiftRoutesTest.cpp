@@ -294,16 +294,18 @@ Json spouse(Json gift, const char* name, const char* id) {
 }
 
 // A gift is saved only as its form would send it (a gift type, the spouse, the event by
-// today and the member's own photos), and once for one event: a marriage by its spouse
-// (the ID number when both gifts carry one, else the name), a birth by its certificate or
-// its child, whatever day or number the new gift gives; another member's gift for that
-// spouse is no bar, and a deleted draft frees its event. Only a stored gift takes a form
-// number.
+// today and the member's own photos), and not for an event a live gift of hers holds (in
+// sign-off or past it): a marriage by its spouse (the ID number when both gifts carry one,
+// else the name), a birth by its certificate or its child, whatever day or number the new
+// gift gives; a draft or a rejected gift holds none, and another member's gift for that
+// spouse is no bar. Only a stored gift takes a form number.
 TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
     const std::string soon = CampusClock().day(-5), open = CampusClock().day(-20);
     const std::string insert = "hr/cashgiftApply_insertCashgiftApply.action",
                       update = "hr/cashgiftApply_updateCashgift.action",
                       remove = "hr/cashgiftApply_deleteCashgiftApplyByBId.action";
+    // The sign-off start of the gift saved last, which makes it live.
+    const std::string start = "workflow/workFlow_startProcessByFormNo.action";
     const char* again = "此配偶已申請過結婚禮金，不能重複申請！";
     struct Case {
         const char* name;
@@ -344,13 +346,13 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
         {"no photos", "A0001", insert, marriage(soon, ""), "請先上傳所需照片!"},
         {"another's photos", "A0002", insert, marriage(soon, "1101"), "附件不存在或不是您的附件！"},
         {"the spouse of one's open gift on a new day", "A0001", insert,
-         spouse(marriage(soon), "陳美玲", "440301199105061234"), again},
-        {"that spouse's ID under another name", "A0001", insert,
-         spouse(marriage(soon), "陳美華", "440301199105061234"), again},
+         spouse(marriage(soon), "陳美玲", "440301199105061234"), ""},
+        {"the ID of the spouse of one's gift in sign-off under another name", "A0001", insert,
+         spouse(marriage(soon), "張雅婷", "440301199311203456"), again},
         {"another person of that spouse's name, with another ID number", "A0001", insert,
-         spouse(marriage(soon), "陳美玲", "440301199105069999"), ""},
-        {"the spouse of one's rejected gift on its day", "A0001", insert,
-         spouse(marriage("2013-05-01T00:00:00"), "林淑芬", "440301199003151222"), again},
+         spouse(marriage(soon), "張雅琪", "440301199311209999"), ""},
+        {"the spouse of one's rejected gift on a new day", "A0001", insert,
+         spouse(marriage(soon), "林淑芬", "440301199003151222"), ""},
         {"the spouse of one's approved gift", "A0001", insert, spouse(marriage(soon), "黃麗娟", "440301199207082345"),
          again},
         {"the spouse of one's gift in sign-off", "A0001", insert,
@@ -367,9 +369,12 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          changed(birth("GD2026777777"), {{"childrenName", "王小明"}, {"childrenBirthDate", CampusClock().day(1)}}),
          "小孩出生日期不能晚於今天"},
         {"a new spouse", "A0001", insert, marriage(soon), ""},
-        {"that spouse again on another day", "A0001", insert, marriage(CampusClock().day(-3)), again},
+        {"that spouse again on another day, the first a draft", "A0001", insert, marriage(CampusClock().day(-3)), ""},
+        {"the second sent to sign-off", "A0001", start, Json(), ""},
+        {"that spouse again on another day, the second live", "A0001", insert, marriage(CampusClock().day(-4)), again},
         {"a spouse whose ID ends in a small x", "A0001", insert,
          spouse(marriage(soon), "周小燕", "44030119940809456x"), ""},
+        {"its sign-off", "A0001", start, Json(), ""},
         {"that ID with a capital X under another name", "A0001", insert, spouse(marriage(soon), "周大燕", "44030119940809456X"),
          again},
         // An ID number names one person in its old 15 digits and its 18.
@@ -377,13 +382,17 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          spouse(marriage(soon), "黃麗娟", "440301920708234"), again},
         {"a new spouse by her old 15-digit ID", "A0001", insert, spouse(marriage(soon), "吳曉梅", "440301950101567"),
          ""},
+        {"her sign-off", "A0001", start, Json(), ""},
         {"that spouse by her 18-digit ID under another name", "A0001", insert,
          spouse(marriage(soon), "吳小梅", "44030119950101567x"), again},
         {"a 15-digit ID that widens to another person's", "A0001", insert,
          spouse(marriage(soon), "黃麗華", "440301920708235"), ""},
-        {"the open gift's spouse as a new gift naming its number", "A0001", insert,
-         changed(spouse(marriage(open), "陳美玲", "440301199105061234"), {{"cashgiftApplyBId", 61001}}), again},
+        {"the spouse of the gift in sign-off as a new gift naming its number", "A0001", insert,
+         changed(spouse(marriage(soon), "張雅琪", "440301199311203456"), {{"cashgiftApplyBId", 61004}}), again},
         {"a new birth", "A0001", insert, birth("GD2026999999"), ""},
+        {"the same child under a new certificate number, the first a draft", "A0001", insert, birth("GD2026888887"),
+         ""},
+        {"the second birth sent to sign-off", "A0001", start, Json(), ""},
         {"the same child under a new certificate number", "A0001", insert, birth("GD2026888888"),
          "小孩王小華已申請過生育禮金，不能重複申請！"},
         {"the open gift saved again, its spouse's name mended", "A0001", update,
@@ -396,14 +405,23 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
         {"its spouse after the delete", "A0001", insert, spouse(marriage(soon), "陳美玲", "440301199105061234"), ""},
     };
     long long lastNumber = -1;
+    Json lastSaved;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        if (c.route == start) {
+            const Answer started = call(start, c.who, Json{{"formNo", "HRM038-VLHB"}, {"vars", Json::object()},
+                                                           {"userOrderId", lastSaved["cashgiftApplyHId"]},
+                                                           {"modeles", test::signOffChain(*sandbox, tokens[c.who], "HRM038-VLHB")}});
+            EXPECT_EQ(refusal(started), c.refusal) << started.body;
+            continue;
+        }
         Json gift = c.gift;
         if (jsonText(gift, "appendix") == kNewGiftGroup) gift["appendix"] = test::uploadPicture(*sandbox, tokens[c.who]);
         Answer a = call(c.route, c.who, c.route == remove ? gift : Json{{"cashgiftB", gift}, {"deptNo", "D100"}});
         EXPECT_EQ(refusal(a), c.refusal) << a.body;
         if (*c.refusal || c.route == remove) continue;
         Json saved = json(a)["cashgiftB"];
+        if (c.route == insert) lastSaved = saved;
         if (c.route == insert) {
             // The refusals in between used up no form number.
             const long long number = jsonInt(saved, "cashgiftApplyBId", -1);
