@@ -335,7 +335,7 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     // Her own open or rejected gift goes to sign-off while it still meets the rules.
     applications->declareLedgerKind(sandbox.ledger(), kCashGifts, kCashGiftDraftsKind, kMostCashGiftDrafts,
                                     kTooManyCashGiftDrafts, kHeldApplicationStates,
-                             {"vlhb/hr/cashgiftApply_insertCashgiftApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
+                             {"vlhb/hr/cashgiftApply_insertCashgiftApply.action", {"vlhb/workflow/workFlow_startProcessByFormNo.action", kCashGifts.processCode}});
     applications->addSignOffKind(
         kCashGifts, "0X",
         [weakBook](const std::string& userNo, const Json& gift) {
