@@ -1148,6 +1148,7 @@ struct Found {
     Json body;  // fresh, the group's place holding "GROUP"
     std::string pointer;
     std::string kind;
+    Json answered;  // what the probe that found it was answered
     // An edit: the found add whose record it names, filed first, and whose answer fills in
     // the ids and values of the edit's body.
     std::optional<std::size_t> edits;
@@ -1280,25 +1281,26 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
             body[Json::json_pointer(pointer)] = group;
             if (write.path == "vlhb/grouponAu/MyOrder_insertWaresCommets.action")
                 body["waresCommets"]["orderNo"] = usedOrderOf(*sandbox, token(write.userNo));
-            dispatch(write, body);
+            const Json answered = parseJson(dispatch(write, body).second).value_or(Json());
             if (std::string kind = kindNaming(*sandbox, write.userNo, group); !kind.empty()) {
                 body[Json::json_pointer(pointer)] = "GROUP";
-                found.push_back({write, body, pointer, kind});
+                found.push_back({write, body, pointer, kind, answered});
                 foundPaths.insert(write.path);
                 break;
             }
         }
     }
-    // The edits: a route not found so far that names a record by an id a found add
+    // The edits: a write route not found so far that names a record by an id a found add
     // answers with, sent in a server of its own on the record that add files there, its
     // group at the add's key in each object of its body in turn.
     const std::size_t adds = found.size();
-    const std::set<std::string> claiming = sandbox->photoGroupBackers().claimingRoutes();
     for (const RecordedRequest& write : candidates) {
-        if (write.userNo.empty() || write.files || foundPaths.count(write.path) || !claiming.count(write.path)) continue;
+        if (write.userNo.empty() || write.files || foundPaths.count(write.path)) continue;
         for (std::size_t a = 0; a < adds && !foundPaths.count(write.path); ++a) {
             const Found& add = found[a];
-            if (add.write.userNo != write.userNo) continue;
+            if (add.write.userNo != write.userNo ||
+                !namesARecordOf(write.body.is_null() ? write.form : write.body, add.answered))
+                continue;
             Sandbox server(Sandbox::defaultDataDir());
             const std::string mine = server.issueSession(write.userNo);
             const Answer filed = sendNaming(server, mine, add, test::uploadPicture(server, mine), Json());
@@ -1308,7 +1310,7 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
             if (filed.status != 200 || !namesARecordOf(own, added)) continue;
             const std::string key = add.pointer.substr(add.pointer.rfind('/') + 1);
             for (const std::string& object : objectPointers(own)) {
-                Found edit{write, own, object + "/" + key, add.kind, a};
+                Found edit{write, own, object + "/" + key, add.kind, Json(), a};
                 const std::string group = test::uploadPicture(server, mine);
                 sendNaming(server, mine, edit, group, added);
                 if (kindNaming(server, write.userNo, group) == add.kind) {
@@ -1321,7 +1323,7 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
         }
     }
     // Every route that asked for a claim as the sweep sent it names a group: reached.
-    for (const std::string& route : claiming)
+    for (const std::string& route : sandbox->photoGroupBackers().claimingRoutes())
         EXPECT_TRUE(foundPaths.count(route)) << route << ": names a photo group, and the sweep never got one of hers taken there";
     std::set<std::string> kindsMet;
     for (const Found& f : found) kindsMet.insert(f.kind);
