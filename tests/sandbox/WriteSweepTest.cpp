@@ -762,10 +762,13 @@ const std::vector<std::pair<std::string, Json>>& addsForEveryWay() {
     return adds;
 }
 
-// How a draft of a kind the ledger does not loop is moved on: its sign-off started.
+// How a record of a kind the ledger does not count is moved on: its sign-off started. Each
+// is bounded otherwise: an exception application is one of HR's rows, a club application
+// one a club.
 const std::map<std::string, std::pair<EmployeeLedger::LoopRoute, LoopStep>>& movesOutsideTheLedger() {
     static const std::map<std::string, std::pair<EmployeeLedger::LoopRoute, LoopStep>> moves = {
         {"card exception applications", {{kSignOffStart, "HRM002-VLHB"}, {{{"userOrderId", "cardExceptApplyHId"}}}}},
+        {"club applications", {{kSignOffStart, "UNION-VLHB"}, {{{"userOrderId", "unionEnterId"}}}}},
     };
     return moves;
 }
@@ -815,6 +818,28 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
     for (const ApplicationKind* k : sandbox->applications().signOffKinds())
         EXPECT_TRUE(signOffWays.count(k->processCode))
             << k->seedKey << ": go to sign-off by " << k->processCode << ", a way on of no kind of the ledger";
+    // And every way the walk-throughs take: each process they start, and each state they
+    // ask of a route a loop moves records on by (but the open state, a way back).
+    std::map<std::string, std::set<std::string>> declaredWays;  // route -> what it asks
+    for (const std::string& kind : sandbox->ledger().kinds()) {
+        const auto loop = sandbox->ledger().loopOf(kind);
+        for (std::size_t w = 1; w < loop.size(); ++w) declaredWays[loop[w].path].insert(loop[w].asks);
+    }
+    for (const RecordedRequest& r : recorded) {
+        const Json sent = r.body.is_null() ? r.form : r.body;
+        if (r.path == kSignOffStart) {
+            EXPECT_TRUE(signOffWays.count(jsonText(sent, "formNo")))
+                << "the walk-throughs start sign-off by " << jsonText(sent, "formNo") << ", a way on of no kind of the ledger";
+            continue;
+        }
+        const auto ways = declaredWays.find(r.path);
+        if (ways == declaredWays.end()) continue;
+        for (const auto& [kind, steps] : loopSteps())
+            if (auto step = steps.find(r.path); step != steps.end() && step->second.asksKey)
+                if (const std::string state = jsonText(sent, step->second.asksKey); state != "0")
+                    EXPECT_TRUE(ways->second.count(state))
+                        << "the walk-throughs move a record on by " << r.path << " (" << state << "), a way no loop names";
+    }
     for (const auto& [path, requests] : byPath)
         for (const RecordedRequest& r : requests)
             if (!r.userNo.empty() && !setting.photoGroups.count(r.userNo)) {
