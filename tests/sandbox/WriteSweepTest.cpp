@@ -791,9 +791,11 @@ const std::map<std::string, std::string>& stricterRules() {
 // Each kind of the ledger, its whole loop driven for one employee with fresh values: the
 // record added, then moved on (submitted, sent on, its sign-off started), then another
 // added, until the add is refused; the employee then holds no more than the bound, and a
-// further round of the loop keeps the stored bytes flat. A kind that names no loop, or a
-// loop whose routes the sweep cannot get taken, fails by name, and so does a kind whose
-// step takes its record out of the count, at the step that does.
+// further round of the loop keeps the stored bytes flat. Each way on the loop names is taken
+// in turn, each with an add whose record it takes. A kind that names no loop, a way on the
+// sweep cannot get taken, and a way on the books or the walk-throughs take that no loop
+// names fail by name, and so does a kind whose way on takes its record out of the count,
+// at the way that does.
 TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
     constexpr std::size_t kSlack = 10, kRound = 24;
     constexpr std::size_t kGroupsPerEmployee = 256;
@@ -1248,11 +1250,13 @@ Answer sendNaming(Sandbox& server, const std::string& token, const Found& f, con
 
 // Every write route whose record names a photo group, as the server's own table and books
 // show it: each scalar of the route's body in turn names a fresh group of the employee's,
-// and the route names one where a record of hers then backs it. For each, in a server of
-// its own: another employee's group is refused in words and stays hers and open; her own
-// group, a photo added and another deleted before it is sent, is taken; and once the
-// record is filed (as it is stored, for a kind filed so; moved on by its kind's step, for
-// a draft) the group takes no upload and no delete. Every kind that backs a group is met.
+// and the route names one where a record of hers then backs it; an edit is sent on the
+// record a found add files, its group at the add's key. For each, in a server of its own:
+// another employee's group is refused in words and stays hers and open; her own group, a
+// photo added and another deleted before it is sent, is taken; and once the record is
+// filed (as it is stored, for a kind filed so; moved on by a way of its kind, for a draft)
+// the group takes no upload and no delete. Every kind that backs a group is met, and every
+// route that asked for a claim as the sweep sent it is reached, or fails by name.
 TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnceFiled) {
     SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
     const auto freshValues = freshValuesByRoute(setting);
@@ -1322,7 +1326,7 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
     for (const RecordedRequest& write : candidates) {
         if (write.userNo.empty() || write.files || foundPaths.count(write.path)) continue;
         for (std::size_t a = 0; a < adds && !foundPaths.count(write.path); ++a) {
-            const Found& add = found[a];
+            const Found add = found[a];  // a copy: an edit found joins the list
             if (add.write.userNo != write.userNo ||
                 !namesARecordOf(write.body.is_null() ? write.form : write.body, add.answered))
                 continue;
