@@ -20,10 +20,19 @@ public:
     // How many records of a kind the employee keeps now, as the book counts them.
     using Count = std::function<std::size_t(const std::string& userNo)>;
 
-    // The routes of a kind's loop, in the order the app takes them: the one that adds a
-    // record first, then those that move it on (submit, send on, start its sign-off). The
-    // write sweep drives each kind's loop past its bound.
-    using Loop = std::vector<std::string>;
+    // A route of a kind's loop and what it is asked for: the state a move sets, or the
+    // process a sign-off start runs; nothing for the add.
+    struct LoopRoute {
+        LoopRoute(std::string path, std::string asks = {}) : path(std::move(path)), asks(std::move(asks)) {}
+        LoopRoute(const char* path) : path(path) {}
+        std::string path;
+        std::string asks;
+    };
+    // The routes of a kind's loop: the one that adds a record first, then every way the
+    // app moves one on (submit, send on, start its sign-off), each with what it asks for,
+    // a route once for each state it sets. The write sweep drives each kind's loop past its
+    // bound by every way on.
+    using Loop = std::vector<LoopRoute>;
 
     // Declares a kind: at most `most` records an employee, counted by `count` over the
     // records' whole life; past them a new one is refused with `refusal`. `loop` names

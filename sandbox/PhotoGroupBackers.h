@@ -88,6 +88,13 @@ public:
     // no save names another group before `act` is done (what lets an emptied group go).
     void withNamedGroups(const std::string& userNo, const std::function<void(const std::set<std::string>& named)>& act) const;
     std::vector<std::string> kinds() const;
+    // The claims asked for on this thread so far, with a group or none: the server notes
+    // each route whose answer asked for one, so that a sweep reaches every route that
+    // names a group, whatever its body held.
+    static std::size_t claimsOnThisThread();
+    void noteClaimingRoute(const std::string& path);
+    // The routes noted so, one entry a route of the table.
+    std::set<std::string> claimingRoutes() const;
 
     // Freezes (`frozen`) or opens `userNo`'s own `group` for the record that names it: the
     // attachments' store answers, under its own lock, so that an upload or delete lands
@@ -120,6 +127,7 @@ private:
     mutable std::recursive_mutex claims_;
     std::map<std::string, Lister> listers_;
     std::map<std::string, Filing> filings_;
+    std::set<std::string> claimingRoutes_;
     Freezer freezer_;
     OwnerCheck ownerCheck_;
     PhotoFreezer photoFreezer_;

@@ -435,7 +435,10 @@ Answer Sandbox::dispatch(Request request) {
                         {"files", request.files.size()}};
         requestRecorder_(line.dump());
     }
-    return route->handler(request);
+    const std::size_t claims = PhotoGroupBackers::claimsOnThisThread();
+    Answer answer = route->handler(request);
+    if (PhotoGroupBackers::claimsOnThisThread() != claims) photoGroupBackers_.noteClaimingRoute(request.path);
+    return answer;
 }
 
 bool Sandbox::start(int port) {

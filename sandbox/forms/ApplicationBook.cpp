@@ -215,7 +215,7 @@ std::size_t ApplicationBook::recordsVisited() {
 
 void ApplicationBook::declareLedgerKind(EmployeeLedger& ledger, const ApplicationKind& kind, const std::string& name,
                                         std::size_t most, std::string refusal, std::string heldStates,
-                                        std::vector<std::string> loop) {
+                                        EmployeeLedger::Loop loop) {
     {
         std::lock_guard lock(mutex_);
         bounds_[kind.seedKey] = Bound{&ledger, name, heldStates};

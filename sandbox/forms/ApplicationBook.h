@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "sandbox/EmployeeLedger.h"
 
 namespace hv::sandbox {
 
 class CampusClock;
-class EmployeeLedger;
 class PhotoGroupBackers;
 
 // One kind of application: its seed list, the id its deletion names, its head id (the
@@ -145,7 +145,7 @@ public:
     // backers of their groups, once the book knows where (`backPhotoGroupsIn`).
     void declareLedgerKind(EmployeeLedger& ledger, const ApplicationKind& kind, const std::string& name,
                            std::size_t most, std::string refusal, std::string heldStates,
-                           std::vector<std::string> loop);
+                           EmployeeLedger::Loop loop);
     // From then on every change of an application's state freezes or opens its photo
     // group in the same step (frozen outside kEditableApplicationStates); the seeded ones
     // are frozen at once.

@@ -41,10 +41,13 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     // Only an open or rejected application goes to sign-off, passing its save's checks as
     // it stands, and of the certificates only the one that asks for it; the others are
     // taken up without one. (The books outlive the rules the application book keeps.)
-    // A certificate handed to HR ("2") waits for it to be taken up: it still counts.
+    // A certificate handed to HR ("2") waits for it to be taken up: it still counts. It is
+    // moved on either way: handed to HR, or, a marriage-and-birth one, sent to sign-off.
     applications->declareLedgerKind(sandbox.ledger(), kCertificates, kCertificateDraftsKind, kMostCertificateDrafts,
                                     kTooManyCertificateDrafts, std::string(kHeldApplicationStates) + "2",
-                             {"vlhb/hr/certificateApply_insertCashgiftApply.action", "vlhb/hr/certificateApply_updateCertificateApplyHState.action"});
+                                    {"vlhb/hr/certificateApply_insertCashgiftApply.action",
+                                     {"vlhb/hr/certificateApply_updateCertificateApplyHState.action", "2"},
+                                     {"vlhb/workflow/workFlow_startProcessByFormNo.action", kCertificates.processCode}});
     // An application for an exception is edited by its head id: HR's row has no group of its own.
     applications->declarePhotoGroups(kCardExcepts, kCardExceptionsKind, kCardExcepts.headField);
     CardExceptBook* cardBook = cards.get();

@@ -570,7 +570,7 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
     // plainly, as the book outlives its own entries.)
     book->declareLedgerKind(sandbox.ledger(), kLeaves, kLeaveDraftsKind, kMostLeaveDrafts, kTooManyLeaveDrafts,
                             kHeldApplicationStates,
-                             {"vlhb/hr/LeaveApply_insertLeave.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
+                             {"vlhb/hr/LeaveApply_insertLeave.action", {"vlhb/workflow/workFlow_startProcessByFormNo.action", kLeaves.processCode}});
     book->addSignOffKind(
         kLeaves, "0X",
         [deskOf](const std::string& userNo, const Json& leave) { return submitProblem(deskOf(), userNo, leave); },

@@ -21,7 +21,7 @@ void OrderShelf::add(const std::string& userNo, Json order) {
 }
 
 void OrderShelf::declareUnpaid(EmployeeLedger& ledger, std::string kind, std::size_t most, std::string refusal,
-                               std::vector<std::string> loop) {
+                               EmployeeLedger::Loop loop) {
     ledger_ = &ledger;
     unpaidKind_ = kind;
     ledger.declare(kind, most, std::move(refusal), [this](const std::string& userNo) { return unpaidOf(userNo); }, std::move(loop));

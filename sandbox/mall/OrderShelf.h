@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "sandbox/EmployeeLedger.h"
 
 namespace hv::sandbox {
 
 class CampusClock;
-class EmployeeLedger;
 
 // The orders one book keeps, by employee, behind one lock: what the book places, what
 // the order lists read and what the shops' tills change. An unpaid order (state "1")
@@ -37,7 +37,7 @@ public:
     // Declares the employee's unpaid orders on this shelf as the kind `kind` of `ledger`,
     // with its bound and refusal; the book that places asks `unpaidRefusal` first.
     void declareUnpaid(EmployeeLedger& ledger, std::string kind, std::size_t most, std::string refusal,
-                       std::vector<std::string> loop);
+                       EmployeeLedger::Loop loop);
     // The refusal of one more unpaid order of the employee; nothing while it fits. The book
     // asks under the lock its placing holds up to the add, so that orders at once keep it.
     std::optional<std::string> unpaidRefusal(const std::string& userNo) const;

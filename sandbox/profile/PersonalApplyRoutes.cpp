@@ -40,10 +40,12 @@ constexpr PeerAllowance kNoLoginFilingsForOne{3, 3, 24 * 3600};
 constexpr PeerAllowance kNoLoginFilingsOfANetwork{5, 10, 24 * 3600};
 constexpr const char* kNetworkFiledEnough = "此網絡今日已提交10份申請，請明日再試！";
 
-// The state a submit of each kind sets.
+// The state a submit of each kind sets: its papers to be verified, or confirmed at once.
+constexpr const char* kVerifiedSubmitCode = "V";
+constexpr const char* kConfirmedSubmitCode = "1";
 std::optional<std::string> personalSubmitCodeOf(const std::string& kind) {
-    if (kind == "A" || kind == "D") return "V";
-    if (kind == "B" || kind == "C" || kind == "E") return "1";
+    if (kind == "A" || kind == "D") return kVerifiedSubmitCode;
+    if (kind == "B" || kind == "C" || kind == "E") return kConfirmedSubmitCode;
     return std::nullopt;
 }
 bool isOpenPersonalCode(const std::string& code) { return code == "0" || code == "X"; }
@@ -556,7 +558,9 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
                                  auto personal = weak.lock();
                                  return personal ? personal->drafts(userNo) : 0;
                              },
-                             {"vlhb/hr/personalApply_savePersonalApplys.action", "vlhb/hr/personalApply_updateInfoEditApplyState.action"});
+                             {"vlhb/hr/personalApply_savePersonalApplys.action",
+                              {"vlhb/hr/personalApply_updateInfoEditApplyState.action", kVerifiedSubmitCode},
+                              {"vlhb/hr/personalApply_updateInfoEditApplyState.action", kConfirmedSubmitCode}});
     sandbox.photoGroupBackers().declare(kPersonalDraftsKind, [weak = std::weak_ptr<PersonalApplyBook>(book)](
                                                                  const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
         if (auto personal = weak.lock()) personal->visitGroups(userNo, visit);

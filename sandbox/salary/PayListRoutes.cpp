@@ -340,7 +340,7 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                                  auto cards = weak.lock();
                                  return cards ? cards->drafts(userNo) : 0;
                              },
-                             {"vlhb/hr/DebitCardApply_insertDebitCard.action", "vlhb/hr/DebitCardApply_updateDebitCardState.action"});
+                             {"vlhb/hr/DebitCardApply_insertDebitCard.action", {"vlhb/hr/DebitCardApply_updateDebitCardState.action", "1"}});
     sandbox.photoGroupBackers().declare(kCardDraftsKind, [weak = std::weak_ptr<PayListService>(service)](
                                                              const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
         if (auto cards = weak.lock()) cards->visitGroups(userNo, visit);

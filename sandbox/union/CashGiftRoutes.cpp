@@ -346,7 +346,7 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     // no other gift of hers for its event is live.
     applications->declareLedgerKind(sandbox.ledger(), kCashGifts, kCashGiftDraftsKind, kMostCashGiftDrafts,
                                     kTooManyCashGiftDrafts, kHeldApplicationStates,
-                             {"vlhb/hr/cashgiftApply_insertCashgiftApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
+                             {"vlhb/hr/cashgiftApply_insertCashgiftApply.action", {"vlhb/workflow/workFlow_startProcessByFormNo.action", kCashGifts.processCode}});
     applications->addSignOffKind(
         kCashGifts, "0X",
         [weakBook](const std::string& userNo, const Json& gift) {

@@ -53,7 +53,7 @@ std::size_t ComplaintBook::waiting(const Json& list) {
 }
 
 void ComplaintBook::declareKind(EmployeeLedger& ledger, PhotoGroupBackers& backers, const std::string& kind,
-                                std::size_t most, std::string refusal, std::vector<std::string> loop) {
+                                std::size_t most, std::string refusal, EmployeeLedger::Loop loop) {
     ledger_ = &ledger;
     kind_ = kind;
     // The employee's waiting complaints, her seeded ones among them.

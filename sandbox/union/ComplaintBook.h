@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "sandbox/EmployeeLedger.h"
 
 namespace hv::sandbox {
 
 class AccountBook;
 class CampusClock;
-class EmployeeLedger;
 class PhotoGroupBackers;
 class Sandbox;
 struct Request;
@@ -38,7 +38,7 @@ public:
     // the photo groups they name, listed to `backers` under the kind's name; a complaint
     // is filed as it is stored, its group frozen by the claim of its save.
     void declareKind(EmployeeLedger& ledger, PhotoGroupBackers& backers, const std::string& kind, std::size_t most,
-                     std::string refusal, std::vector<std::string> loop);
+                     std::string refusal, EmployeeLedger::Loop loop);
     // Files `record` as given, with a new id and form number, state "1", the filer
     // and the time filed; else the kind's refusal.
     std::optional<std::string> file(const Request& r, Json record);

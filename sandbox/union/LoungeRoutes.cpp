@@ -270,7 +270,7 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         [](const std::string&, const Json&) { return std::string(kBedPhotosNeeded); });
     applications->declareLedgerKind(sandbox.ledger(), kLoungeApplications, kBedDraftsKind, kMostBedDrafts,
                                     kTooManyBedDrafts, kHeldApplicationStates,
-                             {"vlhb/party/womanZone_saveBedApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
+                             {"vlhb/party/womanZone_saveBedApply.action", {"vlhb/workflow/workFlow_startProcessByFormNo.action", kLoungeApplications.processCode}});
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";

@@ -342,7 +342,7 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
         [](const std::string&, const Json&) { return std::string(kFilingPhotosNeeded); });
     applications->declareLedgerKind(sandbox.ledger(), kWomenCareFilings, kOpenFilingsKind, kMostOpenFilings,
                                     kTooManyOpenFilings, kHeldApplicationStates,
-                             {"vlhb/hr/specialWomanApply_insertWomanApply.action", "vlhb/workflow/workFlow_startProcessByFormNo.action"});
+                             {"vlhb/hr/specialWomanApply_insertWomanApply.action", {"vlhb/workflow/workFlow_startProcessByFormNo.action", kWomenCareFilings.processCode}});
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";

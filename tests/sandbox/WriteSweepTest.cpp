@@ -7,6 +7,7 @@
 #include <fstream>
 #include <functional>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <tuple>
@@ -14,6 +15,7 @@
 
 #include "platform/foundation/Json.h"
 #include "sandbox/Sandbox.h"
+#include "sandbox/forms/ApplicationBook.h"
 #include "tests/support/OwnInstantScope.h"
 #include "tests/support/RecordedRequests.h"
 #include "tests/support/LoopbackSandboxTest.h"
@@ -42,10 +44,10 @@ const std::map<std::string, Json>& unreachedBodies() {
         {"vlhb/grouponAu/userAddress_modifyToDefault.action", {{"userAddressId", 1}}},
         {"vlhb/hr/CardExceptApply_deleteCardExceptById.action", {{"cardExceptApplyBId", 7000}}},
         {"vlhb/hr/CardExceptApply_updateCardExcept.action",
-         {{"cardExceptApplyB", {{"cardExceptApplyBId", 7000}, {"actualComeTime", "2016-11-25T08:10:00"}, {"exceptionReason", "忘記帶卡"}}}}},
+         {{"cardExceptApplyB", {{"cardExceptApplyBId", 7001}, {"cardExceptApplyHId", 8001}, {"actualGoTime", "2016-11-24T17:40:00"}, {"exceptionReason", "忘記刷卡"}}}}},
         {"vlhb/hr/Contribute_delContributeInfo.action", {{"keyword", "1001"}}},
         {"vlhb/hr/LeaveApply_updateLeave.action",
-         {{"leaveApplyB", {{"leaveApplyBId", 3006}, {"applyTypeValueDesc", "全天假"}, {"leaveTypeValueDesc", "事假"},
+         {{"leaveApplyB", {{"leaveApplyBId", 5006}, {"leaveApplyHId", 3006}, {"applyTypeValueDesc", "全天假"}, {"leaveTypeValueDesc", "事假"},
                            {"leaveStartTime", "2016-12-05T08:00:00"}, {"leaveEndTime", "2016-12-05T17:30:00"},
                            {"leaveReason", "家中有急事"}, {"agentEmpNo", "A0002"}}}}},
         {"vlhb/hr/cashgiftApply_updateCashgift.action",
@@ -501,6 +503,8 @@ using FreshValues = std::function<void(FreshRequest& made, const RecordedRequest
 std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& setting) {
     const auto ownGroup = [&setting](const char* key) {
         return [&setting, key](FreshRequest& made, const RecordedRequest& recorded, const Json&, std::size_t, std::size_t) {
+            // A body with no place for a group uses none up.
+            if (test::findAnywhere(made.body, key).is_null()) return;
             std::size_t& next = setting.groupsHandedOut[recorded.userNo];
             if (auto pool = setting.unusedGroups.find(recorded.userNo);
                 pool != setting.unusedGroups.end() && next < pool->second.size())
@@ -570,6 +574,8 @@ std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& settin
               })},
         {"vlhb/hr/personalApply_savePersonalApplys.action", both(ownGroup("affixGroupNo"), choices({"changedFieldName"}))},
         {"vlhb/hr/specialWomanApply_insertWomanApply.action", ownGroup("affixGroupNo")},
+        // A marriage-and-birth certificate's reason is a choice of its table.
+        {"vlhb/hr/certificateApply_insertCashgiftApply.action", both(ownGroup("affixNo"), choices({"certificateReason"}))},
         {"vlhb/party/womanZone_saveBedApply.action",
          both(ownGroup("applyFile"), [&setting](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t, std::size_t) {
              if (setting.freeBed) setEverywhere(made.body, "specialWomanBedId", setting.freeBed);
@@ -693,27 +699,78 @@ TEST_F(WriteSweepTest, EveryBoundIsAFigureTheTestsState) {
         EXPECT_TRUE(sandbox->ledger().most(kind).has_value()) << kind << ": stated here, declared by no route";
 }
 
-// How each step of a kind's loop after its first names the record the first added: a key of
-// the step's body, the key of the first answer that holds its value, and the values the
-// app sends with it (the state asked for). The sign-off start is built from the process's
-// own model, its order the record's head.
+constexpr const char* kSignOffStart = "vlhb/workflow/workFlow_startProcessByFormNo.action";
+
+// How each way on of a kind names the record its add filed: a key of the way's body and the
+// key of the add's answer that holds its value, and the key of the body that carries what
+// the way asks for (the state it sets). A sign-off start is built from the model of the
+// process it asks for, its order the record's head.
 struct LoopStep {
     std::vector<std::pair<std::string, std::string>> carried;  // body key <- answer key
-    Json fixed = Json::object();
-    const char* processCode = nullptr;  // a sign-off start of this process
+    const char* asksKey = nullptr;
 };
-const std::map<std::string, LoopStep>& loopSteps() {
-    static const std::map<std::string, LoopStep> steps = {
-        {"bank card drafts", {{{"debitCardApplyHId", "debitCardApplyHId"}}, {{"state", "1"}}}},
-        {"bed application drafts", {{{"userOrderId", "specialWroomApplyHId"}}, Json::object(), "PU007"}},
-        {"cash gift drafts", {{{"userOrderId", "cashgiftApplyHId"}}, Json::object(), "HRM038-VLHB"}},
-        {"certificate drafts", {{{"certificateApplyHId", "certificateApplyHId"}}, {{"status", "2"}}}},
-        {"contribution drafts", {{{"userContributeId", "userContributeId"}}, {{"state", "S"}}}},
-        {"leave drafts", {{{"userOrderId", "leaveApplyHId"}}, Json::object(), "HRM003-VLHB"}},
-        {"open women's filings", {{{"userOrderId", "specialWomanApplyHId"}}, Json::object(), "HR005-VLHB"}},
-        {"personal data drafts", {{{"personalInfoApplyHId", "personalInfoApplyHId"}}, {{"status", "V"}}}},
+// By kind, then by the way's route.
+const std::map<std::string, std::map<std::string, LoopStep>>& loopSteps() {
+    static const std::map<std::string, std::map<std::string, LoopStep>> steps = {
+        {"bank card drafts",
+         {{"vlhb/hr/DebitCardApply_updateDebitCardState.action", {{{"debitCardApplyHId", "debitCardApplyHId"}}, "state"}}}},
+        {"bed application drafts", {{kSignOffStart, {{{"userOrderId", "specialWroomApplyHId"}}}}}},
+        {"cash gift drafts", {{kSignOffStart, {{{"userOrderId", "cashgiftApplyHId"}}}}}},
+        {"certificate drafts",
+         {{"vlhb/hr/certificateApply_updateCertificateApplyHState.action", {{{"certificateApplyHId", "certificateApplyHId"}}, "status"}},
+          {kSignOffStart, {{{"userOrderId", "certificateApplyHId"}}}}}},
+        {"contribution drafts", {{"vlhb/hr/Contribute_submitContributeUserInfo.action", {{{"userContributeId", "userContributeId"}}}}}},
+        {"leave drafts", {{kSignOffStart, {{{"userOrderId", "leaveApplyHId"}}}}}},
+        {"open women's filings", {{kSignOffStart, {{{"userOrderId", "specialWomanApplyHId"}}}}}},
+        {"personal data drafts",
+         {{"vlhb/hr/personalApply_updateInfoEditApplyState.action", {{{"personalInfoApplyHId", "personalInfoApplyHId"}}, "status"}}}},
     };
     return steps;
+}
+
+// What a way on is called in a failure: its route and what it asks for.
+std::string wayName(const EmployeeLedger::LoopRoute& way) {
+    return way.asks.empty() ? way.path : way.path + " (" + way.asks + ")";
+}
+
+// The body of `way` moving on the record whose add answered `added` (else named in `sent`,
+// the add's body), from the way's own `body`: a sign-off start of the process it asks for,
+// its steps as the app sends them; else the state it asks for. The ids of the record as
+// `step` carries them.
+Json wayBody(Sandbox& server, const std::string& token, const EmployeeLedger::LoopRoute& way, const LoopStep& step,
+             Json body, const Json& added, const Json& sent) {
+    if (way.path == kSignOffStart)
+        body = Json{{"formNo", way.asks}, {"vars", Json::object()}, {"modeles", test::signOffChain(server, token, way.asks)}};
+    else if (step.asksKey)
+        body[step.asksKey] = way.asks;
+    for (const auto& [bodyKey, answerKey] : step.carried) {
+        Json value = findAnywhere(added, answerKey);
+        body[bodyKey] = value.is_null() ? findAnywhere(sent, answerKey) : value;
+    }
+    return body;
+}
+
+// Adds no walk-through sends, whose records a way on takes that the walk's do not: a
+// marriage-and-birth certificate, the one that goes to sign-off.
+const std::vector<std::pair<std::string, Json>>& addsForEveryWay() {
+    static const std::vector<std::pair<std::string, Json>> adds = {
+        {"vlhb/hr/certificateApply_insertCashgiftApply.action",
+         Json{{"cerB", {{"certificateType", "1"}, {"certificateReason", "辦理一孩證件使用"}, {"marryCondition", "A"},
+                        {"registDate", "2015-05-20T00:00:00"}, {"partnerName", "陳美玲"}, {"partnerSex", "0"},
+                        {"partnerIdNumber", "440301199001011234"}, {"partnerDepartment", "園區醫院"}, {"affixNo", "0"}}}}},
+    };
+    return adds;
+}
+
+// How a record of a kind the ledger does not count is moved on: its sign-off started. Each
+// is bounded otherwise: an exception application is one of HR's rows, a club application
+// one a club.
+const std::map<std::string, std::pair<EmployeeLedger::LoopRoute, LoopStep>>& movesOutsideTheLedger() {
+    static const std::map<std::string, std::pair<EmployeeLedger::LoopRoute, LoopStep>> moves = {
+        {"card exception applications", {{kSignOffStart, "HRM002-VLHB"}, {{{"userOrderId", "cardExceptApplyHId"}}}}},
+        {"club applications", {{kSignOffStart, "UNION-VLHB"}, {{{"userOrderId", "unionEnterId"}}}}},
+    };
+    return moves;
 }
 
 // The kinds whose loop a stricter rule stops short of their bound, with that rule's words:
@@ -734,9 +791,11 @@ const std::map<std::string, std::string>& stricterRules() {
 // Each kind of the ledger, its whole loop driven for one employee with fresh values: the
 // record added, then moved on (submitted, sent on, its sign-off started), then another
 // added, until the add is refused; the employee then holds no more than the bound, and a
-// further round of the loop keeps the stored bytes flat. A kind that names no loop, or a
-// loop whose routes the sweep cannot get taken, fails by name, and so does a kind whose
-// step takes its record out of the count, at the step that does.
+// further round of the loop keeps the stored bytes flat. Each way on the loop names is taken
+// in turn, each with an add whose record it takes. A kind that names no loop, a way on the
+// sweep cannot get taken, and a way on the books or the walk-throughs take that no loop
+// names fail by name, and so does a kind whose way on takes its record out of the count,
+// at the way that does.
 TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
     constexpr std::size_t kSlack = 10, kRound = 24;
     constexpr std::size_t kGroupsPerEmployee = 256;
@@ -750,6 +809,39 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
     for (const RecordedRequest& r : recorded) byPath[r.path].push_back(r);
     for (const auto& [path, body] : unreachedBodies())
         byPath[path].push_back({path, true, "A0001", "", body, Json::object(), 0});
+    for (const auto& [path, body] : addsForEveryWay()) byPath[path].push_back({path, true, "A0001", "", body, Json::object(), 0});
+    // Every process a book sends its records to sign-off by moves a kind of the ledger on,
+    // or a kind the sweep moves outside it.
+    std::set<std::string> signOffWays;
+    for (const std::string& kind : sandbox->ledger().kinds())
+        for (const auto& way : sandbox->ledger().loopOf(kind))
+            if (way.path == kSignOffStart) signOffWays.insert(way.asks);
+    for (const auto& [kind, move] : movesOutsideTheLedger()) signOffWays.insert(move.first.asks);
+    for (const ApplicationKind* k : sandbox->applications().signOffKinds())
+        EXPECT_TRUE(signOffWays.count(k->processCode))
+            << k->seedKey << ": go to sign-off by " << k->processCode << ", a way on of no kind of the ledger";
+    // And every way the walk-throughs take: each process they start, and each state they
+    // ask of a route a loop moves records on by (but the open state, a way back).
+    std::map<std::string, std::set<std::string>> declaredWays;  // route -> what it asks
+    for (const std::string& kind : sandbox->ledger().kinds()) {
+        const auto loop = sandbox->ledger().loopOf(kind);
+        for (std::size_t w = 1; w < loop.size(); ++w) declaredWays[loop[w].path].insert(loop[w].asks);
+    }
+    for (const RecordedRequest& r : recorded) {
+        const Json sent = r.body.is_null() ? r.form : r.body;
+        if (r.path == kSignOffStart) {
+            EXPECT_TRUE(signOffWays.count(jsonText(sent, "formNo")))
+                << "the walk-throughs start sign-off by " << jsonText(sent, "formNo") << ", a way on of no kind of the ledger";
+            continue;
+        }
+        const auto ways = declaredWays.find(r.path);
+        if (ways == declaredWays.end()) continue;
+        for (const auto& [kind, steps] : loopSteps())
+            if (auto step = steps.find(r.path); step != steps.end() && step->second.asksKey)
+                if (const std::string state = jsonText(sent, step->second.asksKey); state != "0")
+                    EXPECT_TRUE(ways->second.count(state))
+                        << "the walk-throughs move a record on by " << r.path << " (" << state << "), a way no loop names";
+    }
     for (const auto& [path, requests] : byPath)
         for (const RecordedRequest& r : requests)
             if (!r.userNo.empty() && !setting.photoGroups.count(r.userNo)) {
@@ -772,19 +864,32 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
             continue;
         }
         bool known = true;
-        for (const std::string& route : loop)
-            if (!sandbox->isWriteRoute(route) || !byPath.count(route)) {
-                ADD_FAILURE() << kind << ": its loop names " << route << ", no write route the sweep has a body for";
+        for (const auto& route : loop)
+            if (!sandbox->isWriteRoute(route.path) || !byPath.count(route.path)) {
+                ADD_FAILURE() << kind << ": its loop names " << route.path << ", no write route the sweep has a body for";
                 known = false;
             }
-        if (!known) continue;
-        if (loop.size() > 1 && !loopSteps().count(kind)) {
-            ADD_FAILURE() << kind << ": its loop moves a record on, and the sweep has no step for it";
-            continue;
+        // Each way on, and the step that takes it.
+        std::vector<EmployeeLedger::LoopRoute> ways(loop.begin() + 1, loop.end());
+        std::vector<const LoopStep*> steps;
+        for (const auto& way : ways) {
+            const auto ofKind = loopSteps().find(kind);
+            const auto step = ofKind == loopSteps().end() ? nullptr : [&]() -> const LoopStep* {
+                auto it = ofKind->second.find(way.path);
+                return it == ofKind->second.end() ? nullptr : &it->second;
+            }();
+            if (!step) {
+                ADD_FAILURE() << kind << ": its loop moves a record on by " << wayName(way) << ", and the sweep has no step for it";
+                known = false;
+            }
+            steps.push_back(step);
         }
+        if (!known) continue;
         sessions.clear();
-        // The walk's add that files this kind (a route may file several).
-        const RecordedRequest* add = nullptr;
+        // For each way on (or the add alone), the walk's add that files this kind and that
+        // the way takes (a route may file several; not every record goes every way).
+        const std::size_t wayCount = std::max<std::size_t>(ways.size(), 1);
+        std::vector<const RecordedRequest*> adds(wayCount, nullptr);
         std::size_t ofRoute = 0;
         const auto fresh = [&](const RecordedRequest& write) {
             FreshRequest made{freshBody(bodyOf(write), n), {}};
@@ -797,89 +902,79 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
             ++ofRoute;
             return made;
         };
+        // Taken, by the add's route or by the way on's name.
         std::map<std::string, std::size_t> accepted;
         std::string lastAnswer;
         bool leftTheCount = false;  // reported once a kind
         // The add's own last answer, whole: past the bound, the refusal the app shows.
         std::pair<int, std::string> lastAdd;
-        // One turn of the loop: the add, then each step on the record it added. Whether the
-        // add was taken.
-        const auto turn = [&]() {
-            FreshRequest made = fresh(*add);
-            auto [status, answer] = dispatch(*add, made.body, std::move(made.files));
+        // One turn of the loop: the way's add, then the way on the record it added. Whether
+        // the add was taken.
+        const auto turn = [&](std::size_t w) {
+            const RecordedRequest& add = *adds[w];
+            FreshRequest made = fresh(add);
+            const Json sent = made.body;
+            auto [status, answer] = dispatch(add, made.body, std::move(made.files));
             lastAnswer = excerpt(answer);
             lastAdd = {status, answer};
             if (status != 200) return false;
-            ++accepted[add->path];
+            ++accepted[add.path];
+            if (ways.empty()) return true;
             const Json added = parseJson(answer).value_or(Json());
-            const std::size_t heldAfterAdd = sandbox->ledger().count(add->userNo, kind);
-            for (std::size_t s = 1; s < loop.size(); ++s) {
-                const LoopStep& step = loopSteps().at(kind);
-                RecordedRequest moved = byPath.at(loop[s]).front();
-                moved.userNo = add->userNo;
-                Json body = bodyOf(moved);
-                if (step.processCode) {
-                    const Json asked{{"formNo", step.processCode}};
-                    const Json model = parseJson(dispatch({"vlhb/workflow/workFlow_queryFormModel.action", false,
-                                                           add->userNo, "", asked, Json::object(), 0}, asked).second)
-                                           .value_or(Json());
-                    Json steps = Json::array();
-                    const Json modeles = findAnywhere(model, "modeles");
-                    for (Json m : modeles.is_array() ? modeles : Json::array()) {
-                        const Json actors = m.value("signActores", Json::array());
-                        const std::string type = jsonText(m, "modelType");
-                        if (type == "StartModel" || type == "EndModel") {
-                            steps.push_back(m);
-                        } else if (actors.is_array() && !actors.empty()) {
-                            m["signActores"] = Json::array({actors[0]});
-                            steps.push_back(m);
-                        } else if (jsonText(m, "allowEmpty") == "N") {
-                            steps.push_back(m);
-                        }
-                    }
-                    body = Json{{"formNo", step.processCode}, {"modeles", steps}, {"vars", Json::object()}};
-                }
-                for (const auto& [key, value] : step.fixed.items()) body[key] = value;
-                for (const auto& [bodyKey, answerKey] : step.carried) body[bodyKey] = findAnywhere(added, answerKey);
-                auto [stepStatus, stepAnswer] = dispatch(moved, body);
-                if (stepStatus == 200) ++accepted[loop[s]];
-                else lastAnswer = loop[s] + ": " + excerpt(stepAnswer);
-                // Moved on, the record is still hers to hold until someone else closes it.
-                const std::size_t held = sandbox->ledger().count(add->userNo, kind);
-                if (stepStatus == 200 && held < heldAfterAdd && !leftTheCount) {
-                    leftTheCount = true;
-                    ADD_FAILURE() << kind << ": its record left the count when " << loop[s] << " moved it on ("
-                                  << heldAfterAdd << " held, then " << held << ")";
-                }
+            const std::size_t heldAfterAdd = sandbox->ledger().count(add.userNo, kind);
+            const auto& way = ways[w];
+            RecordedRequest moved = byPath.at(way.path).front();
+            moved.userNo = add.userNo;
+            const Json body = wayBody(*sandbox, token(add.userNo), way, *steps[w], bodyOf(moved), added, sent);
+            auto [stepStatus, stepAnswer] = dispatch(moved, body);
+            if (stepStatus == 200) ++accepted[wayName(way)];
+            else lastAnswer = wayName(way) + ": " + excerpt(stepAnswer);
+            // Moved on, the record is still hers to hold until someone else closes it.
+            const std::size_t held = sandbox->ledger().count(add.userNo, kind);
+            if (stepStatus == 200 && held < heldAfterAdd && !leftTheCount) {
+                leftTheCount = true;
+                ADD_FAILURE() << kind << ": its record left the count when " << wayName(way) << " moved it on ("
+                              << heldAfterAdd << " held, then " << held << ")";
             }
             return true;
         };
-        // The add that files this kind: the first of the walk's that adds to it, else the
-        // first taken (a kind counted per document grows only past the busiest one).
-        const RecordedRequest* taken = nullptr;
-        for (const RecordedRequest& candidate : byPath.at(loop[0])) {
-            if (candidate.userNo.empty()) continue;
-            const std::size_t before = sandbox->ledger().count(candidate.userNo, kind);
-            add = &candidate;
-            ofRoute = 0;
-            const bool took = turn();
-            if (took && sandbox->ledger().count(candidate.userNo, kind) > before) break;
-            if (took && !taken) taken = &candidate;
-            add = nullptr;
+        // The first of the walk's adds that adds to the kind and that the way takes, else
+        // the first taken (a kind counted per document grows only past the busiest one), all
+        // of one employee.
+        std::string employee;
+        for (std::size_t w = 0; w < wayCount; ++w) {
+            const RecordedRequest* taken = nullptr;
+            for (const RecordedRequest& candidate : byPath.at(loop[0].path)) {
+                if (candidate.userNo.empty() || (!employee.empty() && candidate.userNo != employee)) continue;
+                const std::size_t before = sandbox->ledger().count(candidate.userNo, kind);
+                const std::size_t movedBefore = ways.empty() ? 0 : accepted[wayName(ways[w])];
+                adds[w] = &candidate;
+                const bool took = turn(w);
+                if (took && sandbox->ledger().count(candidate.userNo, kind) > before &&
+                    (ways.empty() || accepted[wayName(ways[w])] > movedBefore))
+                    break;
+                if (took && !taken) taken = &candidate;
+                adds[w] = nullptr;
+            }
+            if (!adds[w]) adds[w] = taken;
+            if (!adds[w]) break;
+            employee = adds[w]->userNo;
         }
-        if (!add) add = taken;
-        if (!add) {
-            ADD_FAILURE() << kind << ": no add of " << loop[0] << " the sweep sends files it; the last answered "
+        if (std::find(adds.begin(), adds.end(), nullptr) != adds.end()) {
+            ADD_FAILURE() << kind << ": no add of " << loop[0].path << " the sweep sends files it for every way on; the last answered "
                           << lastAnswer;
             continue;
         }
+        const RecordedRequest* add = adds[0];
         const std::size_t most = *sandbox->ledger().most(kind);
         bool refused = false;
-        for (std::size_t i = 0; i < most + kSlack && !refused; ++i) refused = !turn();
-        EXPECT_TRUE(refused) << kind << ": " << most + kSlack << " turns of its loop, and its add of " << loop[0]
+        // Each way on in turn.
+        for (std::size_t i = 0; i < most + kSlack && !refused; ++i) refused = !turn(i % wayCount);
+        EXPECT_TRUE(refused) << kind << ": " << most + kSlack << " turns of its loop, and its add of " << loop[0].path
                              << " was never refused";
-        for (const std::string& route : loop)
-            EXPECT_GT(accepted[route], 0u) << kind << ": the sweep never got " << route << " taken: " << lastAnswer;
+        for (std::size_t r = 0; r < loop.size(); ++r)
+            EXPECT_GT(accepted[r == 0 ? loop[0].path : wayName(loop[r])], 0u)
+                << kind << ": the sweep never got " << wayName(loop[r]) << " taken: " << lastAnswer;
         EXPECT_LE(sandbox->ledger().count(add->userNo, kind), most) << kind;
         if (!refused) continue;
         // The refusal reaches the app in words; at the bound it is the kind's own. Short of
@@ -902,7 +997,7 @@ TEST_F(WriteSweepTest, EveryKindOfTheLedgerIsBoundedOverItsWholeLoop) {
         }
         // Past the bound, further turns keep nothing.
         const long long growth = test::heapGrowthOfARound([&] {
-            for (std::size_t i = 0; i < kRound; ++i) turn();
+            for (std::size_t i = 0; i < kRound; ++i) turn(i % wayCount);
         });
         EXPECT_LT(growth, static_cast<long long>(kRound) * kFlatBytes)
             << kind << ": " << growth << " bytes kept for " << kRound << " turns of its loop past its bound";
@@ -1062,24 +1157,106 @@ std::string kindNaming(const Sandbox& server, const std::string& userNo, const s
     return kind;
 }
 
-// How a draft of a kind the ledger does not loop is moved on: its sign-off started.
-const std::map<std::string, std::pair<std::string, LoopStep>>& movesOutsideTheLedger() {
-    static const std::map<std::string, std::pair<std::string, LoopStep>> moves = {
-        {"card exception applications",
-         {"vlhb/workflow/workFlow_startProcessByFormNo.action", {{{"userOrderId", "cardExceptApplyHId"}}, Json::object(), "HRM002-VLHB"}}},
-    };
-    return moves;
+constexpr const char* kFrozenGroup = "申請已提交，附件不能再更改！";
+
+// A used ware order of hers, for a review: the walk's own was used by the till.
+std::string usedOrderOf(Sandbox& server, const std::string& token) {
+    const Json listed = parseJson(test::postToSandbox(server, "grouponAu/MyOrder_queryOrders.action", token,
+                                                      Json{{"page", 1}, {"pageSize", 100}, {"state", "3"}}).body)
+                            .value_or(Json());
+    for (const Json& order : listed.value("orders", Json::array()))
+        if (jsonText(order, "state") == "3" && jsonText(order, "sourceType") == "A") return jsonText(order, "orderNo");
+    return std::string();
 }
 
-constexpr const char* kFrozenGroup = "申請已提交，附件不能再更改！";
+// A write route found naming a photo group: the body that names one there.
+struct Found {
+    RecordedRequest write;
+    Json body;  // fresh, the group's place holding "GROUP"
+    std::string pointer;
+    std::string kind;
+    Json answered;  // what the probe that found it was answered
+    // An edit: the found add whose record it names, filed first, and whose answer fills in
+    // the ids and values of the edit's body.
+    std::optional<std::size_t> edits;
+};
+
+// The edit's `body` naming the record an add answered with `added`: each scalar whose key
+// the answer holds takes the answer's value (the record as stored, so the edit passes its
+// checks), the group's `groupKey` aside.
+Json filledFrom(Json body, const Json& added, const std::string& groupKey) {
+    if (body.is_object()) {
+        for (auto& [key, inner] : body.items()) {
+            if (inner.is_object() || inner.is_array()) inner = filledFrom(inner, added, groupKey);
+            else if (key != groupKey)
+                if (Json value = findAnywhere(added, key); !value.is_null() && !value.is_object() && !value.is_array())
+                    inner = value;
+        }
+    } else if (body.is_array()) {
+        for (Json& inner : body) inner = filledFrom(inner, added, groupKey);
+    }
+    return body;
+}
+
+// Whether an edit's `body` names a record by an id the answer `added` holds.
+bool namesARecordOf(const Json& body, const Json& added) {
+    bool names = false;
+    const std::function<void(const Json&)> walk = [&](const Json& value) {
+        if (value.is_object()) {
+            for (const auto& [key, inner] : value.items()) {
+                if (inner.is_object() || inner.is_array()) walk(inner);
+                else if (key.ends_with("Id") && !findAnywhere(added, key).is_null()) names = true;
+            }
+        } else if (value.is_array()) {
+            for (const Json& inner : value) walk(inner);
+        }
+    };
+    walk(body);
+    return names;
+}
+
+// Where an object of a body lies (a JSON pointer), the body itself first.
+std::vector<std::string> objectPointers(const Json& body) {
+    std::vector<std::string> at;
+    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& here) {
+        if (value.is_object()) {
+            at.push_back(here);
+            for (const auto& [key, inner] : value.items()) walk(inner, here + "/" + key);
+        }
+    };
+    walk(body, "");
+    return at;
+}
+
+// Sends `f` to `server` for `token` with `group` in the group's place: an edit fills in the
+// record its add answered with `added`. The body sent goes to `sent`.
+Answer sendNaming(Sandbox& server, const std::string& token, const Found& f, const std::string& group,
+                  const Json& added, Json* sent = nullptr) {
+    Json body = f.edits ? filledFrom(f.body, added, f.pointer.substr(f.pointer.rfind('/') + 1)) : f.body;
+    body[Json::json_pointer(f.pointer)] = group;
+    if (f.write.path == "vlhb/grouponAu/MyOrder_insertWaresCommets.action")
+        body["waresCommets"]["orderNo"] = usedOrderOf(server, token);
+    Request r;
+    r.method = "POST";
+    r.path = f.write.path;
+    r.headers.emplace("token", token);
+    if (!f.write.body.is_null()) r.body = body.dump();
+    else
+        for (const auto& [key, value] : body.items()) r.params.emplace(key, jsonAsText(value));
+    if (sent) *sent = body;
+    return server.dispatch(std::move(r));
+}
+
 
 // Every write route whose record names a photo group, as the server's own table and books
 // show it: each scalar of the route's body in turn names a fresh group of the employee's,
-// and the route names one where a record of hers then backs it. For each, in a server of
-// its own: another employee's group is refused in words and stays hers and open; her own
-// group, a photo added and another deleted before it is sent, is taken; and once the
-// record is filed (as it is stored, for a kind filed so; moved on by its kind's step, for
-// a draft) the group takes no upload and no delete. Every kind that backs a group is met.
+// and the route names one where a record of hers then backs it; an edit is sent on the
+// record a found add files, its group at the add's key. For each, in a server of its own:
+// another employee's group is refused in words and stays hers and open; her own group, a
+// photo added and another deleted before it is sent, is taken; and once the record is
+// filed (as it is stored, for a kind filed so; moved on by a way of its kind, for a draft)
+// the group takes no upload and no delete. Every kind that backs a group is met, and every
+// route that asked for a claim as the sweep sent it is reached, or fails by name.
 TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnceFiled) {
     SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
     const auto freshValues = freshValuesByRoute(setting);
@@ -1105,21 +1282,6 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
                                            {"spouseId", "440301199105061234"},
                                            {"registDate", civilFromDays(today - 20) + "T00:00:00"}, {"appendix", "0"}}}},
                        Json::object(), 0});
-    // A used ware order of hers, for a review: the walk's own was used by the till.
-    const auto usedOrderOf = [](Sandbox& server, const std::string& token) {
-        const Json listed = parseJson(test::postToSandbox(server, "grouponAu/MyOrder_queryOrders.action", token,
-                                                          Json{{"page", 1}, {"pageSize", 100}, {"state", "3"}}).body)
-                                .value_or(Json());
-        for (const Json& order : listed.value("orders", Json::array()))
-            if (jsonText(order, "state") == "3" && jsonText(order, "sourceType") == "A") return jsonText(order, "orderNo");
-        return std::string();
-    };
-    struct Found {
-        RecordedRequest write;
-        Json body;  // fresh, the group's place holding "GROUP"
-        std::string pointer;
-        std::string kind;
-    };
     std::vector<Found> found;
     std::set<std::string> probed, foundPaths;
     // Typed values of their form's length (a WeChat id of six characters at least).
@@ -1148,15 +1310,50 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
             body[Json::json_pointer(pointer)] = group;
             if (write.path == "vlhb/grouponAu/MyOrder_insertWaresCommets.action")
                 body["waresCommets"]["orderNo"] = usedOrderOf(*sandbox, token(write.userNo));
-            dispatch(write, body);
+            const Json answered = parseJson(dispatch(write, body).second).value_or(Json());
             if (std::string kind = kindNaming(*sandbox, write.userNo, group); !kind.empty()) {
                 body[Json::json_pointer(pointer)] = "GROUP";
-                found.push_back({write, body, pointer, kind});
+                found.push_back({write, body, pointer, kind, answered});
                 foundPaths.insert(write.path);
                 break;
             }
         }
     }
+    // The edits: a write route not found so far that names a record by an id a found add
+    // answers with, sent in a server of its own on the record that add files there, its
+    // group at the add's key in each object of its body in turn.
+    const std::size_t adds = found.size();
+    for (const RecordedRequest& write : candidates) {
+        if (write.userNo.empty() || write.files || foundPaths.count(write.path)) continue;
+        for (std::size_t a = 0; a < adds && !foundPaths.count(write.path); ++a) {
+            const Found add = found[a];  // a copy: an edit found joins the list
+            if (add.write.userNo != write.userNo ||
+                !namesARecordOf(write.body.is_null() ? write.form : write.body, add.answered))
+                continue;
+            Sandbox server(Sandbox::defaultDataDir());
+            const std::string mine = server.issueSession(write.userNo);
+            const Answer filed = sendNaming(server, mine, add, test::uploadPicture(server, mine), Json());
+
+            const Json added = parseJson(filed.body).value_or(Json());
+            const Json own = write.body.is_null() ? write.form : write.body;
+            if (filed.status != 200 || !namesARecordOf(own, added)) continue;
+            const std::string key = add.pointer.substr(add.pointer.rfind('/') + 1);
+            for (const std::string& object : objectPointers(own)) {
+                Found edit{write, own, object + "/" + key, add.kind, Json(), a};
+                const std::string group = test::uploadPicture(server, mine);
+                sendNaming(server, mine, edit, group, added);
+                if (kindNaming(server, write.userNo, group) == add.kind) {
+                    edit.body[Json::json_pointer(edit.pointer)] = "GROUP";
+                    found.push_back(edit);
+                    foundPaths.insert(write.path);
+                    break;
+                }
+            }
+        }
+    }
+    // Every route that asked for a claim as the sweep sent it names a group: reached.
+    for (const std::string& route : sandbox->photoGroupBackers().claimingRoutes())
+        EXPECT_TRUE(foundPaths.count(route)) << route << ": names a photo group, and the sweep never got one of hers taken there";
     std::set<std::string> kindsMet;
     for (const Found& f : found) kindsMet.insert(f.kind);
     for (const std::string& kind : sandbox->photoGroupBackers().kinds())
@@ -1169,20 +1366,14 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
         const std::string mine = server.issueSession(who);
         const std::string other = who == "A0001" ? "A0002" : "A0001";
         const std::string theirs = server.issueSession(other);
-        const auto send = [&](const std::string& group) {
-            Json body = f.body;
-            body[Json::json_pointer(f.pointer)] = group;
-            if (f.write.path == "vlhb/grouponAu/MyOrder_insertWaresCommets.action")
-                body["waresCommets"]["orderNo"] = usedOrderOf(server, mine);
-            Request r;
-            r.method = "POST";
-            r.path = f.write.path;
-            r.headers.emplace("token", mine);
-            if (!f.write.body.is_null()) r.body = body.dump();
-            else
-                for (const auto& [key, value] : body.items()) r.params.emplace(key, jsonAsText(value));
-            return server.dispatch(std::move(r));
-        };
+        // An edit names the record its add files first, with a group of hers.
+        Json added, sent;
+        if (f.edits) {
+            const Answer filed = sendNaming(server, mine, found[*f.edits], test::uploadPicture(server, mine), Json());
+            ASSERT_EQ(filed.status, 200) << found[*f.edits].write.path << ": " << excerpt(filed.body);
+            added = parseJson(filed.body).value_or(Json());
+        }
+        const auto send = [&](const std::string& group) { return sendNaming(server, mine, f, group, added, &sent); };
         const auto photosOf = [&](const std::string& token, const std::string& group) {
             return parseJson(test::postToSandbox(server, "hr/queryAffix.action", token, Json{{"affixGroupNo", group}}).body)
                 .value_or(Json())
@@ -1230,29 +1421,31 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
         if (*filing == PhotoGroupBackers::Filing::WhenMoved) {
             // A draft: its photos are hers to change until she sends it on.
             EXPECT_EQ(addPhoto(mine, group).status, 200);
-            std::string path;
-            LoopStep step;
-            if (auto loop = server.ledger().loopOf(f.kind); loop.size() > 1 && loopSteps().count(f.kind)) {
-                path = loop[1];
-                step = loopSteps().at(f.kind);
-            } else if (auto move = movesOutsideTheLedger().find(f.kind); move != movesOutsideTheLedger().end()) {
-                std::tie(path, step) = move->second;
-            } else {
+            // Each way on in turn until one takes it.
+            std::vector<std::pair<EmployeeLedger::LoopRoute, LoopStep>> ways;
+            const auto loop = server.ledger().loopOf(f.kind);
+            if (auto steps = loopSteps().find(f.kind); steps != loopSteps().end())
+                for (std::size_t w = 1; w < loop.size(); ++w)
+                    if (auto step = steps->second.find(loop[w].path); step != steps->second.end())
+                        ways.emplace_back(loop[w], step->second);
+            if (auto move = movesOutsideTheLedger().find(f.kind); move != movesOutsideTheLedger().end())
+                ways.push_back(move->second);
+            if (ways.empty()) {
                 ADD_FAILURE() << f.kind << ": a draft, and no step moves it on";
                 continue;
             }
-            const Json added = parseJson(taken.body).value_or(Json());
-            Json body = Json::object();
-            if (step.processCode)
-                body = Json{{"formNo", step.processCode}, {"vars", Json::object()},
-                            {"modeles", test::signOffChain(server, mine, step.processCode)}};
-            for (const auto& [key, value] : step.fixed.items()) body[key] = value;
-            for (const auto& [bodyKey, answerKey] : step.carried) {
-                Json value = findAnywhere(added, answerKey);
-                body[bodyKey] = value.is_null() ? findAnywhere(f.body, answerKey) : value;
+            // The record as the save answered it, else as the edit's add did.
+            Json moving = parseJson(taken.body).value_or(Json());
+            if (f.edits) moving = Json{{"saved", moving}, {"added", added}};
+            std::string refusals;
+            bool moved = false;
+            for (const auto& [way, step] : ways) {
+                const Json body = wayBody(server, mine, way, step, Json::object(), moving, sent);
+                const Answer answer = test::postToSandbox(server, way.path.substr(std::string("vlhb/").size()), mine, body);
+                if ((moved = answer.status == 200)) break;
+                refusals += wayName(way) + ": " + excerpt(answer.body) + "; ";
             }
-            const Answer moved = test::postToSandbox(server, path.substr(std::string("vlhb/").size()), mine, body);
-            ASSERT_EQ(moved.status, 200) << path << ": " << excerpt(moved.body);
+            ASSERT_TRUE(moved) << "no way on took it: " << refusals;
         }
         const std::size_t held = photosOf(mine, group).size();
         EXPECT_GE(held, 1u);
