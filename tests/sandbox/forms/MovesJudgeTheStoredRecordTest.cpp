@@ -7,12 +7,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "tests/support/CampusInstant.h"
@@ -88,7 +91,6 @@ public:
         return sandbox->applications().find(who, kLeaves, headId);
     }
 
-protected:
     ManualClockScope clock;
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
@@ -515,6 +517,512 @@ TEST_F(MovesOverTheWireTest, ALeaveSavedPastTheBalanceAfterItsCheckDoesNotStart)
     form["leaveApplyHId"] = id;
     ASSERT_EQ(post("A0001", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}}).status, 200);
     EXPECT_EQ(start("A0001", kLeaves.processCode, id).status, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// One kind of record that goes on (to sign-off, submitted, handed over), over its whole
+// life as she lives it over the wire. Named as the server's tables name it: an application
+// kind by its seed key, any other by its ledger kind.
+struct Lifecycle {
+    const char* kind;
+    const char* who;
+    const char* instant;
+    // Files her `n`th fresh record (a draft): the record as answered.
+    std::function<Json(MovesOverTheWireTest&, int n)> file;
+    // Moves it on (starts its sign-off, submits it, hands it over).
+    std::function<Reply(MovesOverTheWireTest&, const Json& record)> move;
+    // Its state as stored now (as her list shows it, for a kind of its own route): empty when gone.
+    std::function<std::string(MovesOverTheWireTest&, const Json& record)> stateOf;
+    const char* movedState;
+    // Another record of hers that, gone live, the kind's own rule lets `record` not follow
+    // (the same day, event, balance or review): `record` itself where the rule is about the
+    // one record, her other device then moving the same record on.
+    std::function<Json(MovesOverTheWireTest&, const Json& record)> rival;
+    // The words refusing `record`'s move once its rival went on: another record, or itself.
+    const char* refusal;
+    const char* again = "表單已提交簽核，不能重複提交！";
+    // Her record rejected, as HR or its sign-off does: `record` itself, or a seeded rejected
+    // one where nothing here rejects the kind.
+    std::function<Json(MovesOverTheWireTest&, const Json& record)> reject;
+    // Saves the rejected record with a change, as her form does.
+    std::function<Reply(MovesOverTheWireTest&, const Json& record)> edit;
+    const ApplicationKind* book = nullptr;  // a kind of the application book: its sign-off
+};
+
+// A kind of the application book: started by the sign-off service, its state from the book.
+void inTheBook(Lifecycle& life, const ApplicationKind& kind) {
+    life.book = &kind;
+    life.move = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
+        return base.start(who, kind.processCode, jsonInt(record, kind.headField, -1));
+    };
+    life.stateOf = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
+        auto stored = base.sandbox->applications().find(who, kind, jsonInt(record, kind.headField, -1), kind.headField);
+        return stored ? jsonText(*stored, kind.stateField) : std::string();
+    };
+    life.movedState = "S";
+    life.reject = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
+        EXPECT_TRUE(base.sandbox->applications().setStateOfHead(who, kind, jsonInt(record, kind.headField, -1), "X"));
+        return record;
+    };
+}
+
+// A kind its own route sends on: its state as her list shows it.
+std::function<std::string(MovesOverTheWireTest&, const Json&)> listed(const char* who, const char* path, const char* rows,
+                                                                     const char* idField, const char* stateField) {
+    return [=](MovesOverTheWireTest& base, const Json& record) {
+        const Json list = base.post(who, path, Json{{"page", 1}, {"pageSize", 100}}).body;
+        const Json* found = jsonFind(list, rows);
+        for (const Json& row : found && found->is_array() ? *found : Json::array())
+            if (jsonAsText(row.value(idField, Json())) == jsonAsText(record.value(idField, Json()))) return jsonText(row, stateField);
+        return std::string();
+    };
+}
+
+Json answered(const Reply& reply, const char* key) {
+    EXPECT_EQ(reply.status, 200) << reply.body.dump();
+    return test::findAnywhere(reply.body, key).is_object() ? test::findAnywhere(reply.body, key) : Json();
+}
+
+// The code a text message to `number` carries, sent as her form asks for it.
+std::string smsCodeFor(MovesOverTheWireTest& base, const std::string& who, const std::string& number) {
+    std::string code;
+    Log::setNoticeSink([&](std::string_view text) {
+        if (auto at = text.rfind("code "); at != std::string_view::npos) code = std::string(text.substr(at + 5));
+    });
+    const Reply sent = base.post(who, "hr/personalApply_sendSmsCode.action", Json{{"telephone", number}});
+    Log::setNoticeSink({});
+    EXPECT_EQ(sent.status, 200) << sent.body.dump();
+    // Past the wait before her next code.
+    base.clock.clock().advance(std::chrono::minutes(2));
+    return code;
+}
+
+std::vector<Lifecycle> lifecycles() {
+    std::vector<Lifecycle> all;
+    {
+        // Annual leave of 2016: A0001 has 2 days left. Her rival takes one of them.
+        Lifecycle leave{"leaves", "A0001", "2016-12-01T09:00:00"};
+        inTheBook(leave, kLeaves);
+        leave.file = [](MovesOverTheWireTest& base, int n) {
+            const char* const firsts[] = {"2016-12-05", "2016-12-12", "2016-12-19"};
+            const char* const lasts[] = {"2016-12-06", "2016-12-13", "2016-12-20"};
+            return answered(base.post("A0001", "hr/LeaveApply_insertLeave.action",
+                                      Json{{"leaveApplyB", leaveForm("A0001", "年休假", firsts[n % 3], lasts[n % 3])}}),
+                            "leaveApplyB");
+        };
+        leave.rival = [](MovesOverTheWireTest& base, const Json&) {
+            return answered(base.post("A0001", "hr/LeaveApply_insertLeave.action",
+                                      Json{{"leaveApplyB", leaveForm("A0001", "年休假", "2016-12-08", "2016-12-08")}}),
+                            "leaveApplyB");
+        };
+        leave.refusal = "所請天數超出剩餘假期，不能提交！";
+        leave.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json form = leaveForm("A0001", "年休假", jsonText(record, "scheduleStartDate").substr(0, 10),
+                                  jsonText(record, "scheduleStartDate").substr(0, 10));
+            form["leaveApplyHId"] = record["leaveApplyHId"];
+            form["leaveReason"] = "回鄉探親";
+            return base.post("A0001", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}});
+        };
+        all.push_back(leave);
+    }
+    {
+        // An exception is applied for once: her other device starts the same one.
+        Lifecycle card{"cardExcepts", "A0001", "2016-12-01T09:00:00"};
+        inTheBook(card, kCardExcepts);
+        card.file = [](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0001", "hr/CardExceptApply_insertCardExcept.action",
+                                      Json{{"cardExcept", {{"cardExceptApplyBId", 7000},
+                                                           {"exceptionReason", "忘記刷卡"},
+                                                           {"actualComeTime", "2016-11-25T08:10:00"}}}}),
+                            "cardExcept");
+        };
+        card.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        card.refusal = nullptr;
+        card.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0001", "hr/CardExceptApply_updateCardExcept.action",
+                             Json{{"cardExceptApplyB", {{"cardExceptApplyHId", record["cardExceptApplyHId"]},
+                                                        {"exceptionReason", "門禁故障"},
+                                                        {"actualComeTime", "2016-11-25T08:10:00"}}}});
+        };
+        all.push_back(card);
+    }
+    const auto marriageCertificate = [](MovesOverTheWireTest& base, const char* department) {
+        return Json{{"certificateType", "1"},         {"certificateReason", "辦理一孩證件使用"},
+                    {"marryCondition", "A"},          {"registDate", "2015-05-20T00:00:00"},
+                    {"partnerName", "陳美玲"},        {"partnerSex", "0"},
+                    {"partnerIdNumber", "440301199001011234"}, {"partnerDepartment", department},
+                    {"affixNo", base.upload("A0001")}};
+    };
+    {
+        Lifecycle certificate{"certificates", "A0001", "2016-12-01T09:00:00"};
+        inTheBook(certificate, kCertificates);
+        certificate.file = [marriageCertificate](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0001", "hr/certificateApply_insertCashgiftApply.action",
+                                      Json{{"cerB", marriageCertificate(base, "園區醫院")}}),
+                            "cerB");
+        };
+        certificate.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        certificate.refusal = nullptr;
+        certificate.edit = [marriageCertificate](MovesOverTheWireTest& base, const Json& record) {
+            Json form = marriageCertificate(base, "園區學校");
+            form["certificateApplyBId"] = record["certificateApplyBId"];
+            form["affixNo"] = record["affixNo"];
+            return base.post("A0001", "hr/certificateApply_updateCertificateApply.action", Json{{"cerB", form}});
+        };
+        all.push_back(certificate);
+    }
+    {
+        // A certificate HR issues without a sign-off, handed over ("2") once.
+        Lifecycle handed{"certificate drafts", "A0001", "2016-12-01T09:00:00"};
+        inTheBook(handed, kCertificates);
+        handed.move = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0001", "hr/certificateApply_updateCertificateApplyHState.action",
+                             Json{{"certificateApplyHId", record["certificateApplyHId"]}, {"status", "2"}});
+        };
+        handed.movedState = "2";
+        handed.file = [](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0001", "hr/certificateApply_insertCashgiftApply.action",
+                                      Json{{"cerB", {{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}}}),
+                            "cerB");
+        };
+        handed.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        handed.refusal = nullptr;
+        handed.again = "表單狀態不能修改！";
+        handed.book = nullptr;  // no sign-off: HR takes it up
+        handed.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0001", "hr/certificateApply_updateCertificateApply.action",
+                             Json{{"cerB", {{"certificateApplyBId", record["certificateApplyBId"]},
+                                            {"certificateType", "2"},
+                                            {"certificateReason", "辦理貸款"}}}});
+        };
+        all.push_back(handed);
+    }
+    {
+        // One gift for one birth. Where her draft already holds the birth, her rival is the
+        // same gift started from her other device.
+        Lifecycle gift{"cashGifts", "A0001", "2026-12-16T10:00:00"};
+        inTheBook(gift, kCashGifts);
+        const auto form = [](MovesOverTheWireTest& base, int n, const char* spouse) {
+            const char* const children[] = {"王小華", "王小明", "王小紅", "王小剛"};
+            return Json{{"cashType", "2"},
+                        {"spouseName", spouse},
+                        {"spouseId", "440301199105061234"},
+                        {"childrenName", children[n % 4]},
+                        {"childrenBirthDate", CampusClock().day(-30 - n % 4)},
+                        {"childrenBirthno", "BN20261200" + std::to_string(10 + n % 4)},
+                        {"appendix", base.upload("A0001")}};
+        };
+        gift.file = [form](MovesOverTheWireTest& base, int n) {
+            return answered(base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action",
+                                      Json{{"cashgiftB", form(base, n, "陳美玲")}}),
+                            "cashgiftB");
+        };
+        gift.rival = [form](MovesOverTheWireTest& base, const Json& record) {
+            Json again = form(base, 0, "陳美玲");
+            for (const char* key : {"childrenName", "childrenBirthDate", "childrenBirthno"}) again[key] = record[key];
+            const Reply filed = base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action", Json{{"cashgiftB", again}});
+            if (filed.status == 200) return answered(filed, "cashgiftB");
+            EXPECT_EQ(filed.refusal(), "此生育證號已申請過生育禮金，不能重複申請！");
+            return record;
+        };
+        gift.refusal = "此生育證號已申請過生育禮金，不能重複申請！";
+        gift.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json changed = record;
+            changed["spouseName"] = "陳美琳";
+            return base.post("A0001", "hr/cashgiftApply_updateCashgift.action", Json{{"cashgiftB", changed}});
+        };
+        all.push_back(gift);
+    }
+    const auto pregnancy = [](MovesOverTheWireTest& base, const char* floor) {
+        return Json{{"applyType", "1"}, {"birthTimes", "2"}, {"pregnancyDate", CampusClock().day(-30)},
+                    {"areaNo", "01"},   {"loftNo", "L01"},   {"floorNo", floor},
+                    {"affixGroupNo", base.upload("A0002")}};
+    };
+    {
+        // One pregnancy filing in progress at a time.
+        Lifecycle women{"womenCareFilings", "A0002", "2026-12-16T10:00:00"};
+        inTheBook(women, kWomenCareFilings);
+        women.file = [pregnancy](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0002", "hr/specialWomanApply_insertWomanApply.action",
+                                      Json{{"womanB", pregnancy(base, "F02")}}),
+                            "womanB");
+        };
+        women.rival = [women](MovesOverTheWireTest& base, const Json&) { return women.file(base, 1); };
+        women.refusal = "已有懷孕備案記錄在申請中！";
+        women.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json changed = record;
+            changed["birthTimes"] = "3";
+            return base.post("A0002", "hr/specialWomanApply_updateWomanApply.action", Json{{"womanB", changed}});
+        };
+        all.push_back(women);
+    }
+    {
+        // A bed for a period: the first to go to sign-off takes it.
+        Lifecycle bed{"loungeApplications", "A0002", "2026-12-16T23:59:30"};
+        inTheBook(bed, kLoungeApplications);
+        const auto form = [](MovesOverTheWireTest& base, int from) {
+            return Json{{"specialWomanBedId", 113},
+                        {"specialBeginDate", CampusClock().day(from)},
+                        {"specialEndDate", CampusClock().day(from + 1)},
+                        {"state", "0"},
+                        {"applyType", "1"},
+                        {"empNo", "A0002"},
+                        {"applyFile", base.upload("A0002")}};
+        };
+        bed.file = [form](MovesOverTheWireTest& base, int n) {
+            return answered(base.post("A0002", "party/womanZone_saveBedApply.action", Json{{"apply", form(base, 100 + 3 * n)}}),
+                            "apply");
+        };
+        bed.rival = [form](MovesOverTheWireTest& base, const Json& record) {
+            Json same = form(base, 0);
+            for (const char* key : {"specialBeginDate", "specialEndDate"}) same[key] = record[key];
+            return answered(base.post("A0002", "party/womanZone_saveBedApply.action", Json{{"apply", same}}), "apply");
+        };
+        bed.refusal = "該床位在所選期間已被申請！";
+        bed.edit = [form](MovesOverTheWireTest& base, const Json& record) {
+            Json changed = form(base, 200);
+            changed["specialWroomApplyHId"] = record["specialWroomApplyHId"];
+            changed["applyFile"] = record["applyFile"];
+            return base.post("A0002", "party/womanZone_saveBedApply.action", Json{{"apply", changed}});
+        };
+        all.push_back(bed);
+    }
+    {
+        // One change of her salary account under review at a time.
+        Lifecycle card{"bank card drafts", "A0002", "2026-12-16T10:00:00"};
+        card.file = [](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0002", "hr/DebitCardApply_insertDebitCard.action",
+                                      Json{{"debitB", {{"currentBankCardNo", "6013820000001234567"},
+                                                       {"currentBankName", "中國銀行"},
+                                                       {"currentBankCardOwner", "李美麗"},
+                                                       {"affixGroupNo", base.upload("A0002")}}}}),
+                            "debitB");
+        };
+        card.move = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0002", "hr/DebitCardApply_updateDebitCardState.action",
+                             Json{{"debitCardApplyHId", record["debitCardApplyHId"]}, {"state", "1"}});
+        };
+        card.stateOf = listed("A0002", "hr/DebitCardApply_queryDebitCards.action", "debitCardApplyB", "debitCardApplyHId",
+                              "debitCardApplyStatus");
+        card.movedState = "1";
+        card.rival = [card](MovesOverTheWireTest& base, const Json&) { return card.file(base, 1); };
+        card.refusal = "有正在審核的銀行卡變更申請單，暫不能申請！";
+        // Her seeded change HR sent back.
+        card.reject = [](MovesOverTheWireTest& base, const Json&) {
+            const Json list = base.post("A0002", "hr/DebitCardApply_queryDebitCards.action", Json::object()).body;
+            for (const Json& row : list.value("debitCardApplyB", Json::array()))
+                if (jsonText(row, "debitCardApplyStatus") == "X") return row;
+            ADD_FAILURE() << "no rejected bank card change of hers: " << list.dump();
+            return Json();
+        };
+        card.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0002", "hr/DebitCardApply_updateDebitCard.action",
+                             Json{{"debitB", {{"debitCardApplyHId", record["debitCardApplyHId"]},
+                                              {"currentBankCardNo", "6013820000007654321"},
+                                              {"currentBankName", "中國銀行"},
+                                              {"currentBankCardOwner", "李美麗"},
+                                              {"affixGroupNo", base.upload("A0002")}}}});
+        };
+        all.push_back(card);
+    }
+    {
+        // One change of her mobile number on its way at a time.
+        Lifecycle personal{"personal data drafts", "A0002", "2026-12-16T10:00:00"};
+        personal.file = [](MovesOverTheWireTest& base, int n) {
+            const std::string to = "1390000" + std::to_string(1000 + n);
+            Json apply{{"applyType", "E"}, {"changeFields", Json::array({{{"changedFieldNo", "MOBILE_PHONE"}, {"currentValue", to}}})}};
+            return answered(base.post("A0002", "hr/personalApply_savePersonalApplys.action",
+                                      Json{{"personApplyB", apply}, {"smsCode", smsCodeFor(base, "A0002", to)}}),
+                            "personApplyB");
+        };
+        personal.move = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post(jsonText(record, "creater"), "hr/personalApply_updateInfoEditApplyState.action",
+                             Json{{"personalInfoApplyHId", record["personalInfoApplyHId"]}, {"status", "1"}});
+        };
+        personal.stateOf = [](MovesOverTheWireTest& base, const Json& record) {
+            return listed(jsonText(record, "creater") == "A0001" ? "A0001" : "A0002",
+                          "hr/personalApply_queryPersonalApplys.action", "personApplyBs", "personalInfoApplyHId",
+                          "personalInfoApplStatus")(base, record);
+        };
+        personal.movedState = "1";
+        personal.rival = [personal](MovesOverTheWireTest& base, const Json&) { return personal.file(base, 1); };
+        personal.refusal = "已有手機號碼變更申請在處理中！";
+        // A0001's seeded change of her emergency contact, sent back.
+        personal.reject = [](MovesOverTheWireTest& base, const Json&) {
+            const Json list = base.post("A0001", "hr/personalApply_queryPersonalApplys.action", Json::object()).body;
+            for (const Json& row : list.value("personApplyBs", Json::array()))
+                if (jsonText(row, "personalInfoApplStatus") == "X" && jsonText(row, "applyType") == "B") return row;
+            ADD_FAILURE() << "no rejected change of hers: " << list.dump();
+            return Json();
+        };
+        personal.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json apply{{"personalInfoApplyBId", record["personalInfoApplyBId"]},
+                       {"applyType", "B"},
+                       {"changeFields", Json::array({{{"changedFieldNo", "EMERGENCY_PERSON_TEL"}, {"currentValue", "13900002222"}}})}};
+            return base.post("A0001", "hr/personalApply_savePersonalApplys.action", Json{{"personApplyB", apply}});
+        };
+        all.push_back(personal);
+    }
+    {
+        // A piece under review is hers no more to send.
+        Lifecycle piece{"contribution drafts", "A0001", "2026-12-16T10:00:00"};
+        piece.file = [](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0001", "hr/Contribute_saveContributeUserInfo.action",
+                                      Json{{"contributeUserInfo", {{"contributeInfoId", "T1"},
+                                                                   {"contributeType", "A"},
+                                                                   {"contributeName", "車間小記"},
+                                                                   {"contributeArticle", "交接班時確認設備已停機。"},
+                                                                   {"status", "0"}}}}),
+                            "contributeUserInfo");
+        };
+        piece.move = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0001", "hr/Contribute_submitContributeUserInfo.action",
+                             Json{{"userContributeId", record["userContributeId"]}});
+        };
+        piece.stateOf = listed("A0001", "hr/Contribute_queryContributeRecordByEmpNo.action", "contributeUserInfoList",
+                               "userContributeId", "status");
+        piece.movedState = "S";
+        piece.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        piece.refusal = nullptr;
+        piece.again = "稿件審核中，不能修改！";
+        // Her seeded piece the editors sent back.
+        piece.reject = [](MovesOverTheWireTest& base, const Json&) {
+            const Json list = base.post("A0001", "hr/Contribute_queryContributeRecordByEmpNo.action",
+                                        Json{{"page", 1}, {"pageSize", 100}}).body;
+            for (const Json& row : list.value("contributeUserInfoList", Json::array()))
+                if (jsonText(row, "status") == "X") return row;
+            ADD_FAILURE() << "no rejected piece of hers: " << list.dump();
+            return Json();
+        };
+        piece.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json changed = record;
+            changed["contributeArticle"] = "改過：交接班時確認設備已停機並掛牌。";
+            return base.post("A0001", "hr/Contribute_saveContributeUserInfo.action", Json{{"contributeUserInfo", changed}});
+        };
+        all.push_back(piece);
+    }
+    return all;
+}
+
+// The kinds the server moves on, from its own tables: each kind of the application book that
+// goes to sign-off, and each ledger kind whose loop moves its records on by a route of its own
+// (a write past the one that adds them, other than the sign-off start the book's kinds share).
+std::set<std::string> kindsMovedOn(Sandbox& sandbox) {
+    std::set<std::string> kinds;
+    for (const ApplicationKind* kind : sandbox.applications().signOffKinds()) kinds.insert(kind->seedKey);
+    for (const std::string& kind : sandbox.ledger().kinds()) {
+        const auto loop = sandbox.ledger().loopOf(kind);
+        for (std::size_t i = 1; i < loop.size(); ++i)
+            if (loop[i] != loop[0] && loop[i] != std::string("vlhb/") + kStartPath && sandbox.isWriteRoute(loop[i]))
+                kinds.insert(kind);
+    }
+    return kinds;
+}
+
+// Each kind the server names has its lifecycle here, and each lifecycle names a kind it has.
+void expectEveryKindHasItsLifecycle(Sandbox& sandbox, const std::vector<Lifecycle>& lives) {
+    std::set<std::string> covered;
+    for (const Lifecycle& life : lives) covered.insert(life.kind);
+    for (const std::string& kind : kindsMovedOn(sandbox))
+        EXPECT_TRUE(covered.count(kind)) << "no lifecycle for the kind \"" << kind << "\"";
+    for (const std::string& kind : covered)
+        EXPECT_TRUE(kindsMovedOn(sandbox).count(kind)) << "a lifecycle for \"" << kind << "\", which the server does not move on";
+}
+
+// Each kind's move read as allowed by the caller, then a rival of hers going live before it
+// writes (another record on the same balance, event, bed or review; her other device moving
+// the same record): the move judges the records as stored then and is refused in the kind's
+// words, the record left as it was and no sign-off order kept for it.
+// The sign-off history of a record of the book as its owner reads it: the one its state
+// implies while no order was kept for it.
+Json historyOf(MovesOverTheWireTest& base, const Lifecycle& life, const Json& record) {
+    return base.post(life.who, "workflow/workFlow_queryOrderInfoByUserOrderId.action",
+                           Json{{"userOrderId", record[life.book->headField]}}).body;
+}
+
+TEST_F(MovesOverTheWireTest, EveryKindsMoveIsRefusedByARivalThatWentLiveAfterTheCallersRead) {
+    ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
+    expectEveryKindHasItsLifecycle(*sandbox, lifecycles());
+    for (const Lifecycle& life : lifecycles()) {
+        SCOPED_TRACE(life.kind);
+        ASSERT_NO_FATAL_FAILURE(open(life.instant));
+        const Json record = life.file(*this, 0);
+        ASSERT_TRUE(record.is_object());
+        if (life.book) {
+            const auto starts = sandbox->applications().signOffStart(life.book->processCode);
+            ASSERT_TRUE(starts);
+            EXPECT_EQ(starts->refusal(life.who, jsonInt(record, life.book->headField, -1),
+                                      chainOf(life.who, life.book->processCode)),
+                      "")
+                << "the caller's read: it may go";
+        }
+        const std::string before = life.stateOf(*this, record);
+        const Json history = life.book ? historyOf(*this, life, record) : Json();
+        const Json rival = life.rival(*this, record);
+        ASSERT_TRUE(rival.is_object());
+        const Reply rivalWent = life.move(*this, rival);
+        ASSERT_EQ(rivalWent.status, 200) << rivalWent.body.dump();
+        const Reply moved = life.move(*this, record);
+        if (rival == record) {
+            EXPECT_EQ(moved.refusal(), life.again) << moved.body.dump();
+            continue;
+        }
+        EXPECT_EQ(moved.refusal(), life.refusal ? life.refusal : "") << moved.body.dump();
+        EXPECT_EQ(life.stateOf(*this, record), before) << "moved on, its move refused";
+        if (life.book)
+            EXPECT_EQ(historyOf(*this, life, record), history) << "an order kept for a start refused";
+    }
+}
+
+// Each kind's record and its rival moved on at once from two devices, over rounds: exactly
+// one of them goes, the other is refused in words and stays as it was.
+TEST_F(MovesOverTheWireTest, OfTwoRivalsMovedOnAtOnceExactlyOneGoes) {
+    for (const Lifecycle& life : lifecycles()) {
+        SCOPED_TRACE(life.kind);
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            ASSERT_NO_FATAL_FAILURE(open(life.instant));
+            const Json record = life.file(*this, round);
+            ASSERT_TRUE(record.is_object());
+            const Json rival = life.rival(*this, record);
+            ASSERT_TRUE(rival.is_object());
+            Reply first, second;
+            race([&] { first = life.move(*this, record); },
+                 {[&](const std::atomic<bool>&) { second = life.move(*this, rival); }});
+            EXPECT_EQ((first.status == 200) + (second.status == 200), 1)
+                << first.body.dump() << " " << second.body.dump();
+            const Reply& lost = first.status == 200 ? second : first;
+            EXPECT_FALSE(lost.refusal().empty()) << lost.body.dump();
+            if (rival == record) continue;
+            const Json& loser = first.status == 200 ? rival : record;
+            EXPECT_NE(life.stateOf(*this, loser), life.movedState) << "moved on, its move refused";
+        }
+    }
+}
+
+// Of every kind, a record rejected (by its sign-off or by HR), edited and sent again is
+// taken, and is in review again, as her list shows it.
+TEST_F(MovesOverTheWireTest, ARejectedRecordOfEveryKindEditedAndSentAgainIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
+    expectEveryKindHasItsLifecycle(*sandbox, lifecycles());
+    for (const Lifecycle& life : lifecycles()) {
+        SCOPED_TRACE(life.kind);
+        ASSERT_NO_FATAL_FAILURE(open(life.instant));
+        Json record = life.file(*this, 0);
+        ASSERT_TRUE(record.is_object());
+        if (life.book) ASSERT_EQ(life.move(*this, record).status, 200);
+        record = life.reject(*this, record);
+        ASSERT_TRUE(record.is_object());
+        ASSERT_EQ(life.stateOf(*this, record), "X");
+        const Reply edited = life.edit(*this, record);
+        EXPECT_EQ(edited.status, 200) << edited.body.dump();
+        const Reply again = life.move(*this, record);
+        EXPECT_EQ(again.status, 200) << again.body.dump();
+        EXPECT_EQ(life.stateOf(*this, record), life.movedState) << "sent again, and not in review";
+    }
 }
 
 }  // namespace
