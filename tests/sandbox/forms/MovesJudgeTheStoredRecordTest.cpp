@@ -904,15 +904,55 @@ std::vector<Lifecycle> lifecycles() {
         };
         all.push_back(piece);
     }
+    {
+        // One application a club: her other device starts the same one.
+        Lifecycle club{"UNION-VLHB", "A0001", "2016-12-01T09:00:00"};
+        const auto clubOf = [](MovesOverTheWireTest& base, long long id) {
+            return base.post("A0001", "party/union_queryUnionInfoById.action", Json{{"unionInfoId", id}}).body["unionInfo"];
+        };
+        const auto join = [](MovesOverTheWireTest& base, const Json& club, const char* experience) {
+            Json apply{{"experience", experience}, {"honor", ""}, {"empNo", "A0001"}, {"unionInfoId", club["unionInfoId"]}};
+            if (club.contains("unionEnterId")) apply["unionEnterId"] = club["unionEnterId"];
+            return base.post("A0001", "party/union_submitUnionApply.action", Json{{"unionApply", apply}});
+        };
+        // The photography club, where she has not applied yet.
+        club.file = [clubOf, join](MovesOverTheWireTest& base, int) {
+            return answered(join(base, clubOf(base, 1), "攝影三年"), "unionApply");
+        };
+        club.move = [](MovesOverTheWireTest& base, const Json& record) {
+            const Json chain = test::signOffChain(*base.sandbox, base.tokens["A0001"], "UNION-VLHB",
+                                                  jsonText(record, "unionManagerEmpNo"));
+            return base.post("A0001", kStartPath,
+                             Json{{"formNo", "UNION-VLHB"}, {"vars", Json::object()},
+                                  {"userOrderId", jsonInt(record, "unionEnterId", -1)}, {"modeles", chain}});
+        };
+        club.stateOf = [clubOf](MovesOverTheWireTest& base, const Json& record) {
+            return jsonText(clubOf(base, jsonInt(record, "unionInfoId", -1)), "status");
+        };
+        club.movedState = "S";
+        club.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        club.refusal = nullptr;
+        // Her seeded application to the choir, turned down.
+        club.reject = [clubOf](MovesOverTheWireTest& base, const Json&) { return clubOf(base, 5); };
+        club.edit = [join](MovesOverTheWireTest& base, const Json& record) { return join(base, record, "中學合唱團三年"); };
+        all.push_back(club);
+    }
     return all;
 }
 
 // The kinds the server moves on, from its own tables: each kind of the application book that
-// goes to sign-off, and each ledger kind whose loop moves its records on by a route of its own
+// goes to sign-off, each other process a book starts, and each ledger kind whose loop moves its records on by a route of its own
 // (a write past the one that adds them, other than the sign-off start the book's kinds share).
 std::set<std::string> kindsMovedOn(Sandbox& sandbox) {
     std::set<std::string> kinds;
-    for (const ApplicationKind* kind : sandbox.applications().signOffKinds()) kinds.insert(kind->seedKey);
+    std::set<std::string> kindsProcesses;
+    for (const ApplicationKind* kind : sandbox.applications().signOffKinds()) {
+        kinds.insert(kind->seedKey);
+        kindsProcesses.insert(kind->processCode);
+    }
+    // A process a book starts for records of its own, by its code.
+    for (const std::string& process : sandbox.applications().signOffProcesses())
+        if (!kindsProcesses.count(process)) kinds.insert(process);
     for (const std::string& kind : sandbox.ledger().kinds()) {
         const auto loop = sandbox.ledger().loopOf(kind);
         for (std::size_t i = 1; i < loop.size(); ++i)
