@@ -48,7 +48,7 @@ public:
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
         sandbox->setRequestLog([](const std::string&) {});
         ASSERT_TRUE(sandbox->start());
-        for (const char* who : {"A0001", "A0002"}) tokens[who] = sandbox->issueSession(who);
+        for (const char* who : {"A0001", "A0002", "A0004"}) tokens[who] = sandbox->issueSession(who);
     }
     Reply post(const std::string& who, const std::string& path, const Json& body) {
         httplib::Client client("127.0.0.1", sandbox->port());
@@ -550,16 +550,24 @@ struct Lifecycle {
     // Saves the rejected record with a change, as her form does.
     std::function<Reply(MovesOverTheWireTest&, const Json& record)> edit;
     const ApplicationKind* book = nullptr;  // a kind of the application book: its sign-off
+    const char* rivalry = "";  // whose rival, where it is not hers
 };
+
+// Whose a record of the book is: the employee it names, else hers.
+std::string ownerOf(const Json& record, const std::string& who) {
+    const std::string named = jsonText(record, "empNo");
+    return named.empty() ? who : named;
+}
 
 // A kind of the application book: started by the sign-off service, its state from the book.
 void inTheBook(Lifecycle& life, const ApplicationKind& kind) {
     life.book = &kind;
     life.move = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
-        return base.start(who, kind.processCode, jsonInt(record, kind.headField, -1));
+        return base.start(ownerOf(record, who), kind.processCode, jsonInt(record, kind.headField, -1));
     };
     life.stateOf = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
-        auto stored = base.sandbox->applications().find(who, kind, jsonInt(record, kind.headField, -1), kind.headField);
+        auto stored = base.sandbox->applications().find(ownerOf(record, who), kind, jsonInt(record, kind.headField, -1),
+                                                        kind.headField);
         return stored ? jsonText(*stored, kind.stateField) : std::string();
     };
     life.movedState = "S";
@@ -789,6 +797,16 @@ std::vector<Lifecycle> lifecycles() {
             return base.post("A0002", "party/womanZone_saveBedApply.action", Json{{"apply", changed}});
         };
         all.push_back(bed);
+        // Another woman takes the same bed for the same days.
+        bed.rivalry = "another's";
+        bed.rival = [form](MovesOverTheWireTest& base, const Json& record) {
+            Json same = form(base, 0);
+            for (const char* key : {"specialBeginDate", "specialEndDate"}) same[key] = record[key];
+            same["empNo"] = "A0004";
+            same["applyFile"] = base.upload("A0004");
+            return answered(base.post("A0004", "party/womanZone_saveBedApply.action", Json{{"apply", same}}), "apply");
+        };
+        all.push_back(bed);
     }
     {
         // One change of her salary account under review at a time.
@@ -987,7 +1005,7 @@ TEST_F(MovesOverTheWireTest, EveryKindsMoveIsRefusedByARivalThatWentLiveAfterThe
     ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
     expectEveryKindHasItsLifecycle(*sandbox, lifecycles());
     for (const Lifecycle& life : lifecycles()) {
-        SCOPED_TRACE(life.kind);
+        SCOPED_TRACE(std::string(life.kind) + " " + life.rivalry);
         ASSERT_NO_FATAL_FAILURE(open(life.instant));
         const Json record = life.file(*this, 0);
         ASSERT_TRUE(record.is_object());
@@ -1021,7 +1039,7 @@ TEST_F(MovesOverTheWireTest, EveryKindsMoveIsRefusedByARivalThatWentLiveAfterThe
 // one of them goes, the other is refused in words and stays as it was.
 TEST_F(MovesOverTheWireTest, OfTwoRivalsMovedOnAtOnceExactlyOneGoes) {
     for (const Lifecycle& life : lifecycles()) {
-        SCOPED_TRACE(life.kind);
+        SCOPED_TRACE(std::string(life.kind) + " " + life.rivalry);
         for (int round = 0; round < 4; ++round) {
             SCOPED_TRACE("round " + std::to_string(round));
             ASSERT_NO_FATAL_FAILURE(open(life.instant));
@@ -1049,7 +1067,7 @@ TEST_F(MovesOverTheWireTest, ARejectedRecordOfEveryKindEditedAndSentAgainIsTaken
     ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
     expectEveryKindHasItsLifecycle(*sandbox, lifecycles());
     for (const Lifecycle& life : lifecycles()) {
-        SCOPED_TRACE(life.kind);
+        SCOPED_TRACE(std::string(life.kind) + " " + life.rivalry);
         ASSERT_NO_FATAL_FAILURE(open(life.instant));
         Json record = life.file(*this, 0);
         ASSERT_TRUE(record.is_object());
