@@ -550,6 +550,10 @@ struct Lifecycle {
     // Saves the rejected record with a change, as her form does.
     std::function<Reply(MovesOverTheWireTest&, const Json& record)> edit;
     const ApplicationKind* book = nullptr;  // a kind of the application book: its sign-off
+    // Where her list shows a record of the book's (the book's own state is `stateOf`), by
+    // the kind's head id and state.
+    const char* listPath = nullptr;
+    const ApplicationKind* listed = nullptr;
     const char* rivalry = "";  // whose rival, where it is not hers
 };
 
@@ -559,9 +563,20 @@ std::string ownerOf(const Json& record, const std::string& who) {
     return named.empty() ? who : named;
 }
 
-// A kind of the application book: started by the sign-off service, its state from the book.
-void inTheBook(Lifecycle& life, const ApplicationKind& kind) {
-    life.book = &kind;
+// The row of an answer at any depth whose `key` is `id`: null when it has none.
+const Json* rowWith(const Json& answer, const char* key, const std::string& id) {
+    if (answer.is_object() && answer.contains(key) && jsonAsText(answer[key]) == id) return &answer;
+    if (!answer.is_structured()) return nullptr;
+    for (const Json& inner : answer)
+        if (const Json* found = rowWith(inner, key, id)) return found;
+    return nullptr;
+}
+
+// A kind of the application book: started by the sign-off service, its state from the
+// book, listed by `listPath`.
+void inTheBook(Lifecycle& life, const ApplicationKind& kind, const char* listPath) {
+    life.book = life.listed = &kind;
+    life.listPath = listPath;
     life.move = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
         return base.start(ownerOf(record, who), kind.processCode, jsonInt(record, kind.headField, -1));
     };
@@ -613,7 +628,7 @@ std::vector<Lifecycle> lifecycles() {
     {
         // Annual leave of 2016: A0001 has 2 days left. Her rival takes one of them.
         Lifecycle leave{"leaves", "A0001", "2016-12-01T09:00:00"};
-        inTheBook(leave, kLeaves);
+        inTheBook(leave, kLeaves, "hr/LeaveApply_queryLeavesByPage.action");
         leave.file = [](MovesOverTheWireTest& base, int n) {
             const char* const firsts[] = {"2016-12-05", "2016-12-12", "2016-12-19"};
             const char* const lasts[] = {"2016-12-06", "2016-12-13", "2016-12-20"};
@@ -639,7 +654,7 @@ std::vector<Lifecycle> lifecycles() {
     {
         // An exception is applied for once: her other device starts the same one.
         Lifecycle card{"cardExcepts", "A0001", "2016-12-01T09:00:00"};
-        inTheBook(card, kCardExcepts);
+        inTheBook(card, kCardExcepts, "hr/CardExceptApply_queryCardExcepts.action");
         card.file = [](MovesOverTheWireTest& base, int) {
             return answered(base.post("A0001", "hr/CardExceptApply_insertCardExcept.action",
                                       Json{{"cardExcept", {{"cardExceptApplyBId", 7000},
@@ -666,7 +681,7 @@ std::vector<Lifecycle> lifecycles() {
     };
     {
         Lifecycle certificate{"certificates", "A0001", "2016-12-01T09:00:00"};
-        inTheBook(certificate, kCertificates);
+        inTheBook(certificate, kCertificates, "hr/certificateApply_queryCertificateApply.action");
         certificate.file = [marriageCertificate](MovesOverTheWireTest& base, int) {
             return answered(base.post("A0001", "hr/certificateApply_insertCashgiftApply.action",
                                       Json{{"cerB", marriageCertificate(base, "園區醫院")}}),
@@ -685,7 +700,7 @@ std::vector<Lifecycle> lifecycles() {
     {
         // A certificate HR issues without a sign-off, handed over ("2") once.
         Lifecycle handed{"certificate drafts", "A0001", "2016-12-01T09:00:00"};
-        inTheBook(handed, kCertificates);
+        inTheBook(handed, kCertificates, "hr/certificateApply_queryCertificateApply.action");
         handed.move = [](MovesOverTheWireTest& base, const Json& record) {
             return base.post("A0001", "hr/certificateApply_updateCertificateApplyHState.action",
                              Json{{"certificateApplyHId", record["certificateApplyHId"]}, {"status", "2"}});
@@ -712,7 +727,7 @@ std::vector<Lifecycle> lifecycles() {
         // One gift for one birth. Where her draft already holds the birth, her rival is the
         // same gift started from her other device.
         Lifecycle gift{"cashGifts", "A0001", "2026-12-16T10:00:00"};
-        inTheBook(gift, kCashGifts);
+        inTheBook(gift, kCashGifts, "hr/cashgiftApply_queryCashgiftApply.action");
         const auto form = [](MovesOverTheWireTest& base, int n, const char* spouse) {
             const char* const children[] = {"王小華", "王小明", "王小紅", "王小剛"};
             return Json{{"cashType", "2"},
@@ -752,7 +767,7 @@ std::vector<Lifecycle> lifecycles() {
     {
         // One pregnancy filing in progress at a time.
         Lifecycle women{"womenCareFilings", "A0002", "2026-12-16T10:00:00"};
-        inTheBook(women, kWomenCareFilings);
+        inTheBook(women, kWomenCareFilings, "hr/specialWomanApply_querySpecialWomanApply.action");
         women.file = [pregnancy](MovesOverTheWireTest& base, int) {
             return answered(base.post("A0002", "hr/specialWomanApply_insertWomanApply.action",
                                       Json{{"womanB", pregnancy(base, "F02")}}),
@@ -770,7 +785,7 @@ std::vector<Lifecycle> lifecycles() {
     {
         // A bed for a period: the first to go to sign-off takes it.
         Lifecycle bed{"loungeApplications", "A0002", "2026-12-16T23:59:30"};
-        inTheBook(bed, kLoungeApplications);
+        inTheBook(bed, kLoungeApplications, "party/womanZone_queryRecordsByEmpNo.action");
         const auto form = [](MovesOverTheWireTest& base, int from) {
             return Json{{"specialWomanBedId", 113},
                         {"specialBeginDate", CampusClock().day(from)},
@@ -1080,6 +1095,12 @@ TEST_F(MovesOverTheWireTest, ARejectedRecordOfEveryKindEditedAndSentAgainIsTaken
         const Reply again = life.move(*this, record);
         EXPECT_EQ(again.status, 200) << again.body.dump();
         EXPECT_EQ(life.stateOf(*this, record), life.movedState) << "sent again, and not in review";
+        if (life.listPath) {
+            const Json list = post(life.who, life.listPath, Json{{"page", 1}, {"pageSize", 100}, {"limit", 100}}).body;
+            const Json* row = rowWith(list, life.listed->headField, jsonAsText(record[life.listed->headField]));
+            ASSERT_TRUE(row) << "not in her list: " << list.dump();
+            EXPECT_EQ(jsonText(*row, life.listed->stateField), life.movedState) << "her list shows it out of review";
+        }
     }
 }
 
