@@ -534,12 +534,13 @@ struct Lifecycle {
     std::function<Json(MovesOverTheWireTest&, int n)> file;
     // Moves it on (starts its sign-off, submits it, hands it over).
     std::function<Reply(MovesOverTheWireTest&, const Json& record)> move;
-    // Its state as stored now (as her list shows it, for a kind of its own route): empty when gone.
+    // Its state as stored now (as her list shows it, for a kind moved on by a route of its
+    // own): empty when gone.
     std::function<std::string(MovesOverTheWireTest&, const Json& record)> stateOf;
     const char* movedState;
-    // Another record of hers that, gone live, the kind's own rule lets `record` not follow
-    // (the same day, event, balance or review): `record` itself where the rule is about the
-    // one record, her other device then moving the same record on.
+    // Another record (hers, or another's where `rivalry` says so) that, gone live, the kind's
+    // own rule lets `record` not follow (the same balance, event, bed or review): `record`
+    // itself where the rule is about the one record, her other device moving it on.
     std::function<Json(MovesOverTheWireTest&, const Json& record)> rival;
     // The words refusing `record`'s move once its rival went on: another record, or itself.
     const char* refusal;
@@ -553,14 +554,15 @@ struct Lifecycle {
     // Where her list shows a record of the book's (the book's own state is `stateOf`), by
     // the kind's head id and state.
     const char* listPath = nullptr;
-    const ApplicationKind* listed = nullptr;
+    const ApplicationKind* listedAs = nullptr;
     const char* rivalry = "";  // whose rival, where it is not hers
 };
 
-// Whose a record of the book is: the employee it names, else hers.
+// Whose a record is: the employee it names (or who filed it), else hers.
 std::string ownerOf(const Json& record, const std::string& who) {
-    const std::string named = jsonText(record, "empNo");
-    return named.empty() ? who : named;
+    for (const char* key : {"empNo", "creater"})
+        if (std::string named = jsonText(record, key); !named.empty()) return named;
+    return who;
 }
 
 // The row of an answer at any depth whose `key` is `id`: null when it has none.
@@ -575,7 +577,7 @@ const Json* rowWith(const Json& answer, const char* key, const std::string& id) 
 // A kind of the application book: started by the sign-off service, its state from the
 // book, listed by `listPath`.
 void inTheBook(Lifecycle& life, const ApplicationKind& kind, const char* listPath) {
-    life.book = life.listed = &kind;
+    life.book = life.listedAs = &kind;
     life.listPath = listPath;
     life.move = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
         return base.start(ownerOf(record, who), kind.processCode, jsonInt(record, kind.headField, -1));
@@ -593,14 +595,13 @@ void inTheBook(Lifecycle& life, const ApplicationKind& kind, const char* listPat
 }
 
 // A kind its own route sends on: its state as her list shows it.
-std::function<std::string(MovesOverTheWireTest&, const Json&)> listed(const char* who, const char* path, const char* rows,
+std::function<std::string(MovesOverTheWireTest&, const Json&)> listed(const char* who, const char* path,
                                                                      const char* idField, const char* stateField) {
     return [=](MovesOverTheWireTest& base, const Json& record) {
-        const Json list = base.post(who, path, Json{{"page", 1}, {"pageSize", 100}}).body;
-        const Json* found = jsonFind(list, rows);
-        for (const Json& row : found && found->is_array() ? *found : Json::array())
-            if (jsonAsText(row.value(idField, Json())) == jsonAsText(record.value(idField, Json()))) return jsonText(row, stateField);
-        return std::string();
+        const std::string owner = ownerOf(record, who);
+        const Json list = base.post(owner, path, Json{{"page", 1}, {"pageSize", 100}}).body;
+        const Json* row = rowWith(list, idField, jsonAsText(record.value(idField, Json())));
+        return row ? jsonText(*row, stateField) : std::string();
     };
 }
 
@@ -838,7 +839,7 @@ std::vector<Lifecycle> lifecycles() {
             return base.post("A0002", "hr/DebitCardApply_updateDebitCardState.action",
                              Json{{"debitCardApplyHId", record["debitCardApplyHId"]}, {"state", "1"}});
         };
-        card.stateOf = listed("A0002", "hr/DebitCardApply_queryDebitCards.action", "debitCardApplyB", "debitCardApplyHId",
+        card.stateOf = listed("A0002", "hr/DebitCardApply_queryDebitCards.action", "debitCardApplyHId",
                               "debitCardApplyStatus");
         card.movedState = "1";
         card.rival = [card](MovesOverTheWireTest& base, const Json&) { return card.file(base, 1); };
@@ -872,14 +873,11 @@ std::vector<Lifecycle> lifecycles() {
                             "personApplyB");
         };
         personal.move = [](MovesOverTheWireTest& base, const Json& record) {
-            return base.post(jsonText(record, "creater"), "hr/personalApply_updateInfoEditApplyState.action",
+            return base.post(ownerOf(record, "A0002"), "hr/personalApply_updateInfoEditApplyState.action",
                              Json{{"personalInfoApplyHId", record["personalInfoApplyHId"]}, {"status", "1"}});
         };
-        personal.stateOf = [](MovesOverTheWireTest& base, const Json& record) {
-            return listed(jsonText(record, "creater") == "A0001" ? "A0001" : "A0002",
-                          "hr/personalApply_queryPersonalApplys.action", "personApplyBs", "personalInfoApplyHId",
-                          "personalInfoApplStatus")(base, record);
-        };
+        personal.stateOf = listed("A0002", "hr/personalApply_queryPersonalApplys.action", "personalInfoApplyHId",
+                                  "personalInfoApplStatus");
         personal.movedState = "1";
         personal.rival = [personal](MovesOverTheWireTest& base, const Json&) { return personal.file(base, 1); };
         personal.refusal = "已有手機號碼變更申請在處理中！";
@@ -915,8 +913,7 @@ std::vector<Lifecycle> lifecycles() {
             return base.post("A0001", "hr/Contribute_submitContributeUserInfo.action",
                              Json{{"userContributeId", record["userContributeId"]}});
         };
-        piece.stateOf = listed("A0001", "hr/Contribute_queryContributeRecordByEmpNo.action", "contributeUserInfoList",
-                               "userContributeId", "status");
+        piece.stateOf = listed("A0001", "hr/Contribute_queryContributeRecordByEmpNo.action", "userContributeId", "status");
         piece.movedState = "S";
         piece.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
         piece.refusal = nullptr;
@@ -1097,9 +1094,9 @@ TEST_F(MovesOverTheWireTest, ARejectedRecordOfEveryKindEditedAndSentAgainIsTaken
         EXPECT_EQ(life.stateOf(*this, record), life.movedState) << "sent again, and not in review";
         if (life.listPath) {
             const Json list = post(life.who, life.listPath, Json{{"page", 1}, {"pageSize", 100}, {"limit", 100}}).body;
-            const Json* row = rowWith(list, life.listed->headField, jsonAsText(record[life.listed->headField]));
+            const Json* row = rowWith(list, life.listedAs->headField, jsonAsText(record[life.listedAs->headField]));
             ASSERT_TRUE(row) << "not in her list: " << list.dump();
-            EXPECT_EQ(jsonText(*row, life.listed->stateField), life.movedState) << "her list shows it out of review";
+            EXPECT_EQ(jsonText(*row, life.listedAs->stateField), life.movedState) << "her list shows it out of review";
         }
     }
 }
