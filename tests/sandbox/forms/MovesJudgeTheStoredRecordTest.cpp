@@ -1021,12 +1021,12 @@ TEST_F(MovesOverTheWireTest, EveryKindsMoveIsRefusedByARivalThatWentLiveAfterThe
         ASSERT_NO_FATAL_FAILURE(open(life.instant));
         const Json record = life.file(*this, 0);
         ASSERT_TRUE(record.is_object());
+        std::optional<SignOffStart> starts;
+        const long long head = life.book ? jsonInt(record, life.book->headField, -1) : -1;
         if (life.book) {
-            const auto starts = sandbox->applications().signOffStart(life.book->processCode);
+            starts = sandbox->applications().signOffStart(life.book->processCode);
             ASSERT_TRUE(starts);
-            EXPECT_EQ(starts->refusal(life.who, jsonInt(record, life.book->headField, -1),
-                                      chainOf(life.who, life.book->processCode)),
-                      "")
+            EXPECT_EQ(starts->refusal(life.who, head, chainOf(life.who, life.book->processCode)), "")
                 << "the caller's read: it may go";
         }
         const std::string before = life.stateOf(*this, record);
@@ -1035,12 +1035,13 @@ TEST_F(MovesOverTheWireTest, EveryKindsMoveIsRefusedByARivalThatWentLiveAfterThe
         ASSERT_TRUE(rival.is_object());
         const Reply rivalWent = life.move(*this, rival);
         ASSERT_EQ(rivalWent.status, 200) << rivalWent.body.dump();
+        const std::string refusal = rival == record ? life.again : life.refusal ? life.refusal : "";
+        // The step that writes, its caller's check passed before the rival went: it judges
+        // the records as stored now.
+        if (starts) EXPECT_EQ(starts->start(life.who, head), refusal);
         const Reply moved = life.move(*this, record);
-        if (rival == record) {
-            EXPECT_EQ(moved.refusal(), life.again) << moved.body.dump();
-            continue;
-        }
-        EXPECT_EQ(moved.refusal(), life.refusal ? life.refusal : "") << moved.body.dump();
+        EXPECT_EQ(moved.refusal(), refusal) << moved.body.dump();
+        if (rival == record) continue;
         EXPECT_EQ(life.stateOf(*this, record), before) << "moved on, its move refused";
         if (life.book)
             EXPECT_EQ(historyOf(*this, life, record), history) << "an order kept for a start refused";
