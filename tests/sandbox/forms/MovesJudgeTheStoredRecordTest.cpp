@@ -1060,6 +1060,11 @@ TEST_F(MovesOverTheWireTest, OfTwoRivalsMovedOnAtOnceExactlyOneGoes) {
             ASSERT_TRUE(record.is_object());
             const Json rival = life.rival(*this, record);
             ASSERT_TRUE(rival.is_object());
+            // Each as stored before: the loser stays so, with no order kept for it.
+            const auto asStored = [&](const Json& r) {
+                return std::pair{life.stateOf(*this, r), life.book ? historyOf(*this, life, r) : Json()};
+            };
+            const auto recordBefore = asStored(record), rivalBefore = asStored(rival);
             Reply first, second;
             race([&] { first = life.move(*this, record); },
                  {[&](const std::atomic<bool>&) { second = life.move(*this, rival); }});
@@ -1068,8 +1073,9 @@ TEST_F(MovesOverTheWireTest, OfTwoRivalsMovedOnAtOnceExactlyOneGoes) {
             const Reply& lost = first.status == 200 ? second : first;
             EXPECT_FALSE(lost.refusal().empty()) << lost.body.dump();
             if (rival == record) continue;
-            const Json& loser = first.status == 200 ? rival : record;
-            EXPECT_NE(life.stateOf(*this, loser), life.movedState) << "moved on, its move refused";
+            const bool recordWent = first.status == 200;
+            EXPECT_EQ(asStored(recordWent ? rival : record), recordWent ? rivalBefore : recordBefore)
+                << "written, its move refused";
         }
     }
 }
