@@ -525,7 +525,8 @@ namespace {
 
 // One kind of record that goes on (to sign-off, submitted, handed over), over its whole
 // life as she lives it over the wire. Named as the server's tables name it: an application
-// kind by its seed key, any other by its ledger kind.
+// kind by its seed key, a book's own sign-off by its process code, any other by its ledger
+// kind.
 struct Lifecycle {
     const char* kind;
     const char* who;
@@ -605,9 +606,11 @@ std::function<std::string(MovesOverTheWireTest&, const Json&)> listed(const char
     };
 }
 
+// The record an answer carries under `key`: null (and the test failed) when it was refused.
 Json answered(const Reply& reply, const char* key) {
     EXPECT_EQ(reply.status, 200) << reply.body.dump();
-    return test::findAnywhere(reply.body, key).is_object() ? test::findAnywhere(reply.body, key) : Json();
+    Json record = test::findAnywhere(reply.body, key);
+    return record.is_object() ? record : Json();
 }
 
 // The code a text message to `number` carries, sent as her form asks for it.
@@ -673,27 +676,26 @@ std::vector<Lifecycle> lifecycles() {
         };
         all.push_back(card);
     }
-    const auto marriageCertificate = [](MovesOverTheWireTest& base, const char* department) {
+    const auto marriageCertificate = [](const char* department, const Json& group) {
         return Json{{"certificateType", "1"},         {"certificateReason", "辦理一孩證件使用"},
                     {"marryCondition", "A"},          {"registDate", "2015-05-20T00:00:00"},
                     {"partnerName", "陳美玲"},        {"partnerSex", "0"},
                     {"partnerIdNumber", "440301199001011234"}, {"partnerDepartment", department},
-                    {"affixNo", base.upload("A0001")}};
+                    {"affixNo", group}};
     };
     {
         Lifecycle certificate{"certificates", "A0001", "2016-12-01T09:00:00"};
         inTheBook(certificate, kCertificates, "hr/certificateApply_queryCertificateApply.action");
         certificate.file = [marriageCertificate](MovesOverTheWireTest& base, int) {
             return answered(base.post("A0001", "hr/certificateApply_insertCashgiftApply.action",
-                                      Json{{"cerB", marriageCertificate(base, "園區醫院")}}),
+                                      Json{{"cerB", marriageCertificate("園區醫院", base.upload("A0001"))}}),
                             "cerB");
         };
         certificate.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
         certificate.refusal = nullptr;
         certificate.edit = [marriageCertificate](MovesOverTheWireTest& base, const Json& record) {
-            Json form = marriageCertificate(base, "園區學校");
+            Json form = marriageCertificate("園區學校", record["affixNo"]);
             form["certificateApplyBId"] = record["certificateApplyBId"];
-            form["affixNo"] = record["affixNo"];
             return base.post("A0001", "hr/certificateApply_updateCertificateApply.action", Json{{"cerB", form}});
         };
         all.push_back(certificate);
@@ -729,10 +731,10 @@ std::vector<Lifecycle> lifecycles() {
         // same gift started from her other device.
         Lifecycle gift{"cashGifts", "A0001", "2026-12-16T10:00:00"};
         inTheBook(gift, kCashGifts, "hr/cashgiftApply_queryCashgiftApply.action");
-        const auto form = [](MovesOverTheWireTest& base, int n, const char* spouse) {
+        const auto form = [](MovesOverTheWireTest& base, int n) {
             const char* const children[] = {"王小華", "王小明", "王小紅", "王小剛"};
             return Json{{"cashType", "2"},
-                        {"spouseName", spouse},
+                        {"spouseName", "陳美玲"},
                         {"spouseId", "440301199105061234"},
                         {"childrenName", children[n % 4]},
                         {"childrenBirthDate", CampusClock().day(-30 - n % 4)},
@@ -741,13 +743,13 @@ std::vector<Lifecycle> lifecycles() {
         };
         gift.file = [form](MovesOverTheWireTest& base, int n) {
             return answered(base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action",
-                                      Json{{"cashgiftB", form(base, n, "陳美玲")}}),
+                                      Json{{"cashgiftB", form(base, n)}}),
                             "cashgiftB");
         };
         gift.rival = [form](MovesOverTheWireTest& base, const Json& record) {
-            Json again = form(base, 0, "陳美玲");
-            for (const char* key : {"childrenName", "childrenBirthDate", "childrenBirthno"}) again[key] = record[key];
-            const Reply filed = base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action", Json{{"cashgiftB", again}});
+            Json same = form(base, 0);
+            for (const char* key : {"childrenName", "childrenBirthDate", "childrenBirthno"}) same[key] = record[key];
+            const Reply filed = base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action", Json{{"cashgiftB", same}});
             if (filed.status == 200) return answered(filed, "cashgiftB");
             EXPECT_EQ(filed.refusal(), "此生育證號已申請過生育禮金，不能重複申請！");
             return record;
@@ -760,18 +762,15 @@ std::vector<Lifecycle> lifecycles() {
         };
         all.push_back(gift);
     }
-    const auto pregnancy = [](MovesOverTheWireTest& base, const char* floor) {
-        return Json{{"applyType", "1"}, {"birthTimes", "2"}, {"pregnancyDate", CampusClock().day(-30)},
-                    {"areaNo", "01"},   {"loftNo", "L01"},   {"floorNo", floor},
-                    {"affixGroupNo", base.upload("A0002")}};
-    };
     {
         // One pregnancy filing in progress at a time.
         Lifecycle women{"womenCareFilings", "A0002", "2026-12-16T10:00:00"};
         inTheBook(women, kWomenCareFilings, "hr/specialWomanApply_querySpecialWomanApply.action");
-        women.file = [pregnancy](MovesOverTheWireTest& base, int) {
-            return answered(base.post("A0002", "hr/specialWomanApply_insertWomanApply.action",
-                                      Json{{"womanB", pregnancy(base, "F02")}}),
+        women.file = [](MovesOverTheWireTest& base, int) {
+            const Json pregnancy{{"applyType", "1"}, {"birthTimes", "2"}, {"pregnancyDate", CampusClock().day(-30)},
+                                 {"areaNo", "01"},   {"loftNo", "L01"},   {"floorNo", "F02"},
+                                 {"affixGroupNo", base.upload("A0002")}};
+            return answered(base.post("A0002", "hr/specialWomanApply_insertWomanApply.action", Json{{"womanB", pregnancy}}),
                             "womanB");
         };
         women.rival = [women](MovesOverTheWireTest& base, const Json&) { return women.file(base, 1); };
