@@ -422,10 +422,9 @@ public:
     }
 
     // Sends the application on (its kind's submit code) or back to open, a mobile change
-    // only while no other is on its way. A kind whose
-    // papers are verified goes on only with its photos, checked and frozen in one step
-    // under the store's lock as the last check of the step that writes it, so that no
-    // delete lands between the check and the freeze.
+    // only while no other is on its way. A kind whose papers are verified goes on only with
+    // its photos, checked and frozen in one step under the store's lock as the last check
+    // of the step that writes it, so that no delete lands between the check and the freeze.
     Answer setState(const std::string& empNo, long long hId, const std::string& status) {
         std::lock_guard lock(mutex_);
         for (auto& stored : listOf(empNo)) {
