@@ -488,6 +488,13 @@ std::vector<const ApplicationKind*> ApplicationBook::signOffKinds() const {
     return signOffKinds_;
 }
 
+std::vector<std::string> ApplicationBook::signOffProcesses() const {
+    std::lock_guard lock(mutex_);
+    std::vector<std::string> codes;
+    for (const auto& [code, start] : signOffStarts_) codes.push_back(code);
+    return codes;
+}
+
 long long ApplicationBook::nextNumber(const ApplicationKind& kind) {
     std::lock_guard lock(mutex_);
     return nextNumberLocked(kind);

@@ -223,6 +223,8 @@ public:
     void addSignOffKind(const ApplicationKind& kind, const std::string& states, StartRule rule = {},
                         PhotosRule photos = {});
     std::vector<const ApplicationKind*> signOffKinds() const;
+    // The code of every process a book registered a start for (its kinds' and its own).
+    std::vector<std::string> signOffProcesses() const;
 
 private:
     Records& listOf(const std::string& userNo, const ApplicationKind& kind);

@@ -423,10 +423,10 @@ public:
         return pendingMobileIn(listOf(empNo));
     }
 
-    // Sends the application on (its kind's submit code) or back to open. A kind whose
-    // papers are verified goes on only with its photos, checked and frozen in one step
-    // under the store's lock as the last check of the step that writes it, so that no
-    // delete lands between the check and the freeze.
+    // Sends the application on (its kind's submit code) or back to open, a mobile change
+    // only while no other is on its way. A kind whose papers are verified goes on only with
+    // its photos, checked and frozen in one step under the store's lock as the last check
+    // of the step that writes it, so that no delete lands between the check and the freeze.
     Answer setState(const std::string& empNo, long long hId, const std::string& status) {
         std::lock_guard lock(mutex_);
         for (auto& stored : listOf(empNo)) {
@@ -437,6 +437,10 @@ public:
             if (status != current) {
                 if (!isOpenPersonalCode(current) || (status != "0" && status != submit))
                     return Answer::refusal("申請單當前狀態不能進行此操作！");
+                // One mobile change on its way, as the save keeps it: of two drafts sent
+                // on, the second finds the first pending (this one, open, is not).
+                if (status != "0" && jsonText(stored, "applyType") == "E" && pendingMobileIn(listOf(empNo)))
+                    return Answer::refusal(kMobilePending);
                 if (status != "0" && needsProof(jsonText(stored, "applyType")) &&
                     !(backers_ && backers_->freezeWithPhotos(empNo, jsonText(stored, "affixGroupNo"))))
                     return Answer::refusal(kProofNeeded);

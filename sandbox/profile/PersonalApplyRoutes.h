@@ -17,8 +17,8 @@ class Sandbox;
 //     list, save (a new one gets its numbers, its form number of the campus year, the
 //     asker as creator, state "0"; a stored one
 //     only by its creator while open or rejected), the state change (only by the creator,
-//     from "0" or "X" to "0" or the kind's submit code; the current code again is
-//     harmless) and delete (only open or rejected ones of the creator);
+//     from "0" or "X" to "0" or the kind's submit code, a mobile-number change only while
+//     no other is on its way; the current code again is harmless) and delete (only open or rejected ones of the creator);
 //   - a stored application is built from its kind's columns and the server's own
 //     figures: nothing else the client sends is kept, and the department is HR's;
 //   - each new value is checked as its form checks it (pattern, code table, day, not

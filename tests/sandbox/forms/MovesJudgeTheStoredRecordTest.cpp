@@ -7,12 +7,15 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "platform/core/Clock.h"
+#include "platform/core/Log.h"
+#include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
 #include "tests/support/CampusInstant.h"
@@ -45,7 +48,7 @@ public:
         sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
         sandbox->setRequestLog([](const std::string&) {});
         ASSERT_TRUE(sandbox->start());
-        for (const char* who : {"A0001", "A0002"}) tokens[who] = sandbox->issueSession(who);
+        for (const char* who : {"A0001", "A0002", "A0004"}) tokens[who] = sandbox->issueSession(who);
     }
     Reply post(const std::string& who, const std::string& path, const Json& body) {
         httplib::Client client("127.0.0.1", sandbox->port());
@@ -88,7 +91,6 @@ public:
         return sandbox->applications().find(who, kLeaves, headId);
     }
 
-protected:
     ManualClockScope clock;
     test::TempHome home;
     std::unique_ptr<Sandbox> sandbox;
@@ -515,6 +517,594 @@ TEST_F(MovesOverTheWireTest, ALeaveSavedPastTheBalanceAfterItsCheckDoesNotStart)
     form["leaveApplyHId"] = id;
     ASSERT_EQ(post("A0001", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}}).status, 200);
     EXPECT_EQ(start("A0001", kLeaves.processCode, id).status, 200);
+}
+
+}  // namespace
+
+namespace {
+
+// One kind of record that goes on (to sign-off, submitted, handed over), over its whole
+// life as she lives it over the wire. Named as the server's tables name it: an application
+// kind by its seed key, a book's own sign-off by its process code, any other by its ledger
+// kind.
+struct Lifecycle {
+    const char* kind;
+    const char* who;
+    const char* instant;
+    // Files her `n`th fresh record (a draft): the record as answered.
+    std::function<Json(MovesOverTheWireTest&, int n)> file;
+    // Moves it on (starts its sign-off, submits it, hands it over).
+    std::function<Reply(MovesOverTheWireTest&, const Json& record)> move;
+    // Its state as stored now (as her list shows it, for a kind moved on by a route of its
+    // own): empty when gone.
+    std::function<std::string(MovesOverTheWireTest&, const Json& record)> stateOf;
+    const char* movedState;
+    // Another record (hers, or another's where `rivalry` says so) that, gone live, the kind's
+    // own rule lets `record` not follow (the same balance, event, bed or review): `record`
+    // itself where the rule is about the one record, her other device moving it on.
+    std::function<Json(MovesOverTheWireTest&, const Json& record)> rival;
+    // The words refusing `record`'s move once its rival went on: another record, or itself.
+    const char* refusal;
+    const char* again = "表單已提交簽核，不能重複提交！";
+    // Her record rejected, as HR or its sign-off does: `record` itself, or a seeded rejected
+    // one where nothing here rejects the kind.
+    std::function<Json(MovesOverTheWireTest&, const Json& record)> reject;
+    // Saves the rejected record with a change, as her form does.
+    std::function<Reply(MovesOverTheWireTest&, const Json& record)> edit;
+    const ApplicationKind* book = nullptr;  // a kind of the application book: its sign-off
+    // Where her list shows a record of the book's (the book's own state is `stateOf`), by
+    // the kind's head id and state.
+    const char* listPath = nullptr;
+    const ApplicationKind* listedAs = nullptr;
+    const char* rivalry = "";  // whose rival, where it is not hers
+};
+
+// Whose a record is: the employee it names (or who filed it), else hers.
+std::string ownerOf(const Json& record, const std::string& who) {
+    for (const char* key : {"empNo", "creater"})
+        if (std::string named = jsonText(record, key); !named.empty()) return named;
+    return who;
+}
+
+// The row of an answer at any depth whose `key` is `id`: null when it has none.
+const Json* rowWith(const Json& answer, const char* key, const std::string& id) {
+    if (answer.is_object() && answer.contains(key) && jsonAsText(answer[key]) == id) return &answer;
+    if (!answer.is_structured()) return nullptr;
+    for (const Json& inner : answer)
+        if (const Json* found = rowWith(inner, key, id)) return found;
+    return nullptr;
+}
+
+// A kind of the application book: started by the sign-off service, its state from the
+// book, listed by `listPath`.
+void inTheBook(Lifecycle& life, const ApplicationKind& kind, const char* listPath) {
+    life.book = life.listedAs = &kind;
+    life.listPath = listPath;
+    life.move = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
+        return base.start(ownerOf(record, who), kind.processCode, jsonInt(record, kind.headField, -1));
+    };
+    life.stateOf = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
+        auto stored = base.sandbox->applications().find(ownerOf(record, who), kind, jsonInt(record, kind.headField, -1),
+                                                        kind.headField);
+        return stored ? jsonText(*stored, kind.stateField) : std::string();
+    };
+    life.movedState = "S";
+    life.reject = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
+        EXPECT_TRUE(base.sandbox->applications().setStateOfHead(who, kind, jsonInt(record, kind.headField, -1), "X"));
+        return record;
+    };
+}
+
+// A kind its own route sends on: its state as her list shows it.
+std::function<std::string(MovesOverTheWireTest&, const Json&)> listed(const char* who, const char* path,
+                                                                     const char* idField, const char* stateField) {
+    return [=](MovesOverTheWireTest& base, const Json& record) {
+        const std::string owner = ownerOf(record, who);
+        const Json list = base.post(owner, path, Json{{"page", 1}, {"pageSize", 100}}).body;
+        const Json* row = rowWith(list, idField, jsonAsText(record.value(idField, Json())));
+        return row ? jsonText(*row, stateField) : std::string();
+    };
+}
+
+// The record an answer carries under `key`: null (and the test failed) when it was refused.
+Json answered(const Reply& reply, const char* key) {
+    EXPECT_EQ(reply.status, 200) << reply.body.dump();
+    Json record = test::findAnywhere(reply.body, key);
+    return record.is_object() ? record : Json();
+}
+
+// The code a text message to `number` carries, sent as her form asks for it.
+std::string smsCodeFor(MovesOverTheWireTest& base, const std::string& who, const std::string& number) {
+    std::string code;
+    Log::setNoticeSink([&](std::string_view text) {
+        if (auto at = text.rfind("code "); at != std::string_view::npos) code = std::string(text.substr(at + 5));
+    });
+    const Reply sent = base.post(who, "hr/personalApply_sendSmsCode.action", Json{{"telephone", number}});
+    Log::setNoticeSink({});
+    EXPECT_EQ(sent.status, 200) << sent.body.dump();
+    // Past the wait before her next code.
+    base.clock.clock().advance(std::chrono::minutes(2));
+    return code;
+}
+
+std::vector<Lifecycle> lifecycles() {
+    std::vector<Lifecycle> all;
+    {
+        // Annual leave of 2016: A0001 has 2 days left. Her rival takes one of them.
+        Lifecycle leave{"leaves", "A0001", "2016-12-01T09:00:00"};
+        inTheBook(leave, kLeaves, "hr/LeaveApply_queryLeavesByPage.action");
+        leave.file = [](MovesOverTheWireTest& base, int n) {
+            const char* const firsts[] = {"2016-12-05", "2016-12-12", "2016-12-19"};
+            const char* const lasts[] = {"2016-12-06", "2016-12-13", "2016-12-20"};
+            return answered(base.post("A0001", "hr/LeaveApply_insertLeave.action",
+                                      Json{{"leaveApplyB", leaveForm("A0001", "年休假", firsts[n % 3], lasts[n % 3])}}),
+                            "leaveApplyB");
+        };
+        leave.rival = [](MovesOverTheWireTest& base, const Json&) {
+            return answered(base.post("A0001", "hr/LeaveApply_insertLeave.action",
+                                      Json{{"leaveApplyB", leaveForm("A0001", "年休假", "2016-12-08", "2016-12-08")}}),
+                            "leaveApplyB");
+        };
+        leave.refusal = "所請天數超出剩餘假期，不能提交！";
+        leave.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json form = leaveForm("A0001", "年休假", jsonText(record, "scheduleStartDate").substr(0, 10),
+                                  jsonText(record, "scheduleStartDate").substr(0, 10));
+            form["leaveApplyHId"] = record["leaveApplyHId"];
+            form["leaveReason"] = "回鄉探親";
+            return base.post("A0001", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}});
+        };
+        all.push_back(leave);
+    }
+    {
+        // An exception is applied for once: her other device starts the same one.
+        Lifecycle card{"cardExcepts", "A0001", "2016-12-01T09:00:00"};
+        inTheBook(card, kCardExcepts, "hr/CardExceptApply_queryCardExcepts.action");
+        card.file = [](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0001", "hr/CardExceptApply_insertCardExcept.action",
+                                      Json{{"cardExcept", {{"cardExceptApplyBId", 7000},
+                                                           {"exceptionReason", "忘記刷卡"},
+                                                           {"actualComeTime", "2016-11-25T08:10:00"}}}}),
+                            "cardExcept");
+        };
+        card.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        card.refusal = nullptr;
+        card.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0001", "hr/CardExceptApply_updateCardExcept.action",
+                             Json{{"cardExceptApplyB", {{"cardExceptApplyHId", record["cardExceptApplyHId"]},
+                                                        {"exceptionReason", "門禁故障"},
+                                                        {"actualComeTime", "2016-11-25T08:10:00"}}}});
+        };
+        all.push_back(card);
+    }
+    const auto marriageCertificate = [](const char* department, const Json& group) {
+        return Json{{"certificateType", "1"},         {"certificateReason", "辦理一孩證件使用"},
+                    {"marryCondition", "A"},          {"registDate", "2015-05-20T00:00:00"},
+                    {"partnerName", "陳美玲"},        {"partnerSex", "0"},
+                    {"partnerIdNumber", "440301199001011234"}, {"partnerDepartment", department},
+                    {"affixNo", group}};
+    };
+    {
+        Lifecycle certificate{"certificates", "A0001", "2016-12-01T09:00:00"};
+        inTheBook(certificate, kCertificates, "hr/certificateApply_queryCertificateApply.action");
+        certificate.file = [marriageCertificate](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0001", "hr/certificateApply_insertCashgiftApply.action",
+                                      Json{{"cerB", marriageCertificate("園區醫院", base.upload("A0001"))}}),
+                            "cerB");
+        };
+        certificate.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        certificate.refusal = nullptr;
+        certificate.edit = [marriageCertificate](MovesOverTheWireTest& base, const Json& record) {
+            Json form = marriageCertificate("園區學校", record["affixNo"]);
+            form["certificateApplyBId"] = record["certificateApplyBId"];
+            return base.post("A0001", "hr/certificateApply_updateCertificateApply.action", Json{{"cerB", form}});
+        };
+        all.push_back(certificate);
+    }
+    {
+        // A certificate HR issues without a sign-off, handed over ("2") once.
+        Lifecycle handed{"certificate drafts", "A0001", "2016-12-01T09:00:00"};
+        inTheBook(handed, kCertificates, "hr/certificateApply_queryCertificateApply.action");
+        handed.move = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0001", "hr/certificateApply_updateCertificateApplyHState.action",
+                             Json{{"certificateApplyHId", record["certificateApplyHId"]}, {"status", "2"}});
+        };
+        handed.movedState = "2";
+        handed.file = [](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0001", "hr/certificateApply_insertCashgiftApply.action",
+                                      Json{{"cerB", {{"certificateType", "2"}, {"certificateReason", "辦理簽證"}}}}),
+                            "cerB");
+        };
+        handed.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        handed.refusal = nullptr;
+        handed.again = "表單狀態不能修改！";
+        handed.book = nullptr;  // no sign-off: HR takes it up
+        handed.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0001", "hr/certificateApply_updateCertificateApply.action",
+                             Json{{"cerB", {{"certificateApplyBId", record["certificateApplyBId"]},
+                                            {"certificateType", "2"},
+                                            {"certificateReason", "辦理貸款"}}}});
+        };
+        all.push_back(handed);
+    }
+    {
+        // One gift for one birth. Where her draft already holds the birth, her rival is the
+        // same gift started from her other device.
+        Lifecycle gift{"cashGifts", "A0001", "2026-12-16T10:00:00"};
+        inTheBook(gift, kCashGifts, "hr/cashgiftApply_queryCashgiftApply.action");
+        const auto form = [](MovesOverTheWireTest& base, int n) {
+            const char* const children[] = {"王小華", "王小明", "王小紅", "王小剛"};
+            return Json{{"cashType", "2"},
+                        {"spouseName", "陳美玲"},
+                        {"spouseId", "440301199105061234"},
+                        {"childrenName", children[n % 4]},
+                        {"childrenBirthDate", CampusClock().day(-30 - n % 4)},
+                        {"childrenBirthno", "BN20261200" + std::to_string(10 + n % 4)},
+                        {"appendix", base.upload("A0001")}};
+        };
+        gift.file = [form](MovesOverTheWireTest& base, int n) {
+            return answered(base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action",
+                                      Json{{"cashgiftB", form(base, n)}}),
+                            "cashgiftB");
+        };
+        gift.rival = [form](MovesOverTheWireTest& base, const Json& record) {
+            Json same = form(base, 0);
+            for (const char* key : {"childrenName", "childrenBirthDate", "childrenBirthno"}) same[key] = record[key];
+            const Reply filed = base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action", Json{{"cashgiftB", same}});
+            if (filed.status == 200) return answered(filed, "cashgiftB");
+            EXPECT_EQ(filed.refusal(), "此生育證號已申請過生育禮金，不能重複申請！");
+            return record;
+        };
+        gift.refusal = "此生育證號已申請過生育禮金，不能重複申請！";
+        gift.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json changed = record;
+            changed["spouseName"] = "陳美琳";
+            return base.post("A0001", "hr/cashgiftApply_updateCashgift.action", Json{{"cashgiftB", changed}});
+        };
+        all.push_back(gift);
+    }
+    {
+        // One pregnancy filing in progress at a time.
+        Lifecycle women{"womenCareFilings", "A0002", "2026-12-16T10:00:00"};
+        inTheBook(women, kWomenCareFilings, "hr/specialWomanApply_querySpecialWomanApply.action");
+        women.file = [](MovesOverTheWireTest& base, int) {
+            const Json pregnancy{{"applyType", "1"}, {"birthTimes", "2"}, {"pregnancyDate", CampusClock().day(-30)},
+                                 {"areaNo", "01"},   {"loftNo", "L01"},   {"floorNo", "F02"},
+                                 {"affixGroupNo", base.upload("A0002")}};
+            return answered(base.post("A0002", "hr/specialWomanApply_insertWomanApply.action", Json{{"womanB", pregnancy}}),
+                            "womanB");
+        };
+        women.rival = [women](MovesOverTheWireTest& base, const Json&) { return women.file(base, 1); };
+        women.refusal = "已有懷孕備案記錄在申請中！";
+        women.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json changed = record;
+            changed["birthTimes"] = "3";
+            return base.post("A0002", "hr/specialWomanApply_updateWomanApply.action", Json{{"womanB", changed}});
+        };
+        all.push_back(women);
+    }
+    {
+        // A bed for a period: the first to go to sign-off takes it.
+        Lifecycle bed{"loungeApplications", "A0002", "2026-12-16T23:59:30"};
+        inTheBook(bed, kLoungeApplications, "party/womanZone_queryRecordsByEmpNo.action");
+        const auto form = [](MovesOverTheWireTest& base, int from) {
+            return Json{{"specialWomanBedId", 113},
+                        {"specialBeginDate", CampusClock().day(from)},
+                        {"specialEndDate", CampusClock().day(from + 1)},
+                        {"state", "0"},
+                        {"applyType", "1"},
+                        {"empNo", "A0002"},
+                        {"applyFile", base.upload("A0002")}};
+        };
+        bed.file = [form](MovesOverTheWireTest& base, int n) {
+            return answered(base.post("A0002", "party/womanZone_saveBedApply.action", Json{{"apply", form(base, 100 + 3 * n)}}),
+                            "apply");
+        };
+        bed.rival = [form](MovesOverTheWireTest& base, const Json& record) {
+            Json same = form(base, 0);
+            for (const char* key : {"specialBeginDate", "specialEndDate"}) same[key] = record[key];
+            return answered(base.post("A0002", "party/womanZone_saveBedApply.action", Json{{"apply", same}}), "apply");
+        };
+        bed.refusal = "該床位在所選期間已被申請！";
+        bed.edit = [form](MovesOverTheWireTest& base, const Json& record) {
+            Json changed = form(base, 200);
+            changed["specialWroomApplyHId"] = record["specialWroomApplyHId"];
+            changed["applyFile"] = record["applyFile"];
+            return base.post("A0002", "party/womanZone_saveBedApply.action", Json{{"apply", changed}});
+        };
+        all.push_back(bed);
+        // Another woman takes the same bed for the same days.
+        bed.rivalry = "another's";
+        bed.rival = [form](MovesOverTheWireTest& base, const Json& record) {
+            Json same = form(base, 0);
+            for (const char* key : {"specialBeginDate", "specialEndDate"}) same[key] = record[key];
+            same["empNo"] = "A0004";
+            same["applyFile"] = base.upload("A0004");
+            return answered(base.post("A0004", "party/womanZone_saveBedApply.action", Json{{"apply", same}}), "apply");
+        };
+        all.push_back(bed);
+    }
+    {
+        // One change of her salary account under review at a time.
+        Lifecycle card{"bank card drafts", "A0002", "2026-12-16T10:00:00"};
+        card.file = [](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0002", "hr/DebitCardApply_insertDebitCard.action",
+                                      Json{{"debitB", {{"currentBankCardNo", "6013820000001234567"},
+                                                       {"currentBankName", "中國銀行"},
+                                                       {"currentBankCardOwner", "李美麗"},
+                                                       {"affixGroupNo", base.upload("A0002")}}}}),
+                            "debitB");
+        };
+        card.move = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0002", "hr/DebitCardApply_updateDebitCardState.action",
+                             Json{{"debitCardApplyHId", record["debitCardApplyHId"]}, {"state", "1"}});
+        };
+        card.stateOf = listed("A0002", "hr/DebitCardApply_queryDebitCards.action", "debitCardApplyHId",
+                              "debitCardApplyStatus");
+        card.movedState = "1";
+        card.rival = [card](MovesOverTheWireTest& base, const Json&) { return card.file(base, 1); };
+        card.refusal = "有正在審核的銀行卡變更申請單，暫不能申請！";
+        // Her seeded change HR sent back.
+        card.reject = [](MovesOverTheWireTest& base, const Json&) {
+            const Json list = base.post("A0002", "hr/DebitCardApply_queryDebitCards.action", Json::object()).body;
+            for (const Json& row : list.value("debitCardApplyB", Json::array()))
+                if (jsonText(row, "debitCardApplyStatus") == "X") return row;
+            ADD_FAILURE() << "no rejected bank card change of hers: " << list.dump();
+            return Json();
+        };
+        card.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0002", "hr/DebitCardApply_updateDebitCard.action",
+                             Json{{"debitB", {{"debitCardApplyHId", record["debitCardApplyHId"]},
+                                              {"currentBankCardNo", "6013820000007654321"},
+                                              {"currentBankName", "中國銀行"},
+                                              {"currentBankCardOwner", "李美麗"},
+                                              {"affixGroupNo", base.upload("A0002")}}}});
+        };
+        all.push_back(card);
+    }
+    {
+        // One change of her mobile number on its way at a time.
+        Lifecycle personal{"personal data drafts", "A0002", "2026-12-16T10:00:00"};
+        personal.file = [](MovesOverTheWireTest& base, int n) {
+            const std::string to = "1390000" + std::to_string(1000 + n);
+            Json apply{{"applyType", "E"}, {"changeFields", Json::array({{{"changedFieldNo", "MOBILE_PHONE"}, {"currentValue", to}}})}};
+            return answered(base.post("A0002", "hr/personalApply_savePersonalApplys.action",
+                                      Json{{"personApplyB", apply}, {"smsCode", smsCodeFor(base, "A0002", to)}}),
+                            "personApplyB");
+        };
+        personal.move = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post(ownerOf(record, "A0002"), "hr/personalApply_updateInfoEditApplyState.action",
+                             Json{{"personalInfoApplyHId", record["personalInfoApplyHId"]}, {"status", "1"}});
+        };
+        personal.stateOf = listed("A0002", "hr/personalApply_queryPersonalApplys.action", "personalInfoApplyHId",
+                                  "personalInfoApplStatus");
+        personal.movedState = "1";
+        personal.rival = [personal](MovesOverTheWireTest& base, const Json&) { return personal.file(base, 1); };
+        personal.refusal = "已有手機號碼變更申請在處理中！";
+        // A0001's seeded change of her emergency contact, sent back.
+        personal.reject = [](MovesOverTheWireTest& base, const Json&) {
+            const Json list = base.post("A0001", "hr/personalApply_queryPersonalApplys.action", Json::object()).body;
+            for (const Json& row : list.value("personApplyBs", Json::array()))
+                if (jsonText(row, "personalInfoApplStatus") == "X" && jsonText(row, "applyType") == "B") return row;
+            ADD_FAILURE() << "no rejected change of hers: " << list.dump();
+            return Json();
+        };
+        personal.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json apply{{"personalInfoApplyBId", record["personalInfoApplyBId"]},
+                       {"applyType", "B"},
+                       {"changeFields", Json::array({{{"changedFieldNo", "EMERGENCY_PERSON_TEL"}, {"currentValue", "13900002222"}}})}};
+            return base.post("A0001", "hr/personalApply_savePersonalApplys.action", Json{{"personApplyB", apply}});
+        };
+        all.push_back(personal);
+    }
+    {
+        // A piece under review is hers no more to send.
+        Lifecycle piece{"contribution drafts", "A0001", "2026-12-16T10:00:00"};
+        piece.file = [](MovesOverTheWireTest& base, int) {
+            return answered(base.post("A0001", "hr/Contribute_saveContributeUserInfo.action",
+                                      Json{{"contributeUserInfo", {{"contributeInfoId", "T1"},
+                                                                   {"contributeType", "A"},
+                                                                   {"contributeName", "車間小記"},
+                                                                   {"contributeArticle", "交接班時確認設備已停機。"},
+                                                                   {"status", "0"}}}}),
+                            "contributeUserInfo");
+        };
+        piece.move = [](MovesOverTheWireTest& base, const Json& record) {
+            return base.post("A0001", "hr/Contribute_submitContributeUserInfo.action",
+                             Json{{"userContributeId", record["userContributeId"]}});
+        };
+        piece.stateOf = listed("A0001", "hr/Contribute_queryContributeRecordByEmpNo.action", "userContributeId", "status");
+        piece.movedState = "S";
+        piece.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        piece.refusal = nullptr;
+        piece.again = "稿件審核中，不能修改！";
+        // Her seeded piece the editors sent back.
+        piece.reject = [](MovesOverTheWireTest& base, const Json&) {
+            const Json list = base.post("A0001", "hr/Contribute_queryContributeRecordByEmpNo.action",
+                                        Json{{"page", 1}, {"pageSize", 100}}).body;
+            for (const Json& row : list.value("contributeUserInfoList", Json::array()))
+                if (jsonText(row, "status") == "X") return row;
+            ADD_FAILURE() << "no rejected piece of hers: " << list.dump();
+            return Json();
+        };
+        piece.edit = [](MovesOverTheWireTest& base, const Json& record) {
+            Json changed = record;
+            changed["contributeArticle"] = "改過：交接班時確認設備已停機並掛牌。";
+            return base.post("A0001", "hr/Contribute_saveContributeUserInfo.action", Json{{"contributeUserInfo", changed}});
+        };
+        all.push_back(piece);
+    }
+    {
+        // One application a club: her other device starts the same one.
+        Lifecycle club{"UNION-VLHB", "A0001", "2016-12-01T09:00:00"};
+        const auto clubOf = [](MovesOverTheWireTest& base, long long id) {
+            return base.post("A0001", "party/union_queryUnionInfoById.action", Json{{"unionInfoId", id}}).body["unionInfo"];
+        };
+        const auto join = [](MovesOverTheWireTest& base, const Json& club, const char* experience) {
+            Json apply{{"experience", experience}, {"honor", ""}, {"empNo", "A0001"}, {"unionInfoId", club["unionInfoId"]}};
+            if (club.contains("unionEnterId")) apply["unionEnterId"] = club["unionEnterId"];
+            return base.post("A0001", "party/union_submitUnionApply.action", Json{{"unionApply", apply}});
+        };
+        // The photography club, where she has not applied yet.
+        club.file = [clubOf, join](MovesOverTheWireTest& base, int) {
+            return answered(join(base, clubOf(base, 1), "攝影三年"), "unionApply");
+        };
+        club.move = [](MovesOverTheWireTest& base, const Json& record) {
+            const Json chain = test::signOffChain(*base.sandbox, base.tokens["A0001"], "UNION-VLHB",
+                                                  jsonText(record, "unionManagerEmpNo"));
+            return base.post("A0001", kStartPath,
+                             Json{{"formNo", "UNION-VLHB"}, {"vars", Json::object()},
+                                  {"userOrderId", jsonInt(record, "unionEnterId", -1)}, {"modeles", chain}});
+        };
+        club.stateOf = [clubOf](MovesOverTheWireTest& base, const Json& record) {
+            return jsonText(clubOf(base, jsonInt(record, "unionInfoId", -1)), "status");
+        };
+        club.movedState = "S";
+        club.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
+        club.refusal = nullptr;
+        // Her seeded application to the choir, turned down.
+        club.reject = [clubOf](MovesOverTheWireTest& base, const Json&) { return clubOf(base, 5); };
+        club.edit = [join](MovesOverTheWireTest& base, const Json& record) { return join(base, record, "中學合唱團三年"); };
+        all.push_back(club);
+    }
+    return all;
+}
+
+// The kinds the server moves on, from its own tables: each kind of the application book that
+// goes to sign-off, each other process a book starts, and each ledger kind whose loop moves its records on by a route of its own
+// (a write past the one that adds them, other than the sign-off start the book's kinds share).
+std::set<std::string> kindsMovedOn(Sandbox& sandbox) {
+    std::set<std::string> kinds;
+    std::set<std::string> kindsProcesses;
+    for (const ApplicationKind* kind : sandbox.applications().signOffKinds()) {
+        kinds.insert(kind->seedKey);
+        kindsProcesses.insert(kind->processCode);
+    }
+    // A process a book starts for records of its own, by its code.
+    for (const std::string& process : sandbox.applications().signOffProcesses())
+        if (!kindsProcesses.count(process)) kinds.insert(process);
+    for (const std::string& kind : sandbox.ledger().kinds()) {
+        const auto loop = sandbox.ledger().loopOf(kind);
+        for (std::size_t i = 1; i < loop.size(); ++i)
+            if (loop[i] != loop[0] && loop[i] != std::string("vlhb/") + kStartPath && sandbox.isWriteRoute(loop[i]))
+                kinds.insert(kind);
+    }
+    return kinds;
+}
+
+// Each kind the server names has its lifecycle here, and each lifecycle names a kind it has.
+void expectEveryKindHasItsLifecycle(Sandbox& sandbox, const std::vector<Lifecycle>& lives) {
+    std::set<std::string> covered;
+    for (const Lifecycle& life : lives) covered.insert(life.kind);
+    for (const std::string& kind : kindsMovedOn(sandbox))
+        EXPECT_TRUE(covered.count(kind)) << "no lifecycle for the kind \"" << kind << "\"";
+    for (const std::string& kind : covered)
+        EXPECT_TRUE(kindsMovedOn(sandbox).count(kind)) << "a lifecycle for \"" << kind << "\", which the server does not move on";
+}
+
+// Each kind's move read as allowed by the caller, then a rival of hers going live before it
+// writes (another record on the same balance, event, bed or review; her other device moving
+// the same record): the move judges the records as stored then and is refused in the kind's
+// words, the record left as it was and no sign-off order kept for it.
+// The sign-off history of a record of the book as its owner reads it: the one its state
+// implies while no order was kept for it.
+Json historyOf(MovesOverTheWireTest& base, const Lifecycle& life, const Json& record) {
+    return base.post(life.who, "workflow/workFlow_queryOrderInfoByUserOrderId.action",
+                           Json{{"userOrderId", record[life.book->headField]}}).body;
+}
+
+TEST_F(MovesOverTheWireTest, EveryKindsMoveIsRefusedByARivalThatWentLiveAfterTheCallersRead) {
+    ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
+    expectEveryKindHasItsLifecycle(*sandbox, lifecycles());
+    for (const Lifecycle& life : lifecycles()) {
+        SCOPED_TRACE(std::string(life.kind) + " " + life.rivalry);
+        ASSERT_NO_FATAL_FAILURE(open(life.instant));
+        const Json record = life.file(*this, 0);
+        ASSERT_TRUE(record.is_object());
+        std::optional<SignOffStart> starts;
+        const long long head = life.book ? jsonInt(record, life.book->headField, -1) : -1;
+        if (life.book) {
+            starts = sandbox->applications().signOffStart(life.book->processCode);
+            ASSERT_TRUE(starts);
+            EXPECT_EQ(starts->refusal(life.who, head, chainOf(life.who, life.book->processCode)), "")
+                << "the caller's read: it may go";
+        }
+        const std::string before = life.stateOf(*this, record);
+        const Json history = life.book ? historyOf(*this, life, record) : Json();
+        const Json rival = life.rival(*this, record);
+        ASSERT_TRUE(rival.is_object());
+        const Reply rivalWent = life.move(*this, rival);
+        ASSERT_EQ(rivalWent.status, 200) << rivalWent.body.dump();
+        const std::string refusal = rival == record ? life.again : life.refusal ? life.refusal : "";
+        // The step that writes, its caller's check passed before the rival went: it judges
+        // the records as stored now.
+        if (starts) EXPECT_EQ(starts->start(life.who, head), refusal);
+        const Reply moved = life.move(*this, record);
+        EXPECT_EQ(moved.refusal(), refusal) << moved.body.dump();
+        if (rival == record) continue;
+        EXPECT_EQ(life.stateOf(*this, record), before) << "moved on, its move refused";
+        if (life.book)
+            EXPECT_EQ(historyOf(*this, life, record), history) << "an order kept for a start refused";
+    }
+}
+
+// Each kind's record and its rival moved on at once from two devices, over rounds: exactly
+// one of them goes, the other is refused in words and stays as it was.
+TEST_F(MovesOverTheWireTest, OfTwoRivalsMovedOnAtOnceExactlyOneGoes) {
+    for (const Lifecycle& life : lifecycles()) {
+        SCOPED_TRACE(std::string(life.kind) + " " + life.rivalry);
+        for (int round = 0; round < 4; ++round) {
+            SCOPED_TRACE("round " + std::to_string(round));
+            ASSERT_NO_FATAL_FAILURE(open(life.instant));
+            const Json record = life.file(*this, round);
+            ASSERT_TRUE(record.is_object());
+            const Json rival = life.rival(*this, record);
+            ASSERT_TRUE(rival.is_object());
+            // Each as stored before: the loser stays so, with no order kept for it.
+            const auto asStored = [&](const Json& r) {
+                return std::pair{life.stateOf(*this, r), life.book ? historyOf(*this, life, r) : Json()};
+            };
+            const auto recordBefore = asStored(record), rivalBefore = asStored(rival);
+            Reply first, second;
+            race([&] { first = life.move(*this, record); },
+                 {[&](const std::atomic<bool>&) { second = life.move(*this, rival); }});
+            EXPECT_EQ((first.status == 200) + (second.status == 200), 1)
+                << first.body.dump() << " " << second.body.dump();
+            const Reply& lost = first.status == 200 ? second : first;
+            EXPECT_FALSE(lost.refusal().empty()) << lost.body.dump();
+            if (rival == record) continue;
+            const bool recordWent = first.status == 200;
+            EXPECT_EQ(asStored(recordWent ? rival : record), recordWent ? rivalBefore : recordBefore)
+                << "written, its move refused";
+        }
+    }
+}
+
+// Of every kind, a record rejected (by its sign-off or by HR), edited and sent again is
+// taken, and is in review again, as her list shows it.
+TEST_F(MovesOverTheWireTest, ARejectedRecordOfEveryKindEditedAndSentAgainIsTaken) {
+    ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
+    expectEveryKindHasItsLifecycle(*sandbox, lifecycles());
+    for (const Lifecycle& life : lifecycles()) {
+        SCOPED_TRACE(std::string(life.kind) + " " + life.rivalry);
+        ASSERT_NO_FATAL_FAILURE(open(life.instant));
+        Json record = life.file(*this, 0);
+        ASSERT_TRUE(record.is_object());
+        if (life.book) ASSERT_EQ(life.move(*this, record).status, 200);
+        record = life.reject(*this, record);
+        ASSERT_TRUE(record.is_object());
+        ASSERT_EQ(life.stateOf(*this, record), "X");
+        const Reply edited = life.edit(*this, record);
+        EXPECT_EQ(edited.status, 200) << edited.body.dump();
+        const Reply again = life.move(*this, record);
+        EXPECT_EQ(again.status, 200) << again.body.dump();
+        EXPECT_EQ(life.stateOf(*this, record), life.movedState) << "sent again, and not in review";
+        if (life.listPath) {
+            const Json list = post(life.who, life.listPath, Json{{"page", 1}, {"pageSize", 100}, {"limit", 100}}).body;
+            const Json* row = rowWith(list, life.listedAs->headField, jsonAsText(record[life.listedAs->headField]));
+            ASSERT_TRUE(row) << "not in her list: " << list.dump();
+            EXPECT_EQ(jsonText(*row, life.listedAs->stateField), life.movedState) << "her list shows it out of review";
+        }
+    }
 }
 
 }  // namespace
