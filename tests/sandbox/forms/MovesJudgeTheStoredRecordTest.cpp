@@ -985,7 +985,8 @@ std::set<std::string> kindsMovedOn(Sandbox& sandbox) {
     for (const std::string& kind : sandbox.ledger().kinds()) {
         const auto loop = sandbox.ledger().loopOf(kind);
         for (std::size_t i = 1; i < loop.size(); ++i)
-            if (loop[i] != loop[0] && loop[i] != std::string("vlhb/") + kStartPath && sandbox.isWriteRoute(loop[i]))
+            if (loop[i].path != loop[0].path && loop[i].path != std::string("vlhb/") + kStartPath &&
+                sandbox.isWriteRoute(loop[i].path))
                 kinds.insert(kind);
     }
     return kinds;
