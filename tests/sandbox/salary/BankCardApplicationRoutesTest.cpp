@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/LoopbackSandboxTest.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -13,6 +14,8 @@ namespace {
 constexpr const char* kInsert = "hr/DebitCardApply_insertDebitCard.action";
 constexpr const char* kUpdate = "hr/DebitCardApply_updateDebitCard.action";
 constexpr const char* kList = "hr/DebitCardApply_queryDebitCards.action";
+constexpr const char* kSubmit = "hr/DebitCardApply_updateDebitCardState.action";
+constexpr const char* kUnderReview = "有正在審核的銀行卡變更申請單，暫不能申請！";
 constexpr const char* kNumberRule = "銀行卡帳號是16或19位數字,且不能與原銀行帳號相同";
 constexpr const char* kNoPhotos = "請先上傳所需圖片";
 
@@ -132,7 +135,7 @@ TEST_F(BankCardApplicationRoutesTest, OnlyTheFilersOwnOpenApplicationChanges) {
     EXPECT_EQ(jsonText(stored, "debitCardFormNo"), mine["debitCardFormNo"]);
 
     // Submitted, it changes no more, and no new one is filed while it is under review.
-    ASSERT_EQ(post("hr/DebitCardApply_updateDebitCardState.action", a2,
+    ASSERT_EQ(post(kSubmit, a2,
                    Json{{"debitCardApplyHId", mine["debitCardApplyHId"]}, {"state", "1"}})
                   .first,
               200);
@@ -146,6 +149,67 @@ TEST_F(BankCardApplicationRoutesTest, OnlyTheFilersOwnOpenApplicationChanges) {
              {"currentBankCardOwner", "王小明"}, {"affixGroupNo", a1Photos}};
     EXPECT_EQ(jsonText(post(kInsert, a1, Json{{"debitB", his}}).second, "errormessage"),
               "有正在審核的銀行卡變更申請單，暫不能申請！");
+}
+
+// Over loopback: A0002's seeded open draft, given her photos and another number as the
+// form saves it, then submitted. Her other seeded changes are rejected and closed; A0001
+// has changes under review.
+class BankCardSubmitTest : public test::LoopbackSandboxTest {
+protected:
+    Json list(const std::string& token) { return postJson(kList, Json::object(), token).second.value("debitCardApplyB", Json::array()); }
+    Json stored(const std::string& token, const Json& id) {
+        for (const Json& apply : list(token))
+            if (apply["debitCardApplyHId"] == id) return apply;
+        return Json();
+    }
+    // Her seeded open draft, saved with a new number and a new group of her photos.
+    Json savedDraft() {
+        Json draft;
+        for (const Json& apply : list(a0002))
+            if (jsonText(apply, "debitCardApplyStatus") == "0") draft = apply;
+        if (draft.is_null()) {
+            ADD_FAILURE() << "A0002 has no open draft";
+            return draft;
+        }
+        draft["currentBankCardNo"] = "6013820000007654321";
+        draft["affixGroupNo"] = test::uploadPicture(*sandbox, a0002);
+        auto [status, answer] = postJson(kUpdate, Json{{"debitB", draft}}, a0002);
+        EXPECT_EQ(status, 200) << answer.dump();
+        return draft;
+    }
+    std::pair<int, Json> submit(const Json& id) {
+        return postJson(kSubmit, Json{{"debitCardApplyHId", id}, {"state", "1"}}, a0002);
+    }
+};
+
+TEST_F(BankCardSubmitTest, ASubmitWaitsWhileAnotherOfHersIsUnderReview) {
+    Json fresh{{"currentBankCardNo", "6013820000001234567"}, {"currentBankName", "中國銀行"},
+               {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", test::uploadPicture(*sandbox, a0002)}};
+    auto [insertStatus, inserted] = postJson(kInsert, Json{{"debitB", fresh}}, a0002);
+    ASSERT_EQ(insertStatus, 200) << inserted.dump();
+    ASSERT_EQ(submit(inserted["debitB"]["debitCardApplyHId"]).first, 200);
+
+    Json draft;
+    ASSERT_NO_FATAL_FAILURE(draft = savedDraft());
+    auto [status, answer] = submit(draft["debitCardApplyHId"]);
+    EXPECT_EQ(status, 551);
+    EXPECT_EQ(jsonText(answer, "errormessage"), kUnderReview);
+    // Still a draft, and still hers to change: the refusal froze nothing.
+    EXPECT_EQ(jsonText(stored(a0002, draft["debitCardApplyHId"]), "debitCardApplyStatus"), "0");
+    draft["currentBankCardOwner"] = "李美";
+    EXPECT_EQ(postJson(kUpdate, Json{{"debitB", draft}}, a0002).first, 200);
+}
+
+TEST_F(BankCardSubmitTest, ASubmitIsTakenWhileOnlyAnothersChangeIsUnderReview) {
+    bool hisUnderReview = false;
+    for (const Json& apply : list(a0001)) hisUnderReview |= jsonText(apply, "debitCardApplyStatus") == "1";
+    ASSERT_TRUE(hisUnderReview) << "A0001 is seeded with a change under review";
+
+    Json draft;
+    ASSERT_NO_FATAL_FAILURE(draft = savedDraft());
+    auto [status, answer] = submit(draft["debitCardApplyHId"]);
+    EXPECT_EQ(status, 200) << answer.dump();
+    EXPECT_EQ(jsonText(stored(a0002, draft["debitCardApplyHId"]), "debitCardApplyStatus"), "1");
 }
 
 }  // namespace
