@@ -449,6 +449,28 @@ TEST(HvProgram, AttachmentPanelUploadsDeletesShowsAndSavesAgainstTheSandbox) {
     EXPECT_NE(run.out.find("周一上午九點開會。"), std::string::npos);  // the uploaded file shown back
 }
 
+// A home given as a relative path that climbs ("../app" from a working folder beside it)
+// is one folder for every path built on it: the seeded photos are fetched into its cache
+// and shown as thumbnails, and no cache path is refused.
+TEST(HvProgram, ARelativeHomeThatClimbsShowsTheAttachmentThumbnails) {
+    hv::test::TempHome home;
+    std::filesystem::create_directories(home / "work");
+    std::ofstream(home / "flow.txt") << "wait 4\nalert 否\nattach\nwait 2\n";
+    HvRun run = runCommand("cd " + (home / "work").string() + " && timeout -k 10 " + std::to_string(kHvRunSeconds) +
+                           " " + HV_PROGRAM + " --home ../app --script ../flow.txt");
+    std::string log;
+    if (std::ifstream file(home / "app" / "hv.log"); file)
+        log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    ASSERT_EQ(run.status, 0) << run.out << log;
+    EXPECT_NE(lastScreen(run.terminal).find("[2] tap: 附件1 · [3] tap: 附件2 · [4] button: 添加附件\n"), std::string::npos)
+        << lastScreen(run.terminal);
+    EXPECT_EQ(run.terminal.find("(placeholder)"), std::string::npos) << run.terminal;
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(log.find("拒絕緩存路徑"), std::string::npos) << log;
+    for (const char* photo : {"1.png", "2.png"})
+        EXPECT_TRUE(std::filesystem::exists(home / "app/Library/Caches/vhbCache/affix/1001" / photo)) << photo;
+}
+
 // Quitting ends the app in order: every screen, the delegate and the requests go
 // before the services they use. The exit status tells a clean end from a crash.
 TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
