@@ -1013,8 +1013,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "員工獎懲辦法第三章第十二條第二款", "您好，您的黨費已繳至2016年06月", "(No more data)"}},
         ScriptWalk{"SalaryReportBankCards", "paylists.hv",
                    {"薪資報表 ==", "平均薪資 · ", "平均獎金 · 500.00", "實發獎金合計 · 1500.00", "開始年月: \"201601\"", "狀態： · 駁回",
-                    "DebitCardApply_deleteDebitCard.action 200", "有正在審核的銀行卡變更申請單，暫不能申請！",
-                    "夜班津貼 (已生效)"},
+                    "DebitCardApply_deleteDebitCard.action 200", "夜班津貼 (已生效)"},
                    // The default range, August to October: October's bonus is the quarter's.
                    "--now 2026-11-02T10:00:00+08:00", "HV_PRODUCTION_HOST="},
         ScriptWalk{"BankCardApplication", "bankcard.hv",
@@ -1024,7 +1023,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The list's 變更後卡號 is each change's new card: hers just typed, and the
                     // closed change of 2025's, the card on file now.
                     "申請人： · A0002 · 變更日期： · 變更後卡號： · 6217000010012345678 · 狀態： · 確認\n",
-                    "變更日期： · 2025-07-01 · 變更後卡號： · 6222600010098765432 · 狀態： · 結案\n"},
+                    "變更日期： · 2025-07-01 · 變更後卡號： · 6222600010098765432 · 狀態： · 結案\n",
+                    "有正在審核的銀行卡變更申請單，暫不能申請！"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"BankCardNotice", "bankcard-notice.hv",
                    {"表單編號: · B20160526001", "駁回(新卡戶名與本人姓名不符)", "field 開戶姓名: \"王曉明\" (disabled)",

@@ -20,7 +20,7 @@ constexpr const char* kNumberRule = "銀行卡帳號是16或19位數字,且不�
 constexpr const char* kNoPhotos = "請先上傳所需圖片";
 
 // A0002 (corporation C02, pay to her 交通銀行 card 6222600010098765432, nothing under
-// review) files; A0001 has an application submitted and one being processed.
+// review) files; so may A0001, whose changes are open, rejected or closed.
 class BankCardApplicationRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -144,16 +144,15 @@ TEST_F(BankCardApplicationRoutesTest, OnlyTheFilersOwnOpenApplicationChanges) {
     auto [againStatus, again] = post(kInsert, a2, Json{{"debitB", card()}, {"deptNo", "D100"}});
     EXPECT_EQ(againStatus, 551);
     EXPECT_EQ(jsonText(again, "errormessage"), "有正在審核的銀行卡變更申請單，暫不能申請！");
-    // A0001 has one submitted already.
+    // Hers under review holds back no one else's.
     Json his{{"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
              {"currentBankCardOwner", "王小明"}, {"affixGroupNo", a1Photos}};
-    EXPECT_EQ(jsonText(post(kInsert, a1, Json{{"debitB", his}}).second, "errormessage"),
-              "有正在審核的銀行卡變更申請單，暫不能申請！");
+    auto [hisStatus, hisAnswer] = post(kInsert, a1, Json{{"debitB", his}});
+    EXPECT_EQ(hisStatus, 200) << hisAnswer.dump();
 }
 
 // Over loopback: A0002's seeded open draft, given her photos and another number as the
-// form saves it, then submitted. Her other seeded changes are rejected and closed; A0001
-// has changes under review.
+// form saves it, then submitted. Her other seeded changes are rejected and closed.
 class BankCardSubmitTest : public test::LoopbackSandboxTest {
 protected:
     Json list(const std::string& token) { return postJson(kList, Json::object(), token).second.value("debitCardApplyB", Json::array()); }
@@ -201,9 +200,14 @@ TEST_F(BankCardSubmitTest, ASubmitWaitsWhileAnotherOfHersIsUnderReview) {
 }
 
 TEST_F(BankCardSubmitTest, ASubmitIsTakenWhileOnlyAnothersChangeIsUnderReview) {
-    bool hisUnderReview = false;
-    for (const Json& apply : list(a0001)) hisUnderReview |= jsonText(apply, "debitCardApplyStatus") == "1";
-    ASSERT_TRUE(hisUnderReview) << "A0001 is seeded with a change under review";
+    // A0001 files a change and submits it.
+    Json his{{"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
+             {"currentBankCardOwner", "王小明"}, {"affixGroupNo", test::uploadPicture(*sandbox, a0001)}};
+    auto [hisStatus, filed] = postJson(kInsert, Json{{"debitB", his}}, a0001);
+    ASSERT_EQ(hisStatus, 200) << filed.dump();
+    ASSERT_EQ(postJson(kSubmit, Json{{"debitCardApplyHId", filed["debitB"]["debitCardApplyHId"]}, {"state", "1"}}, a0001)
+                  .first,
+              200);
 
     Json draft;
     ASSERT_NO_FATAL_FAILURE(draft = savedDraft());
