@@ -214,8 +214,9 @@ public:
     }
 
     // Submitting: an open or rejected application becomes "1", only while no other of hers
-    // is under review and with the photos of its card still in its group. Submitted, it can no longer be edited: nor can its
-    // photos, checked and frozen in the step that writes it, after every other check.
+    // is under review and with the photos of its card still in its group. Submitted, it can
+    // no longer be edited: nor can its photos, checked and frozen in the step that writes
+    // it, after every other check.
     Answer updateDebitCardState(const Request& r) {
         std::lock_guard lock(mutex_);
         Json* stored = applyOf(r.userNo, r.param("debitCardApplyHId"));
