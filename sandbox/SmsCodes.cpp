@@ -30,15 +30,29 @@ bool SmsCodes::accountLockedLocked(const std::string& userNo, Clock::time_point 
     return static_cast<int>(it->second.size()) >= kAccountFailureBudget;
 }
 
-void SmsCodes::failLocked(const Holder& holder, Clock::time_point now) {
+bool SmsCodes::roadLockedLocked(const Holder& holder, const std::string& device, Clock::time_point now) {
+    if (!device.empty()) return lockedLocked(deviceKey(holder.userNo, device), now);
+    return accountLockedLocked(holder.userNo, now) || lockedLocked(holder.key, now) || lockedLocked(holder.network, now);
+}
+
+std::string SmsCodes::liveDeviceLocked(const Holder& holder, Clock::time_point now) const {
+    auto it = codes_.find(holder.key);
+    return it != codes_.end() && now < it->second.expires ? it->second.device : std::string();
+}
+
+void SmsCodes::failLocked(const Holder& holder, const std::string& device, Clock::time_point now) {
     forgetPassedLocked(now);
     failures_[holder.key].push_back(now);
     failures_[holder.network].push_back(now);
+    if (!device.empty()) failures_[deviceKey(holder.userNo, device)].push_back(now);
     Times& account = accountFailures_[holder.userNo];
     account.push_back(now);
     if (static_cast<int>(account.size()) < kAccountFailureBudget) return;
+    // Strangers' tries void strangers' codes: the one her own phone was sent stays hers.
     const std::string prefix = holder.userNo + '\n';
-    std::erase_if(codes_, [&prefix](const auto& entry) { return entry.first.starts_with(prefix); });
+    std::erase_if(codes_, [&prefix](const auto& entry) {
+        return entry.first.starts_with(prefix) && entry.second.device.empty();
+    });
 }
 
 void SmsCodes::clearFailures(const std::string& userNo) {
@@ -50,7 +64,8 @@ void SmsCodes::clearFailures(const std::string& userNo) {
 
 bool SmsCodes::isLocked(const std::string& userNo, const std::string& requester, Clock::time_point now) {
     std::lock_guard lock(mutex_);
-    return anyLockedLocked(Holder(userNo, requester), now);
+    const Holder holder(userNo, requester);
+    return roadLockedLocked(holder, liveDeviceLocked(holder, now), now);
 }
 
 void SmsCodes::grantLogin(const std::string& userNo, const std::string& requester, Clock::time_point now) {
@@ -124,21 +139,21 @@ SmsCodes::Issue SmsCodes::issueToKnownDevice(const std::string& userNo, const st
     forgetPassedLocked(now);
     const Holder holder(userNo, requester);
     std::vector<Budget> budgets = paceOf(holder, requester);
-    budgets.push_back({dayTexts_, userNo + "\ndevice " + device, kKnownDeviceTexts, false, kKnownDeviceWindow});
+    budgets.push_back({dayTexts_, deviceKey(userNo, device), kKnownDeviceTexts, false, kKnownDeviceWindow});
     budgets.push_back({dayTexts_, userNo, kAccountTextsPerDay, false, kFailureWindow});
-    return issueLocked(holder, std::move(budgets), number, code, now);
+    return issueLocked(holder, std::move(budgets), number, code, now, device);
 }
 
 SmsCodes::Issue SmsCodes::issueLocked(const Holder& holder, std::vector<Budget> budgets, const std::string& number,
-                                      const std::string& code, Clock::time_point now) {
-    if (anyLockedLocked(holder, now)) return Issue::Locked;
+                                      const std::string& code, Clock::time_point now, const std::string& device) {
+    if (roadLockedLocked(holder, device, now)) return Issue::Locked;
     // Looked up, not made: a text refused keeps nothing, whatever number it was for.
     for (Budget& budget : budgets)
         if (auto it = budget.book.find(budget.key); it != budget.book.end())
             if (Issue refusal = throttled(it->second, now, budget.most, budget.paced, budget.window); refusal != Issue::Sent)
                 return refusal;
     for (Budget& budget : budgets) budget.book[budget.key].push_back(now);
-    codes_[holder.key] = Issued{code, number, now + kLifetime, kTries};
+    codes_[holder.key] = Issued{code, number, now + kLifetime, kTries, device};
     return Issue::Sent;
 }
 
@@ -182,7 +197,7 @@ bool SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::strin
                                      const std::function<bool()>& liveElsewhere, Clock::time_point now) {
     std::lock_guard lock(mutex_);
     const Holder holder(userNo, requester);
-    if (anyLockedLocked(holder, now)) return false;
+    if (roadLockedLocked(holder, liveDeviceLocked(holder, now), now)) return false;
     // Asked before the code is tried there, since a right code is used up by the try.
     const bool waitingElsewhere = liveElsewhere && liveElsewhere();
     if (!code.empty() && provenElsewhere && provenElsewhere()) {
@@ -194,27 +209,29 @@ bool SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::strin
 
 bool SmsCodes::takeLocked(const Holder& holder, const std::vector<std::string>* numbers, const std::string& code,
                           Clock::time_point now, bool liveElsewhere) {
-    if (anyLockedLocked(holder, now)) return false;
     const std::string& key = holder.key;
     auto it = codes_.find(key);
     if (it != codes_.end() && now >= it->second.expires) {
         codes_.erase(it);
         it = codes_.end();
     }
+    const std::string device = it == codes_.end() ? std::string() : it->second.device;
+    if (roadLockedLocked(holder, device, now)) return false;
     if (it == codes_.end()) {
-        if (liveElsewhere) failLocked(holder, now);
+        if (liveElsewhere) failLocked(holder, device, now);
         return false;
     }
     if (code.empty() || code != it->second.code ||
         (numbers && std::find(numbers->begin(), numbers->end(), it->second.number) == numbers->end())) {
         // The account's last try may void the code along with the account's others.
         if (--it->second.triesLeft <= 0) codes_.erase(it);
-        failLocked(holder, now);
-        if (anyLockedLocked(holder, now)) codes_.erase(key);
+        failLocked(holder, device, now);
+        if (roadLockedLocked(holder, device, now)) codes_.erase(key);
         return false;
     }
     codes_.erase(it);
     failures_.erase(key);
+    if (!device.empty()) failures_.erase(deviceKey(holder.userNo, device));
     return true;
 }
 

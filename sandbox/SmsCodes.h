@@ -30,6 +30,12 @@ inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請�
 //   the owner still gets her codes from hers; her own phone (a device the account has
 //   logged in from) asks apart from them, five in any twelve hours as the app allows
 //   itself, from a part of the account's day that no stranger spends;
+// - a code asked on her own phone travels a road of that phone's: it is locked only by
+//   the wrong tries at that phone's codes (as many as a requester's share), never by the
+//   account's or another requester's or network's, and the account's last wrong try
+//   leaves it live. The phone is known by the device identifier it logged in with, as the
+//   login knows it; whoever claims that identifier shares its one budget of texts and of
+//   wrong tries, so guessing on it stays bounded too;
 // - a failure budget per account and requester, and per account and network, that a new
 //   code does not refill: past it that code road (sending and checking) is locked until
 //   old failures age out or the owner lifts the lock by logging in;
@@ -41,10 +47,10 @@ inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請�
 //   share of the texts a day), per account and network (the share a day), per requester
 //   over all accounts, and per number for numbers typed by a logged-in employee (a few an
 //   hour and a few more a day);
-// - over all requesters, an account takes a few wrong tries a day: past them its live
-//   codes are void and none is sent or taken until the tries age out or the owner logs
-//   in on her own phone (which needs no code), and its number on file gets a few texts
-//   a day. So many addresses, each with a code and a few guesses, guess no faster than one.
+// - over all requesters, an account takes a few wrong tries a day: past them the live
+//   codes of other devices are void and none is sent or taken until the tries age out or
+//   the owner logs in, and its number on file gets a few texts a day. So many addresses,
+//   each with a code and a few guesses, guess no faster than one.
 //
 // Time is the process clock's (a script's clock inside hv, a test's manual clock), as the
 // login's failure budget keeps it, so that a script that waits a minute may ask again.
@@ -61,7 +67,8 @@ public:
     Issue issue(const std::string& userNo, const std::string& requester, const std::string& number,
                 const std::string& code, Clock::time_point now = hv::Clock::current()->now(), Target target = Target::NumberOnFile);
     // As issue to the number on file, asked on `device`, one the account has logged in from:
-    // the owner's phone takes its own share instead of the requester's and the network's.
+    // the owner's phone takes its own share instead of the requester's and the network's,
+    // and its code road is locked only by that device's own wrong tries.
     Issue issueToKnownDevice(const std::string& userNo, const std::string& requester, const std::string& device,
                              const std::string& number, const std::string& code,
                              Clock::time_point now = hv::Clock::current()->now());
@@ -87,8 +94,9 @@ public:
     // A fresh four-digit code. Scripted flows fix it with HV_SANDBOX_SMS_CODE (four
     // digits; anything else is ignored).
     static std::string newCode();
-    // Whether the requester's code road of the account is locked, by its own failures or
-    // by the account's over all requesters.
+    // Whether the requester's code road of the account is locked: by its own failures, its
+    // network's or the account's over all requesters; while its live code is one asked on
+    // a known device, by that device's failures only.
     bool isLocked(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
     // Forgets the account's failures from every requester, which lifts their locks: its
     // owner has proved themself another way (the password on a known device).
@@ -144,6 +152,7 @@ private:
         std::string number;
         Clock::time_point expires;
         int triesLeft = kTries;
+        std::string device;  // the known device it was asked on; empty: a stranger's share
     };
     using Times = std::deque<Clock::time_point>;
     static void forgetBefore(Times& times, Clock::time_point limit);
@@ -153,15 +162,23 @@ private:
         std::string userNo, key, network;
         Holder(const std::string& userNo, const std::string& requester);
     };
+    // The key of a known device's texts and failures of the account.
+    static std::string deviceKey(const std::string& userNo, const std::string& device) {
+        return userNo + "\ndevice " + device;
+    }
     bool lockedLocked(const std::string& key, Clock::time_point now);
     bool accountLockedLocked(const std::string& userNo, Clock::time_point now);
-    bool anyLockedLocked(const Holder& holder, Clock::time_point now) {
-        return accountLockedLocked(holder.userNo, now) || lockedLocked(holder.key, now) ||
-               lockedLocked(holder.network, now);
-    }
-    // Counts a wrong try of the requester's, its network's and the account's; the
-    // account's last one voids every live code of the account.
-    void failLocked(const Holder& holder, Clock::time_point now);
+    // Whether the road of a code the holder asks or holds is locked: one asked on a known
+    // `device` by that device's failures, any other by the requester's, the network's and
+    // the account's.
+    bool roadLockedLocked(const Holder& holder, const std::string& device, Clock::time_point now);
+    // The known device the holder's live code was asked on; empty when it has none or a
+    // stranger's.
+    std::string liveDeviceLocked(const Holder& holder, Clock::time_point now) const;
+    // Counts a wrong try of the requester's, its network's, the account's and, at a code
+    // asked on a known `device`, that device's; the account's last one voids every live
+    // code of the account that no known device asked.
+    void failLocked(const Holder& holder, const std::string& device, Clock::time_point now);
     static Issue throttled(Times& sent, Clock::time_point now, int perWindow, bool paced,
                            Clock::duration window = kIssueWindow);
     // A budget a text is counted in: at most `most` in `window` under `key` of `book`.
@@ -175,7 +192,7 @@ private:
     // Sends unless the holder is locked or one of `budgets` refuses; then counts the text
     // in each of them.
     Issue issueLocked(const Holder& holder, std::vector<Budget> budgets, const std::string& number,
-                      const std::string& code, Clock::time_point now);
+                      const std::string& code, Clock::time_point now, const std::string& device = {});
     // The holder's pace (one a minute, five an hour) and the requester's over all accounts.
     std::vector<Budget> paceOf(const Holder& holder, const std::string& requester);
     bool takeLocked(const Holder& holder, const std::vector<std::string>* numbers, const std::string& code,
@@ -191,7 +208,7 @@ private:
 
     mutable std::mutex mutex_;
     std::map<std::string, Issued> codes_;           // by holder
-    std::map<std::string, Times> failures_;         // by holder and network, within the failure window
+    std::map<std::string, Times> failures_;         // by holder, network and known device, within the failure window
     std::map<std::string, Times> accountFailures_;  // by account, within the failure window
     // Only texts sent and tries counted are kept, each until its window has passed.
     // by holder, "requester:" or "number:" key, within the issue window

@@ -180,6 +180,18 @@ int main(int argc, char** argv) {
         }
     }
     if (!home.empty()) setenv("HV_HOME", home.c_str(), 1);
+    // The home is fixed as an absolute folder from the start: every path the app builds on
+    // it then names one folder, in whatever form it was given.
+    if (const char* given = std::getenv("HV_HOME"); given && *given) {
+        std::error_code ec;
+        std::filesystem::path absolute = std::filesystem::absolute(given, ec).lexically_normal();
+        if (ec) {
+            std::cerr << "hv: cannot place the home " << given << ": " << ec.message() << "\n";
+            return 1;
+        }
+        if (absolute.filename().empty()) absolute = absolute.parent_path();
+        setenv("HV_HOME", absolute.c_str(), 1);
+    }
 
     // Commands that come from a script move time themselves, exactly; a person at the
     // terminal lives in real time unless asking for the script clock.

@@ -82,20 +82,23 @@ bool Folders::createDirectory(const std::string& path, bool intermediate, std::s
 }
 
 bool Folders::isInside(std::string_view root, std::string_view path) {
-    if (root.empty()) return false;
-    fs::path base = fs::path(root).lexically_normal();
-    fs::path target = fs::path(path);
-    if (target.is_relative()) target = fs::path(root) / target;
-    target = target.lexically_normal();
+    if (root.empty() || path.empty()) return false;
+    // Each taken as the file system takes it, a relative one from the working folder: so a
+    // relative root and a path built on it name the folders they will open, whatever their
+    // forms.
+    std::error_code ec;
+    fs::path base = fs::absolute(fs::path(root), ec).lexically_normal();
+    if (ec) return false;
+    fs::path target = fs::absolute(fs::path(path), ec).lexically_normal();
+    if (ec) return false;
     // Trailing separators aside, `base` must be a prefix of `target` component by component.
     if (!base.empty() && base.filename().empty()) base = base.parent_path();
     if (!target.empty() && target.filename().empty()) target = target.parent_path();
     auto b = base.begin();
     auto t = target.begin();
+    // Normal absolute paths hold no "..": what follows the prefix stays below it.
     for (; b != base.end(); ++b, ++t)
         if (t == target.end() || *b != *t) return false;
-    for (; t != target.end(); ++t)
-        if (*t == "..") return false;
     return true;
 }
 

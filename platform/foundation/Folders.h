@@ -23,9 +23,10 @@ public:
     // `error`, when given, says why.
     static bool createDirectory(const std::string& path, bool intermediate = true, std::string* error = nullptr);
 
-    // Whether `path` (relative paths are taken from `root`) stays inside `root` once
-    // "." and ".." are resolved lexically; `root` itself counts as inside. Symbolic
-    // links are not followed.
+    // Whether `path` stays inside `root` once "." and ".." are resolved lexically; `root`
+    // itself counts as inside. Either may be relative: each is taken from the working
+    // folder, as opening it would take it. Symbolic links are not followed. An empty
+    // root or path is not inside.
     static bool isInside(std::string_view root, std::string_view path);
 
     // Writes `bytes` to `path` so that a crash leaves either the old file or the new

@@ -32,6 +32,7 @@ namespace {
 constexpr const char* kCardDraftsKind = "bank card drafts";
 constexpr std::size_t kMostCardDrafts = 20;
 constexpr const char* kTooManyCardDrafts = "未結案的銀行卡申請已達20筆，請待結案或刪除草稿後再新增！";
+constexpr const char* kChangeUnderReview = "有正在審核的銀行卡變更申請單，暫不能申請！";
 
 Json readPayListSeed(const std::filesystem::path& file) {
     if (auto json = readJsonFile(file); json && json->is_object()) return *json;
@@ -164,11 +165,7 @@ public:
         auto claim = claimPhotoGroup(*server_, r.userNo, *given, "affixGroupNo", {kCardDraftsKind, ""});
         if (claim.refused) return *claim.refused;
         std::lock_guard lock(mutex_);
-        for (const auto& other : appliesOf(r.userNo)) {
-            const std::string status = jsonText(other, "debitCardApplyStatus");
-            if (status != "0" && status != "X" && status != "4")
-                return Answer::refusal("有正在審核的銀行卡變更申請單，暫不能申請！");
-        }
+        if (underReviewBesides(r.userNo, nullptr)) return Answer::refusal(kChangeUnderReview);
         Json apply = Json::object();
         if (std::string why = fillNewCard(r.userNo, *given, apply, nullptr); !why.empty()) return Answer::refusal(why);
         if (auto full = server_->ledger().refusalPast(kCardDraftsKind, draftsLocked(r.userNo)))
@@ -216,9 +213,10 @@ public:
         return Answer::json(Json{{"debitB", *stored}});
     }
 
-    // Submitting: an open or rejected application becomes "1", only with the photos of
-    // its card still in its group. Submitted, it can no longer be edited: nor can its
-    // photos, checked and frozen in the step that writes it, after every other check.
+    // Submitting: an open or rejected application becomes "1", only while no other of hers
+    // is under review and with the photos of its card still in its group. Submitted, it can
+    // no longer be edited: nor can its photos, checked and frozen in the step that writes
+    // it, after every other check.
     Answer updateDebitCardState(const Request& r) {
         std::lock_guard lock(mutex_);
         Json* stored = applyOf(r.userNo, r.param("debitCardApplyHId"));
@@ -226,6 +224,7 @@ public:
         std::string status = jsonText(*stored, "debitCardApplyStatus");
         if (status != "0" && status != "X") return Answer::refusal("該申請單已提交");
         if (r.param("state") != "1") return Answer::refusal("狀態不正確");
+        if (underReviewBesides(r.userNo, stored)) return Answer::refusal(kChangeUnderReview);
         if (!server_->photoGroupBackers().freezeWithPhotos(r.userNo, jsonText(*stored, "affixGroupNo")))
             return Answer::refusal(kCardPhotosNeeded);
         (*stored)["debitCardApplyStatus"] = "1";
@@ -291,6 +290,16 @@ private:
         for (const auto& card : pay_->cards(userNo))
             if (chosen.empty() || jsonText(card, "openAccountDate") >= jsonText(chosen, "openAccountDate")) chosen = card;
         return chosen;
+    }
+
+    // Whether another of her changes than `self` is submitted or in HR's hands: one salary
+    // account has one change under review at a time, however it gets there. Under the lock.
+    bool underReviewBesides(const std::string& userNo, const Json* self) {
+        const Json& applies = appliesOf(userNo);
+        return std::any_of(applies.begin(), applies.end(), [self](const Json& other) {
+            const std::string status = jsonText(other, "debitCardApplyStatus");
+            return &other != self && status != "0" && status != "X" && status != "4";
+        });
     }
 
     Json* applyOf(const std::string& userNo, const std::string& headId) {

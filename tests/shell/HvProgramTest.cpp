@@ -449,6 +449,28 @@ TEST(HvProgram, AttachmentPanelUploadsDeletesShowsAndSavesAgainstTheSandbox) {
     EXPECT_NE(run.out.find("周一上午九點開會。"), std::string::npos);  // the uploaded file shown back
 }
 
+// A home given as a relative path that climbs ("../app" from a working folder beside it)
+// is one folder for every path built on it: the seeded photos are fetched into its cache
+// and shown as thumbnails, and no cache path is refused.
+TEST(HvProgram, ARelativeHomeThatClimbsShowsTheAttachmentThumbnails) {
+    hv::test::TempHome home;
+    std::filesystem::create_directories(home / "work");
+    std::ofstream(home / "flow.txt") << "wait 4\nalert 否\nattach\nwait 2\n";
+    HvRun run = runCommand("cd " + (home / "work").string() + " && timeout -k 10 " + std::to_string(kHvRunSeconds) +
+                           " " + HV_PROGRAM + " --home ../app --script ../flow.txt");
+    std::string log;
+    if (std::ifstream file(home / "app" / "hv.log"); file)
+        log.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    ASSERT_EQ(run.status, 0) << run.out << log;
+    EXPECT_NE(lastScreen(run.terminal).find("[2] tap: 附件1 · [3] tap: 附件2 · [4] button: 添加附件\n"), std::string::npos)
+        << lastScreen(run.terminal);
+    EXPECT_EQ(run.terminal.find("(placeholder)"), std::string::npos) << run.terminal;
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(log.find("拒絕緩存路徑"), std::string::npos) << log;
+    for (const char* photo : {"1.png", "2.png"})
+        EXPECT_TRUE(std::filesystem::exists(home / "app/Library/Caches/vhbCache/affix/1001" / photo)) << photo;
+}
+
 // Quitting ends the app in order: every screen, the delegate and the requests go
 // before the services they use. The exit status tells a clean end from a crash.
 TEST(HvProgram, QuitsCleanlyAfterTheTabsAndAfterALogin) {
@@ -1027,8 +1049,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "員工獎懲辦法第三章第十二條第二款", "您好，您的黨費已繳至2016年06月", "(No more data)"}},
         ScriptWalk{"SalaryReportBankCards", "paylists.hv",
                    {"薪資報表 ==", "平均薪資 · ", "平均獎金 · 500.00", "實發獎金合計 · 1500.00", "開始年月: \"201601\"", "狀態： · 駁回",
-                    "DebitCardApply_deleteDebitCard.action 200", "有正在審核的銀行卡變更申請單，暫不能申請！",
-                    "夜班津貼 (已生效)"},
+                    "DebitCardApply_deleteDebitCard.action 200", "夜班津貼 (已生效)"},
                    // The default range, August to October: October's bonus is the quarter's.
                    "--now 2026-11-02T10:00:00+08:00", "HV_PRODUCTION_HOST="},
         ScriptWalk{"BankCardApplication", "bankcard.hv",
@@ -1038,7 +1059,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The list's 變更後卡號 is each change's new card: hers just typed, and the
                     // closed change of 2025's, the card on file now.
                     "申請人： · A0002 · 變更日期： · 變更後卡號： · 6217000010012345678 · 狀態： · 確認\n",
-                    "變更日期： · 2025-07-01 · 變更後卡號： · 6222600010098765432 · 狀態： · 結案\n"},
+                    "變更日期： · 2025-07-01 · 變更後卡號： · 6222600010098765432 · 狀態： · 結案\n",
+                    "有正在審核的銀行卡變更申請單，暫不能申請！"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"BankCardNotice", "bankcard-notice.hv",
                    {"表單編號: · B20160526001", "駁回(新卡戶名與本人姓名不符)", "field 開戶姓名: \"王曉明\" (disabled)",

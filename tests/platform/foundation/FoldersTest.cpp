@@ -33,29 +33,56 @@ TEST(FoldersTest, HomeFollowsTheEnvironmentAtEachCall) {
     setenv("HOME", userHome.c_str(), 1);
 }
 
-TEST(FoldersTest, IsInsideResolvesDotsLexically) {
+// Any form of root and path: each relative one is taken from the working folder, as
+// opening it would take it, so a relative root that climbs holds the paths built on it.
+TEST(FoldersTest, IsInsideResolvesDotsLexicallyWhateverTheForm) {
+    const std::string here = fs::current_path().string();
+    const std::string above = fs::current_path().parent_path().string();
     struct Case {
-        const char* root;
-        const char* path;
+        std::string root, path;
         bool inside;
     };
     const Case cases[] = {
-        {"/cache", "a/../b", true},
-        {"/cache", "a/./b", true},
-        {"/cache", "a/b/", true},
-        {"/cache", "", true},
-        {"/cache/", "x", true},
-        {"/cache", "../x", false},
-        {"/cache", "a/../../x", false},
-        {"/cache", "/etc/passwd", false},
-        {"/cache", "/cache/a/b", true},
+        // Absolute forms.
+        {"/cache", "/cache/a/../b", true},
+        {"/cache", "/cache/a/./b", true},
+        {"/cache", "/cache/a/b/", true},
+        {"/cache", "/cache", true},
+        {"/cache", "/cache/", true},
+        {"/cache", "/cache/.", true},
+        {"/cache/", "/cache/x", true},
+        {"/cache/.", "/cache/x", true},
+        {"/a/b/../cache", "/a/cache/f", true},
+        {"/cache", "/cache/..", false},
+        {"/cache", "/cache/../x", false},
+        {"/cache", "/cache/a/../../x", false},
         {"/cache", "/cache/../cache2/a", false},
         {"/cache", "/cache2", false},
-        {"/a/b/../cache", "/a/cache/f", true},
+        {"/cache", "/etc/passwd", false},
+        {"/cache", "/../cache/x", true},  // nothing is above the root
+        // A relative root that climbs, with the paths built on it.
+        {"../try", "../try/affix/1001/1.png", true},
+        {"../try/Library/Caches", "../try/Library/Caches/affix/1001/1.png", true},
+        {"../try/", "../try/./a/", true},
+        {"./../try", "../try/a", true},
+        {"../try", "../try", true},
+        {"../try", above + "/try/a", true},
+        {"../try", "../try/a/../../x", false},
+        {"../try", "../try/../x", false},
+        {"../tryx", "../try/a", false},
+        {"../try", "../tryx/a", false},
+        // A relative path is the working folder's, not the root's.
+        {"../try", "affix/1001/1.png", false},
+        {here + "/cache", "cache/a", true},
+        {here + "/cache", "cache/../x", false},
+        {".", "a/b", true},
+        {".", here + "/a", true},
+        {".", "../x", false},
         {"", "x", false},
+        {"/cache", "", false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.root) + " | " + c.path);
+        SCOPED_TRACE(c.root + " | " + c.path);
         EXPECT_EQ(Folders::isInside(c.root, c.path), c.inside);
     }
 }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,13 +20,18 @@ namespace {
 
 constexpr const char* kTypoRefused = "工號、密碼或驗證碼錯誤！";
 constexpr const char* kCodesTooOften = "驗證碼發送過於頻繁，請稍後再試！";
+constexpr const char* kCodesLocked = "驗證碼錯誤次數過多，請稍後再試！";
 
 // A person who forgot her password, on the stand-in as the production server: her typos,
 // her codes and her reset, on a manual clock. A0006's number on file is 13901234567,
-// A0001's 13812345678; A0001 has logged in from "A-PHONE" before.
+// A0001's 13812345678, A0005's 13913580237; A0001 has logged in from "A-PHONE" before,
+// A0005 from "A5-PHONE".
 class ForgottenPasswordTest : public ::testing::Test {
 protected:
-    void SetUp() override { sandbox.knownDevices().add("A0001", "A-PHONE"); }
+    void SetUp() override {
+        sandbox.knownDevices().add("A0001", "A-PHONE");
+        sandbox.knownDevices().add("A0005", "A5-PHONE");
+    }
 
     std::string codeSentTo(const std::string& number) const { return texts.codeSentTo(number); }
     std::string encrypted(const std::string& password) {
@@ -63,16 +69,40 @@ protected:
     }
     test::AttackStep reset(const char* what, const char* userNo, const char* password, const char* number, int status,
                            const char* from, const char* says = nullptr) {
+        return resetTyping(what, userNo, password, [this, number] { return codeSentTo(number); }, status, from, says);
+    }
+    // A reset with the code `typed` gives as the step runs.
+    test::AttackStep resetTyping(const char* what, const char* userNo, const char* password,
+                                 std::function<std::string()> typed, int status, const char* from,
+                                 const char* says = nullptr) {
         return {what, "", "nau/updateUserPasswor.action",
-                [=, this] {
-                    return Json{{"userNo", userNo}, {"passwd", encrypted(password)}, {"smsCode", codeSentTo(number)}};
-                },
+                [=, this] { return Json{{"userNo", userNo}, {"passwd", encrypted(password)}, {"smsCode", typed()}}; },
                 status,
                 [says](const Json& answer) {
                     if (says) EXPECT_EQ(jsonText(answer, "errormessage"), says);
                 },
                 {}, from};
     }
+    // A code other than the last one sent to `number`.
+    std::function<std::string()> wrongCodeTo(const char* number) {
+        return [this, number] { return codeSentTo(number) == "0000" ? std::string("1111") : std::string("0000"); };
+    }
+    // A stranger on a network of his own, the n-th.
+    static std::string stranger(int n) { return "127.0." + std::to_string(n) + ".9"; }
+    // Strangers on four networks each ask A0005's code and send five wrong codes to the
+    // reset: the twenty wrong tries her account takes in a day.
+    void strangersGuessA0005() {
+        for (int n = 1; n <= 4; ++n) {
+            const std::string from = stranger(n);
+            std::vector<test::AttackStep> steps{askCode("a stranger asks her code", "A0005", "139****0237", 200, from.c_str())};
+            for (int i = 0; i < account_figures::kTriesOfACode; ++i)
+                steps.push_back(resetTyping("a stranger's wrong code", "A0005", "stolen99", wrongCodeTo(kA0005Number), 552,
+                                            from.c_str()));
+            walk.walk(steps);
+        }
+        EXPECT_TRUE(sandbox.smsCodes().isLocked("A0005", stranger(1)));
+    }
+    static constexpr const char* kA0005Number = "13913580237";
 
     ManualClockScope scope;
     test::TempHome home;
@@ -177,6 +207,93 @@ TEST_F(ForgottenPasswordTest, AResetRefusedForItsPasswordKeepsItsCode) {
     for (const Row& row : rows)
         walk.walk({reset(row.what, "A0001", row.password, "13812345678", row.status, from,
                          row.status == 200 ? nullptr : "密碼無效")});
+}
+
+// Strangers on four networks spend A0005's wrong tries of the day at the reset. Her own
+// phone still gets a code and resets her password with it, whether she asked it before
+// their guesses or after; the strangers, and a fifth network, stay refused.
+TEST_F(ForgottenPasswordTest, HerOwnPhoneResetsTheSameDayWhateverStrangersGuessed) {
+    const char* home = "127.0.9.5";
+    struct Row {
+        const char* what;
+        bool askedFirst;
+    } rows[] = {
+        {"her code asked after their guesses", false},
+        {"her code asked before their guesses", true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string hers;
+        auto askHers = [&] {
+            walk.walk({askCode("her phone asks a code", "A0005", "139****0237", 200, home, "A5-PHONE")});
+            hers = codeSentTo(kA0005Number);
+        };
+        if (row.askedFirst) askHers();
+        scope.clock().advance(std::chrono::minutes(1));
+        strangersGuessA0005();
+        scope.clock().advance(std::chrono::minutes(1));
+        walk.walk({
+            askCode("a stranger asks again", "A0005", "139****0237", 552, stranger(1).c_str(), nullptr, kCodesLocked),
+            askCode("a stranger on a fifth network", "A0005", "139****0237", 552, stranger(5).c_str(), "ROGUE",
+                    kCodesLocked),
+            resetTyping("a stranger guesses on", "A0005", "stolen99", wrongCodeTo(kA0005Number), 552,
+                        stranger(2).c_str(), kCodesLocked),
+        });
+        if (!row.askedFirst) askHers();
+        walk.walk({
+            resetTyping("her reset with her phone's code", "A0005", "newpass88", [&] { return hers; }, 200, home),
+            login("her new password on her phone", "A0005", "newpass88", "A5-PHONE", kA0005Number, true, "登陸成功",
+                  home),
+        });
+        // The next row's day starts afresh.
+        scope.clock().advance(account_figures::kCodeDay);
+    }
+}
+
+// While strangers hold A0005's account locked, her own phone's share stays five codes in
+// any twelve hours, and her phone's own wrong tries lock its road as a requester's do:
+// whoever claims the phone then shares that lock.
+TEST_F(ForgottenPasswordTest, HerPhonesShareAndLockHoldWhileStrangersLockedTheAccount) {
+    const char* home = "127.0.9.5";
+    strangersGuessA0005();
+    struct Row {
+        std::chrono::minutes at;  // after her first
+        int status;
+    } rows[] = {
+        {std::chrono::minutes(0), 200},   {std::chrono::minutes(120), 200}, {std::chrono::minutes(240), 200},
+        {std::chrono::minutes(360), 200},
+        {std::chrono::minutes(480), 200},  // the fifth in twelve hours
+        {std::chrono::minutes(600), 552},  // the sixth
+    };
+    auto elapsed = std::chrono::minutes(0);
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.at.count()) + " minutes");
+        scope.clock().advance(row.at - elapsed);
+        elapsed = row.at;
+        walk.walk({askCode("her phone asks a code", "A0005", "139****0237", row.status, home, "A5-PHONE",
+                           row.status == 200 ? nullptr : kCodesTooOften)});
+    }
+
+    // Her phone's wrong tries: its live code takes five, the sixth of the day locks its road.
+    scope.clock().advance(std::chrono::minutes(721));  // the first has aged out of her share
+    walk.walk({askCode("her phone asks a code", "A0005", "139****0237", 200, home, "A5-PHONE")});
+    std::vector<test::AttackStep> typos;
+    for (int i = 0; i < account_figures::kTriesOfACode; ++i)
+        typos.push_back(resetTyping("her typo", "A0005", "newpass88", wrongCodeTo(kA0005Number), 552, home));
+    walk.walk(typos);
+    scope.clock().advance(std::chrono::minutes(1));
+    walk.walk({askCode("her phone asks again after five typos", "A0005", "139****0237", 200, home, "A5-PHONE")});
+    const std::string live = codeSentTo(kA0005Number);
+    walk.walk({
+        resetTyping("her sixth typo", "A0005", "newpass88", wrongCodeTo(kA0005Number), 552, home, kCodesLocked),
+        resetTyping("her live code, locked", "A0005", "newpass88", [&] { return live; }, 552, home, kCodesLocked),
+    });
+    scope.clock().advance(std::chrono::minutes(1));
+    walk.walk({
+        askCode("her phone, locked", "A0005", "139****0237", 552, home, "A5-PHONE", kCodesLocked),
+        askCode("a stranger claiming her phone", "A0005", "139****0237", 552, stranger(6).c_str(), "A5-PHONE",
+                kCodesLocked),
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "sandbox/Sandbox.h"
+#include "tests/support/LoopbackSandboxTest.h"
 #include "tests/support/SandboxCalls.h"
 
 using namespace hv;
@@ -13,11 +14,13 @@ namespace {
 constexpr const char* kInsert = "hr/DebitCardApply_insertDebitCard.action";
 constexpr const char* kUpdate = "hr/DebitCardApply_updateDebitCard.action";
 constexpr const char* kList = "hr/DebitCardApply_queryDebitCards.action";
+constexpr const char* kSubmit = "hr/DebitCardApply_updateDebitCardState.action";
+constexpr const char* kUnderReview = "有正在審核的銀行卡變更申請單，暫不能申請！";
 constexpr const char* kNumberRule = "銀行卡帳號是16或19位數字,且不能與原銀行帳號相同";
 constexpr const char* kNoPhotos = "請先上傳所需圖片";
 
 // A0002 (corporation C02, pay to her 交通銀行 card 6222600010098765432, nothing under
-// review) files; A0001 has an application submitted and one being processed.
+// review) files; so may A0001, whose changes are open, rejected or closed.
 class BankCardApplicationRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -132,7 +135,7 @@ TEST_F(BankCardApplicationRoutesTest, OnlyTheFilersOwnOpenApplicationChanges) {
     EXPECT_EQ(jsonText(stored, "debitCardFormNo"), mine["debitCardFormNo"]);
 
     // Submitted, it changes no more, and no new one is filed while it is under review.
-    ASSERT_EQ(post("hr/DebitCardApply_updateDebitCardState.action", a2,
+    ASSERT_EQ(post(kSubmit, a2,
                    Json{{"debitCardApplyHId", mine["debitCardApplyHId"]}, {"state", "1"}})
                   .first,
               200);
@@ -141,11 +144,76 @@ TEST_F(BankCardApplicationRoutesTest, OnlyTheFilersOwnOpenApplicationChanges) {
     auto [againStatus, again] = post(kInsert, a2, Json{{"debitB", card()}, {"deptNo", "D100"}});
     EXPECT_EQ(againStatus, 551);
     EXPECT_EQ(jsonText(again, "errormessage"), "有正在審核的銀行卡變更申請單，暫不能申請！");
-    // A0001 has one submitted already.
+    // Hers under review holds back no one else's.
     Json his{{"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
              {"currentBankCardOwner", "王小明"}, {"affixGroupNo", a1Photos}};
-    EXPECT_EQ(jsonText(post(kInsert, a1, Json{{"debitB", his}}).second, "errormessage"),
-              "有正在審核的銀行卡變更申請單，暫不能申請！");
+    auto [hisStatus, hisAnswer] = post(kInsert, a1, Json{{"debitB", his}});
+    EXPECT_EQ(hisStatus, 200) << hisAnswer.dump();
+}
+
+// Over loopback: A0002's seeded open draft, given her photos and another number as the
+// form saves it, then submitted. Her other seeded changes are rejected and closed.
+class BankCardSubmitTest : public test::LoopbackSandboxTest {
+protected:
+    Json list(const std::string& token) { return postJson(kList, Json::object(), token).second.value("debitCardApplyB", Json::array()); }
+    Json stored(const std::string& token, const Json& id) {
+        for (const Json& apply : list(token))
+            if (apply["debitCardApplyHId"] == id) return apply;
+        return Json();
+    }
+    // Her seeded open draft, saved with a new number and a new group of her photos.
+    Json savedDraft() {
+        Json draft;
+        for (const Json& apply : list(a0002))
+            if (jsonText(apply, "debitCardApplyStatus") == "0") draft = apply;
+        if (draft.is_null()) {
+            ADD_FAILURE() << "A0002 has no open draft";
+            return draft;
+        }
+        draft["currentBankCardNo"] = "6013820000007654321";
+        draft["affixGroupNo"] = test::uploadPicture(*sandbox, a0002);
+        auto [status, answer] = postJson(kUpdate, Json{{"debitB", draft}}, a0002);
+        EXPECT_EQ(status, 200) << answer.dump();
+        return draft;
+    }
+    std::pair<int, Json> submit(const Json& id) {
+        return postJson(kSubmit, Json{{"debitCardApplyHId", id}, {"state", "1"}}, a0002);
+    }
+};
+
+TEST_F(BankCardSubmitTest, ASubmitWaitsWhileAnotherOfHersIsUnderReview) {
+    Json fresh{{"currentBankCardNo", "6013820000001234567"}, {"currentBankName", "中國銀行"},
+               {"currentBankCardOwner", "李美麗"}, {"affixGroupNo", test::uploadPicture(*sandbox, a0002)}};
+    auto [insertStatus, inserted] = postJson(kInsert, Json{{"debitB", fresh}}, a0002);
+    ASSERT_EQ(insertStatus, 200) << inserted.dump();
+    ASSERT_EQ(submit(inserted["debitB"]["debitCardApplyHId"]).first, 200);
+
+    Json draft;
+    ASSERT_NO_FATAL_FAILURE(draft = savedDraft());
+    auto [status, answer] = submit(draft["debitCardApplyHId"]);
+    EXPECT_EQ(status, 551);
+    EXPECT_EQ(jsonText(answer, "errormessage"), kUnderReview);
+    // Still a draft, and still hers to change: the refusal froze nothing.
+    EXPECT_EQ(jsonText(stored(a0002, draft["debitCardApplyHId"]), "debitCardApplyStatus"), "0");
+    draft["currentBankCardOwner"] = "李美";
+    EXPECT_EQ(postJson(kUpdate, Json{{"debitB", draft}}, a0002).first, 200);
+}
+
+TEST_F(BankCardSubmitTest, ASubmitIsTakenWhileOnlyAnothersChangeIsUnderReview) {
+    // A0001 files a change and submits it.
+    Json his{{"currentBankCardNo", "6217000010012345678"}, {"currentBankName", "中國建設銀行"},
+             {"currentBankCardOwner", "王小明"}, {"affixGroupNo", test::uploadPicture(*sandbox, a0001)}};
+    auto [hisStatus, filed] = postJson(kInsert, Json{{"debitB", his}}, a0001);
+    ASSERT_EQ(hisStatus, 200) << filed.dump();
+    ASSERT_EQ(postJson(kSubmit, Json{{"debitCardApplyHId", filed["debitB"]["debitCardApplyHId"]}, {"state", "1"}}, a0001)
+                  .first,
+              200);
+
+    Json draft;
+    ASSERT_NO_FATAL_FAILURE(draft = savedDraft());
+    auto [status, answer] = submit(draft["debitCardApplyHId"]);
+    EXPECT_EQ(status, 200) << answer.dump();
+    EXPECT_EQ(jsonText(stored(a0002, draft["debitCardApplyHId"]), "debitCardApplyStatus"), "1");
 }
 
 }  // namespace
