@@ -30,9 +30,11 @@ bool SmsCodes::accountLockedLocked(const std::string& userNo, Clock::time_point 
     return static_cast<int>(it->second.size()) >= kAccountFailureBudget;
 }
 
+// Every road is bounded by its requester's and its network's failures; a code asked on a
+// known device also by that device's, any other by the account's over all requesters.
 bool SmsCodes::roadLockedLocked(const Holder& holder, const std::string& device, Clock::time_point now) {
-    if (!device.empty()) return lockedLocked(deviceKey(holder.userNo, device), now);
-    return accountLockedLocked(holder.userNo, now) || lockedLocked(holder.key, now) || lockedLocked(holder.network, now);
+    if (lockedLocked(holder.key, now) || lockedLocked(holder.network, now)) return true;
+    return device.empty() ? accountLockedLocked(holder.userNo, now) : lockedLocked(deviceKey(holder.userNo, device), now);
 }
 
 std::string SmsCodes::liveDeviceLocked(const Holder& holder, Clock::time_point now) const {

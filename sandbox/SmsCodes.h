@@ -30,10 +30,10 @@ inline constexpr const char* kTooOftenText = "驗證碼發送過於頻繁，請�
 //   the owner still gets her codes from hers; her own phone (a device the account has
 //   logged in from) asks apart from them, five in any twelve hours as the app allows
 //   itself, from a part of the account's day that no stranger spends;
-// - a code asked on her own phone travels a road of that phone's: it is locked only by
-//   the wrong tries at that phone's codes (as many as a requester's share), never by the
-//   account's or another requester's or network's, and the account's last wrong try
-//   leaves it live. The phone is known by the device identifier it logged in with, as the
+// - a code asked on her own phone travels a road of that phone's: it is locked by the
+//   wrong tries at that phone's codes (as many as a requester's share) and by its own
+//   requester's and network's, never by the account's or another requester's or
+//   network's, and the account's last wrong try leaves it live. The phone is known by the device identifier it logged in with, as the
 //   login knows it; whoever claims that identifier shares its one budget of texts and of
 //   wrong tries, so guessing on it stays bounded too;
 // - a failure budget per account and requester, and per account and network, that a new
@@ -96,7 +96,7 @@ public:
     static std::string newCode();
     // Whether the requester's code road of the account is locked: by its own failures, its
     // network's or the account's over all requesters; while its live code is one asked on
-    // a known device, by that device's failures only.
+    // a known device, by that device's in place of the account's.
     bool isLocked(const std::string& userNo, const std::string& requester, Clock::time_point now = hv::Clock::current()->now());
     // Forgets the account's failures from every requester, which lifts their locks: its
     // owner has proved themself another way (the password on a known device).
@@ -168,9 +168,9 @@ private:
     }
     bool lockedLocked(const std::string& key, Clock::time_point now);
     bool accountLockedLocked(const std::string& userNo, Clock::time_point now);
-    // Whether the road of a code the holder asks or holds is locked: one asked on a known
-    // `device` by that device's failures, any other by the requester's, the network's and
-    // the account's.
+    // Whether the road of a code the holder asks or holds is locked: by the requester's and
+    // the network's failures, and one asked on a known `device` by that device's, any other
+    // by the account's.
     bool roadLockedLocked(const Holder& holder, const std::string& device, Clock::time_point now);
     // The known device the holder's live code was asked on; empty when it has none or a
     // stranger's.

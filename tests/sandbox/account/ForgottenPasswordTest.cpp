@@ -296,4 +296,26 @@ TEST_F(ForgottenPasswordTest, HerPhonesShareAndLockHoldWhileStrangersLockedTheAc
     });
 }
 
+// Her phone's road is bounded by its requester's and its network's wrong tries as every
+// road is: a requester that has spent its day's share gets no code by claiming her phone,
+// and neither does another requester of its network.
+TEST_F(ForgottenPasswordTest, ARequesterPastItsWrongTriesGetsNoCodeByClaimingHerPhone) {
+    const std::string from = stranger(7);
+    std::vector<test::AttackStep> steps{askCode("a stranger asks her code", "A0005", "139****0237", 200, from.c_str())};
+    for (int i = 0; i < account_figures::kTriesOfACode; ++i)
+        steps.push_back(resetTyping("a stranger's wrong code", "A0005", "stolen99", wrongCodeTo(kA0005Number), 552,
+                                    from.c_str()));
+    walk.walk(steps);
+    scope.clock().advance(std::chrono::minutes(1));
+    static_assert(account_figures::kWrongCodesADay == account_figures::kTriesOfACode + 1);
+    walk.walk({askCode("his second code", "A0005", "139****0237", 200, from.c_str()),
+               resetTyping("his sixth wrong code of the day", "A0005", "stolen99", wrongCodeTo(kA0005Number), 552,
+                           from.c_str(), kCodesLocked)});
+    scope.clock().advance(std::chrono::minutes(1));
+    walk.walk({askCode("he claims her phone", "A0005", "139****0237", 552, from.c_str(), "A5-PHONE", kCodesLocked),
+               askCode("his network's other address claims it", "A0005", "139****0237", 552, "127.0.7.10", "A5-PHONE",
+                       kCodesLocked),
+               askCode("her own phone", "A0005", "139****0237", 200, "127.0.9.5", "A5-PHONE")});
+}
+
 }  // namespace
