@@ -1060,7 +1060,11 @@ INSTANTIATE_TEST_SUITE_P(
                     // closed change of 2025's, the card on file now.
                     "申請人： · A0002 · 變更日期： · 變更後卡號： · 6217000010012345678 · 狀態： · 確認\n",
                     "變更日期： · 2025-07-01 · 變更後卡號： · 6222600010098765432 · 狀態： · 結案\n",
-                    "有正在審核的銀行卡變更申請單，暫不能申請！"},
+                    "有正在審核的銀行卡變更申請單，暫不能申請！",
+                    // Her open draft saved with a new card, its submit refused on its form
+                    // while the change above is under review: it stays 開立 with that card.
+                    "修改成功", "[12] button: 提交\noverlay: 有正在審核的銀行卡變更申請單，暫不能申請！",
+                    "單號： · DC20261102101 · 申請人： · A0002 · 變更日期： · 變更後卡號： · 6217000010034567892 · 狀態： · 開立\n"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
         ScriptWalk{"BankCardNotice", "bankcard-notice.hv",
                    {"表單編號: · B20160526001", "駁回(新卡戶名與本人姓名不符)", "field 開戶姓名: \"王曉明\" (disabled)",
