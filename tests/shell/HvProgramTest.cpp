@@ -732,6 +732,11 @@ const std::string kNovemberAsPaid =
     "银行账号: · 6222 0240 0000 1234 567\n"
     "以上數據如實發放，本人無異議：確認簽收\n";
 
+// A row of leave-two-drafts.hv's list for either of its two drafts of 16 December, up to
+// its state.
+const std::string kDraftOfThe16th = " · 填單人: · A0001 · 開始時間: · 2026年12月16日 08:00 · 結束時間: · 2026年12月16日 17:30 · "
+                                    "假別: · 事假 · 表單狀態: · ";
+
 class HvScript : public ::testing::TestWithParam<ScriptWalk> {};
 
 TEST_P(HvScript, RunsToTheEndAndShowsItsScreens) {
@@ -843,6 +848,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "LA900001 · 填單人: · A0001 · 開始時間: · 2026年12月30日 08:00 · 結束時間: · 2026年12月30日 17:30 · "
                     "假別: · 事假 · 表單狀態: · 簽核中"},
                    "--now 2027-01-04T09:00:00+08:00"},
+        // A draft holds no day: two drafts of 事假 for 16 December both kept, the first sent to
+        // sign-off, the second then refused in words naming the first, and left 開立.
+        ScriptWalk{"LeaveTwoDrafts", "leave-two-drafts.hv",
+                   {"請假天數: · 1天 · 實際天數: · 1天\n    [5] field 開始時間: \"2026年12月16日 08:00\" (disabled)\n"
+                    "    [6] field 結束時間: \"2026年12月16日 17:30\" (disabled)\n",
+                    // The second new form, opened with the first draft atop the list: his 事假
+                    // left still 12.5 days.
+                    "假別: · 年休假 · 表單狀態: · 確認\n(6 more rows below: more, or show all)\n> tap 新增\n"
+                    "== [1] 返回 | 請假申請 | [2] 取消 ==\n表單編號: · 此項將由系統自動生成 · 填單人: · A0001-王小明 · "
+                    "申請人: · A0001-王小明 · 手機號碼: · 13812345678 · 微信號: · wxm_0001\n開立\n"
+                    "剩餘假期 · 年休假: · 4天 · 病假: · 26.5天 · 事假: · 12.5天 · ",
+                    "[3] 表單編號: · LA900002" + kDraftOfThe16th + "開立\n[4] 表單編號: · LA900001" + kDraftOfThe16th + "開立\n",
+                    "表單類型: · 請假申請 · 表單編號: · LA900001 · 表單狀態: · 開立", "overlay: 發起電子簽核成功",
+                    "> tap LA900002\n== [1] 返回 | 請假申請 | [2] 編輯 ==\n表單編號: · LA900002 · ",
+                    "overlay: 該時段已有請假記錄LA900001，不能重複申請！",
+                    "> back\n== [1] 返回 | 請假申請記錄 | [2] 新增 ==\n-- 左滑可刪除開立、駁回的表單 --\n"
+                    "[3] 表單編號: · LA900002" + kDraftOfThe16th + "開立\n[4] 表單編號: · LA900001" + kDraftOfThe16th +
+                        "簽核中\n"},
+                   "--now 2026-12-15T09:00:00+08:00", "",
+                   // Both drafts stored, one sign-off started, the second's start refused.
+                   {{"LeaveApply_insertLeave.action 200", 2},
+                    {"workFlow_startProcessByFormNo.action 200", 1},
+                    {"LeaveApply_isChecked.action 551", 1}}},
         // 事假 filed for 23 February 2027, the first day of a cold: that day is his 事假 alone.
         ScriptWalk{"LeaveOverIllness", "leave-over-illness.hv",
                    {"發起電子簽核成功",
