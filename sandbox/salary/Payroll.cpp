@@ -56,9 +56,9 @@ PayMonth Payroll::latest() const {
 
 std::string Payroll::issuedAt(const PayMonth& m) {
     const PayMonth next{m.index + 1};
-    char stamp[24];
-    std::snprintf(stamp, sizeof stamp, "%04d-%02d-01T00:00:00", next.year(), next.month());
-    return stamp;
+    return AttendanceBook::serverDate(std::chrono::year_month_day{std::chrono::year(next.year()),
+                                                                  std::chrono::month(unsigned(next.month())),
+                                                                  std::chrono::day(1)});
 }
 
 // A fixed calendar month: a window counted back from today would take a payslip already

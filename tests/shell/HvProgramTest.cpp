@@ -926,7 +926,8 @@ INSTANTIATE_TEST_SUITE_P(
                     // The certificate list: each row's type where the type belongs, the new
                     // one's too.
                     "證明類型: · 在職證明 · 表單狀態: · 待接單\n",
-                    "MB20160301 · 申請人: · 王小明 · 申請日期: · 2016-10-21 · 證明類型: · 婚育證明 · 表單狀態: · 開立\n"}},
+                    "MB20160301 · 申請人: · 王小明 · 申請日期: · 2016-10-21 · 證明類型: · 婚育證明 · 表單狀態: · 開立\n"},
+                   "--now 2026-12-17T10:00:00+08:00"},
         ScriptWalk{"Contributions", "contributions.hv",
                    {"月主題", "我的排名：5", "37.5%", "年度", "保存成功！", "提交成功！", "車間安全小記二",
                     "拍攝地點",
@@ -1060,7 +1061,8 @@ INSTANTIATE_TEST_SUITE_P(
                    {"園區公告第19號：周末加班申報流程", "(No more data)", "拖動排序", "[5] 安全生產 [6] (×)",
                     "點擊添加更多欄目", "化學品存放檢查結果", "清空歷史紀錄", "員工體檢安排"}},
         ScriptWalk{"AnnouncementFavouriteComment", "announcement.hv",
-                   {"收藏成功！", "已取消收藏！", "發表成功!", "留言查看", "菜單很實用，謝謝。"}},
+                   {"收藏成功！", "已取消收藏！", "發表成功!", "留言查看", "菜單很實用，謝謝。"},
+                   "--now 2026-12-17T10:00:00+08:00"},
         // An insurance's notice is the published document itself: kept, its star reads
         // tinted and 我的收藏 lists that title; the comment counts under it; taken out, plain.
         ScriptWalk{"InsuranceNoticeFavouriteComment", "insurance-notice.hv",

@@ -727,8 +727,8 @@ std::vector<Lifecycle> lifecycles() {
         all.push_back(handed);
     }
     {
-        // One gift for one birth. Where her draft already holds the birth, her rival is the
-        // same gift started from her other device.
+        // One gift for one birth: a draft holds none, so her rival is another gift for the
+        // same birth, saved beside it and started first.
         Lifecycle gift{"cashGifts", "A0001", "2026-12-16T10:00:00"};
         inTheBook(gift, kCashGifts, "hr/cashgiftApply_queryCashgiftApply.action");
         const auto form = [](MovesOverTheWireTest& base, int n) {
@@ -749,10 +749,8 @@ std::vector<Lifecycle> lifecycles() {
         gift.rival = [form](MovesOverTheWireTest& base, const Json& record) {
             Json same = form(base, 0);
             for (const char* key : {"childrenName", "childrenBirthDate", "childrenBirthno"}) same[key] = record[key];
-            const Reply filed = base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action", Json{{"cashgiftB", same}});
-            if (filed.status == 200) return answered(filed, "cashgiftB");
-            EXPECT_EQ(filed.refusal(), "此生育證號已申請過生育禮金，不能重複申請！");
-            return record;
+            return answered(base.post("A0001", "hr/cashgiftApply_insertCashgiftApply.action", Json{{"cashgiftB", same}}),
+                            "cashgiftB");
         };
         gift.refusal = "此生育證號已申請過生育禮金，不能重複申請！";
         gift.edit = [](MovesOverTheWireTest& base, const Json& record) {
