@@ -119,8 +119,9 @@ TEST_F(MessageListTest, SwipeDeletesByIdEvenWhenAReloadMovedTheRows) {
     EXPECT_EQ(overlayTexts(), std::vector<std::string>{"網絡不給力"});
     setNetwork(2);
 
-    // The delete answers late; a reload meanwhile puts another message on row 1.
-    server().answer("POST", "/vlhb/" + std::string(kDelete), 200, Json{{"success", true}}, hv::Seconds(0.3));
+    // The delete answers late (well after the reload, even on a loaded machine); a reload
+    // meanwhile puts another message on row 1.
+    server().answer("POST", "/vlhb/" + std::string(kDelete), 200, Json{{"success", true}}, hv::Seconds(3));
     EXPECT_TRUE(list->tableView()->swipeToDelete(hv::IndexPath{0, 1}));
     answer(kList, Json{{"message", Json::array({message(34, true), message(31, false), message(32, false)})}});
     list->queryData();
