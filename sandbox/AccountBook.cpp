@@ -57,20 +57,26 @@ bool AccountBook::isRegistered(const std::string& userNo) const {
 }
 
 bool AccountBook::enrol(const std::string& userNo, const std::string& password) {
-    std::lock_guard lock(mutex_);
-    Account* a = findMutable(userNo);
-    if (!a || !a->passwordHash.empty()) return false;
-    storePassword(*a, password);
-    changedLocked(userNo);
+    {
+        std::lock_guard lock(mutex_);
+        Account* a = findMutable(userNo);
+        if (!a || !a->passwordHash.empty()) return false;
+        storePassword(*a, password);
+        changedLocked(userNo);
+    }
+    flush();
     return true;
 }
 
 bool AccountBook::setPassword(const std::string& userNo, const std::string& password) {
-    std::lock_guard lock(mutex_);
-    Account* a = findMutable(userNo);
-    if (!a || a->passwordHash.empty()) return false;
-    storePassword(*a, password);
-    changedLocked(userNo);
+    {
+        std::lock_guard lock(mutex_);
+        Account* a = findMutable(userNo);
+        if (!a || a->passwordHash.empty()) return false;
+        storePassword(*a, password);
+        changedLocked(userNo);
+    }
+    flush();
     return true;
 }
 
@@ -85,16 +91,19 @@ bool AccountBook::setUserField(const std::string& userNo, const std::string& key
 
 AccountBook::MobileChange AccountBook::setMobile(const std::string& userNo, const std::string& number,
                                                 const std::function<bool()>& proven) {
-    std::lock_guard lock(mutex_);
-    Account* a = findMutable(userNo);
-    if (!a) return MobileChange::UnknownAccount;
-    for (const auto& other : accounts_)
-        if (other.userNo != userNo && other.mobile == number) return MobileChange::HeldByAnother;
-    if (proven && !proven()) return MobileChange::NotProven;
-    a->mobile = number;
-    if (!a->user.is_object()) a->user = Json::object();
-    a->user["mobilePhone"] = number;
-    changedLocked(userNo);
+    {
+        std::lock_guard lock(mutex_);
+        Account* a = findMutable(userNo);
+        if (!a) return MobileChange::UnknownAccount;
+        for (const auto& other : accounts_)
+            if (other.userNo != userNo && other.mobile == number) return MobileChange::HeldByAnother;
+        if (proven && !proven()) return MobileChange::NotProven;
+        a->mobile = number;
+        if (!a->user.is_object()) a->user = Json::object();
+        a->user["mobilePhone"] = number;
+        changedLocked(userNo);
+    }
+    flush();
     return MobileChange::Changed;
 }
 

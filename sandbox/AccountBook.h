@@ -35,7 +35,9 @@ std::string maskedMobile(const std::string& number);
 //
 // Registration, password reset and change, and a new mobile number change the accounts in
 // memory only (a restart brings back the file's) unless the changes are kept in a file of
-// their own (`keepChangesIn`); the list itself never grows, so `find` stays valid.
+// their own (`keepChangesIn`): then each is in the file before its call returns, so that a
+// crash never brings back a password or a number its owner was told is gone. The list
+// itself never grows, so `find` stays valid.
 class AccountBook {
 public:
     // Reads the file; a missing or malformed file leaves the book empty (and says so

@@ -11,8 +11,9 @@ namespace hv::sandbox {
 
 // Writes a kept file (KeptFile) on a thread of its own: its owner notes a change and goes
 // on; the thread takes the owner's content (`content`, which takes the owner's lock
-// itself) and writes it whole, several changes noted meanwhile at once. No request waits
-// for the disk.
+// itself) and writes it whole, several changes noted meanwhile at once. A change that must
+// not be lost once told (a password, a session ended) is waited for with `flush`; the
+// rest never hold a request up.
 class KeptFileWriter {
 public:
     using Content = std::function<Json()>;

@@ -172,10 +172,11 @@ public:
     std::string issueSession(const std::string& userNo, const std::optional<std::string>& device = std::nullopt);
     // The account of a session, empty when the token names none.
     std::string sessionUser(const std::string& token) const;
-    // Ends a session: its token is refused from then on.
+    // Ends a session: its token is refused from then on, after a restart too (the ending
+    // is kept before this returns, when the sessions are kept in a file).
     void endSession(const std::string& token);
     // Ends every session of an account (its password changed) but the one of `kept`
-    // (the token that changed it), when given.
+    // (the token that changed it), when given; kept as `endSession` is.
     void endSessionsOf(const std::string& userNo, const std::string& kept = {});
     // The codes sent by text message, checked by the routes that need one.
     SmsCodes& smsCodes() { return smsCodes_; }

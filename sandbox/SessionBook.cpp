@@ -64,17 +64,25 @@ std::string SessionBook::userOf(const std::string& token) {
 }
 
 void SessionBook::end(const std::string& token) {
-    std::lock_guard lock(mutex_);
-    if (sessions_.erase(sha256Hex(token))) changedLocked();
+    {
+        std::lock_guard lock(mutex_);
+        if (!sessions_.erase(sha256Hex(token))) return;
+        changedLocked();
+    }
+    flush();
 }
 
 void SessionBook::endAllOf(const std::string& userNo, const std::string& kept) {
     const std::string keptDigest = kept.empty() ? std::string() : sha256Hex(kept);
-    std::lock_guard lock(mutex_);
-    if (std::erase_if(sessions_, [&](const auto& entry) {
-            return entry.second.userNo == userNo && entry.first != keptDigest;
-        }) > 0)
+    {
+        std::lock_guard lock(mutex_);
+        if (std::erase_if(sessions_, [&](const auto& entry) {
+                return entry.second.userNo == userNo && entry.first != keptDigest;
+            }) == 0)
+            return;
         changedLocked();
+    }
+    flush();
 }
 
 void SessionBook::keepIn(std::filesystem::path file, const std::function<bool(const std::string& userNo)>& exists) {

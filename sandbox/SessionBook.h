@@ -21,8 +21,10 @@ class CampusClock;
 //
 // Kept in a file when one is named, so that sessions outlast a restart: SHA-256 digests
 // of the tokens and of the devices, none that one could send. The file is written on a
-// thread of its own, whole, after each change (several changes at once, once): no request
-// waits for it.
+// thread of its own, whole, after each change (several changes at once, once). A session
+// ended on request (a logout, a password's change) is in the file before `end` or
+// `endAllOf` returns, so that no crash brings back a session its owner was told is over;
+// a new session and a use are written behind, as one lost only asks for a login again.
 class SessionBook {
 public:
     explicit SessionBook(std::shared_ptr<const CampusClock> clock);

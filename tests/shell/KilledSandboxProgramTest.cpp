@@ -1,0 +1,252 @@
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "platform/foundation/Crypto.h"
+#include "platform/foundation/Json.h"
+#include "tests/support/ClientErrors.h"
+#include "tests/support/TempHome.h"
+
+// Its own namespace: the unity build joins this folder's files.
+namespace killed_sandbox {
+
+namespace fs = std::filesystem;
+
+// The code of every text message the server sends here.
+constexpr const char* kCode = "5173";
+// A0004's number on file; A0003 is an employee who has not registered yet.
+constexpr const char* kA0004Mobile = "15387654321";
+constexpr const char* kA0003Mobile = "13898765432";
+// How many times each act is killed right after its answer: a change written behind the
+// answer is lost in most of them.
+constexpr int kRounds = 6;
+
+struct Answered {
+    int status = 0;
+    hv::Json body;
+};
+
+// hv-sandbox keeping its sessions, and beside them the accounts' changes, in files that
+// outlast it; killed outright (SIGKILL: it writes nothing more) when the test says, and
+// started again on the same files.
+class KeptSandboxProcess {
+public:
+    explicit KeptSandboxProcess(fs::path folder) : folder_(std::move(folder)) {}
+    ~KeptSandboxProcess() { killOutright(); }
+    KeptSandboxProcess(const KeptSandboxProcess&) = delete;
+    KeptSandboxProcess& operator=(const KeptSandboxProcess&) = delete;
+
+    // Starts it on the folder's files; what it printed first when it does not come to listen.
+    std::string start() {
+        const std::string sessions = (folder_ / "sessions.json").string();
+        const std::string log = (folder_ / "sandbox-errors.txt").string();
+        std::vector<std::string> words{HV_SANDBOX_PROGRAM, "--port", "0", "--sessions", sessions};
+        std::vector<char*> argv;
+        for (auto& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        int out[2];
+        if (pipe(out) != 0) return "no pipe";
+        pid_ = fork();
+        if (pid_ == 0) {
+            // Its requests and text messages go to a file of the folder, all runs' in one.
+            if (FILE* err = std::fopen(log.c_str(), "a")) dup2(fileno(err), STDERR_FILENO);
+            setenv("HV_SANDBOX_SMS_CODE", kCode, 1);
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            close(out[1]);
+            execv(HV_SANDBOX_PROGRAM, argv.data());
+            _exit(127);
+        }
+        close(out[1]);
+        // "hv-sandbox listening on http://127.0.0.1:N (data ...)"
+        std::string line;
+        char c;
+        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
+        close(out[0]);
+        const auto at = line.find("http://");
+        origin_ = at == std::string::npos ? std::string() : line.substr(at, line.find(' ', at) - at);
+        publicKey_.clear();
+        return origin_.empty() ? "not listening: '" + line + "'" : std::string();
+    }
+    void killOutright() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+        pid_ = -1;
+    }
+
+    // A JSON POST to "/vlhb/<path>", with the session's token when there is one.
+    Answered post(const std::string& path, const std::string& token, const hv::Json& body) {
+        httplib::Client client(origin_);
+        client.set_connection_timeout(10);
+        client.set_read_timeout(120);
+        httplib::Headers headers;
+        if (!token.empty()) headers.emplace("token", token);
+        auto result = client.Post("/vlhb/" + path, headers, body.dump(), "application/json");
+        if (!hv::test::answeredElseFail(result, path)) return {};
+        return {result->status, hv::parseJson(result->body).value_or(hv::Json())};
+    }
+    // The password as the login screens send it, under this run's key.
+    std::string encrypted(const std::string& password) {
+        if (publicKey_.empty()) publicKey_ = hv::jsonText(post("login/queryPk.action", "", hv::Json::object()).body, "pk");
+        return hv::rsaEncryptBase64(password, publicKey_).value_or("");
+    }
+    // The token of a login with `password` on `device`; empty when refused.
+    std::string login(const std::string& userNo, const std::string& password, const std::string& device) {
+        const Answered answer = post("login/doLogin.action", "",
+                                     hv::Json{{"userNo", userNo}, {"passwd", encrypted(password)}, {"clientImeiNo", device}});
+        return hv::jsonText(answer.body, "token");
+    }
+    // 200 for a live session's token, 550 for one the server does not know (any more).
+    int tokenStatus(const std::string& token) { return post("au/queryUser.action", token, hv::Json::object()).status; }
+    // Sends the code to the account's phone; the status of the ask.
+    int sendCode(const std::string& userNo, const std::string& number) {
+        return post("nau/querySmsCode.action", "", hv::Json{{"userNo", userNo}, {"telphone", number}}).status;
+    }
+
+private:
+    fs::path folder_;
+    pid_t pid_ = -1;
+    std::string origin_, publicKey_;
+};
+
+// The password of round `round` (the shipped one before the first).
+std::string passwordOf(int round) { return round == 0 ? "demo1234" : "kept" + std::to_string(round) + "pass"; }
+
+// A server that keeps its sessions in a file of the test's home, killed a moment after it
+// answers an act and started again on its files: what it told the phone stands.
+class KilledSandboxProgram : public ::testing::Test {
+protected:
+    hv::test::TempHome home;
+    KeptSandboxProcess server{home.path()};
+};
+
+// A0004 changes her password on her phone while her tablet is logged in, round after round,
+// each answer followed at once by a kill: after the restart her old password is refused,
+// the new one taken, the tablet's session ended and the phone's kept.
+TEST_F(KilledSandboxProgram, APasswordChangeAndTheSessionItEndedOutlastAKillRightAfterTheAnswer) {
+    ASSERT_EQ(server.start(), "");
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string old = passwordOf(round - 1), fresh = passwordOf(round);
+        const std::string phone = server.login("A0004", old, "A4-PHONE");
+        const std::string tablet = server.login("A0004", old, "A4-TABLET");
+        ASSERT_FALSE(phone.empty());
+        ASSERT_FALSE(tablet.empty());
+        const Answered changed = server.post("au/changeUserPass.action", phone,
+                                             hv::Json{{"oldPassword", server.encrypted(old)},
+                                                      {"passwd", server.encrypted(fresh)}});
+        ASSERT_EQ(changed.status, 200) << changed.body.dump();
+        server.killOutright();
+        ASSERT_EQ(server.start(), "");
+
+        EXPECT_EQ(server.tokenStatus(tablet), 550);
+        EXPECT_EQ(server.tokenStatus(phone), 200);
+        EXPECT_EQ(server.login("A0004", old, "A4-LAPTOP"), "");
+        EXPECT_NE(server.login("A0004", fresh, "A4-LAPTOP"), "");
+    }
+}
+
+// She forgot it: a reset by the code sent to her phone ends both her sessions, and a kill
+// right after the answer brings neither them nor the old password back.
+TEST_F(KilledSandboxProgram, APasswordResetAndTheSessionsItEndedOutlastAKillRightAfterTheAnswer) {
+    ASSERT_EQ(server.start(), "");
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string old = passwordOf(round - 1), fresh = passwordOf(round);
+        const std::string phone = server.login("A0004", old, "A4-PHONE");
+        const std::string tablet = server.login("A0004", old, "A4-TABLET");
+        ASSERT_FALSE(phone.empty());
+        ASSERT_FALSE(tablet.empty());
+        ASSERT_EQ(server.sendCode("A0004", kA0004Mobile), 200);
+        const Answered reset = server.post("nau/updateUserPasswor.action", "",
+                                           hv::Json{{"userNo", "A0004"},
+                                                    {"passwd", server.encrypted(fresh)},
+                                                    {"smsCode", kCode}});
+        ASSERT_EQ(reset.status, 200) << reset.body.dump();
+        server.killOutright();
+        ASSERT_EQ(server.start(), "");
+
+        EXPECT_EQ(server.tokenStatus(phone), 550);
+        EXPECT_EQ(server.tokenStatus(tablet), 550);
+        EXPECT_EQ(server.login("A0004", old, "A4-LAPTOP"), "");
+        EXPECT_NE(server.login("A0004", fresh, "A4-LAPTOP"), "");
+    }
+}
+
+// A logout on her tablet is over for good: killed right after its answer, the server
+// comes back with the tablet's session ended and the phone's live.
+TEST_F(KilledSandboxProgram, ALogoutOutlastsAKillRightAfterTheAnswer) {
+    ASSERT_EQ(server.start(), "");
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string phone = server.login("A0004", "demo1234", "A4-PHONE");
+        const std::string tablet = server.login("A0004", "demo1234", "A4-TABLET");
+        ASSERT_FALSE(phone.empty());
+        ASSERT_FALSE(tablet.empty());
+        const Answered out = server.post("au/logout.action", tablet, hv::Json::object());
+        ASSERT_EQ(out.status, 200) << out.body.dump();
+        server.killOutright();
+        ASSERT_EQ(server.start(), "");
+
+        EXPECT_EQ(server.tokenStatus(tablet), 550);
+        EXPECT_EQ(server.tokenStatus(phone), 200);
+    }
+}
+
+// A0004 moves to a new number, proved by the code sent to the one on file: killed right
+// after the answer, the server comes back sending her codes to the new number.
+TEST_F(KilledSandboxProgram, ANewMobileNumberOutlastsAKillRightAfterTheAnswer) {
+    ASSERT_EQ(server.start(), "");
+    std::string number = kA0004Mobile;
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const std::string next = "1370000000" + std::to_string(round);
+        const std::string phone = server.login("A0004", "demo1234", "A4-PHONE");
+        ASSERT_FALSE(phone.empty());
+        ASSERT_EQ(server.sendCode("A0004", number), 200);
+        const Answered changed =
+            server.post("au/changeTelphone.action", phone, hv::Json{{"telphoneNo", next}, {"smsCode", kCode}});
+        ASSERT_EQ(changed.status, 200) << changed.body.dump();
+        server.killOutright();
+        ASSERT_EQ(server.start(), "");
+
+        const Answered shown = server.post("nau/queryTelByUserNo.action", "", hv::Json{{"userNo", "A0004"}});
+        EXPECT_EQ(hv::jsonText(shown.body, "telphoneNo"), "137****000" + std::to_string(round));
+        number = next;
+    }
+}
+
+// A0003 registers (a registration happens once, so each round is a server of its own
+// files): killed right after the answer, the server comes back with her password set.
+TEST_F(KilledSandboxProgram, ARegistrationOutlastsAKillRightAfterTheAnswer) {
+    for (int round = 1; round <= kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const fs::path folder = home / ("round-" + std::to_string(round));
+        fs::create_directories(folder);
+        KeptSandboxProcess fresh(folder);
+        ASSERT_EQ(fresh.start(), "");
+        ASSERT_EQ(fresh.sendCode("A0003", kA0003Mobile), 200);
+        const Answered registered = fresh.post("nau/insertUserInfo.action", "",
+                                               hv::Json{{"userNo", "A0003"},
+                                                        {"union", true},
+                                                        {"password", fresh.encrypted("joined123")},
+                                                        {"smsCode", kCode}});
+        ASSERT_EQ(registered.status, 200) << registered.body.dump();
+        fresh.killOutright();
+        ASSERT_EQ(fresh.start(), "");
+
+        EXPECT_NE(fresh.login("A0003", "joined123", "A3-PHONE"), "");
+    }
+}
+
+}  // namespace killed_sandbox
