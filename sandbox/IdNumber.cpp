@@ -12,6 +12,11 @@ bool allDigits(std::string_view text) {
     return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+// The shape of an 18-character number: 17 digits and a check digit or "X".
+bool eighteen(std::string_view id) {
+    return id.size() == 18 && allDigits(id.substr(0, 17)) && ((id[17] >= '0' && id[17] <= '9') || id[17] == 'X');
+}
+
 }  // namespace
 
 char IdNumber::checkCharacter(std::string_view seventeenDigits) {
@@ -33,8 +38,12 @@ std::string IdNumber::widened(std::string_view text) {
 }
 
 bool IdNumber::same(std::string_view one, std::string_view other) {
-    const std::string a = widened(one);
-    return !a.empty() && a == widened(other);
+    const std::string a = widened(one), b = widened(other);
+    if (a.empty()) return false;
+    // The check character is worked out from the 17 digits before it, so they alone name
+    // the person: a number typed or stored with a wrong check character still names hers.
+    if (eighteen(a) && eighteen(b)) return a.compare(0, 17, b, 0, 17) == 0;
+    return a == b;
 }
 
 }  // namespace hv::sandbox

@@ -1,5 +1,7 @@
 #include "learning/study/RankingPeriod.h"
 
+#include <algorithm>
+
 #include "core/CampusCalendar.h"
 #include "core/ServerDate.h"
 
@@ -112,7 +114,13 @@ bool RankingPeriod::canStepBack() const {
     switch (kind_) {
     case Kind::Year: return year_ > thisYear_ - 4;
     case Kind::Month: return !(year_ < thisYear_ - 2 || year_ > thisYear_ || (year_ == thisYear_ - 2 && month_ == 1));
-    case Kind::Week: return !(week_.year < thisWeek_.year || (week_.year == thisWeek_.year && week_.number == 1));
+    // Back to week 1 of this calendar year, also in December's last days, when today's week
+    // is already the next year's week 1. On a Sunday 1 January today's week began in
+    // December and is the year before's: back to that year's week 1, as the list offers.
+    case Kind::Week: {
+        const int firstYear = std::min(thisYear_, thisWeek_.year);
+        return week_.year > firstYear || (week_.year == firstYear && week_.number > 1);
+    }
     case Kind::Cumulative: return false;
     }
     return false;
@@ -122,7 +130,9 @@ bool RankingPeriod::canStepForward() const {
     switch (kind_) {
     case Kind::Year: return year_ < thisYear_;
     case Kind::Month: return !(year_ > thisYear_ || (year_ == thisYear_ && month_ == 12));
-    case Kind::Week: return !(week_.year > thisWeek_.year || (week_.year == thisWeek_.year && week_.number >= thisWeek_.number));
+    // Up to the week holding today, which in December's last days is already week 1 of
+    // the next year.
+    case Kind::Week: return week_.start < thisWeek_.start;
     case Kind::Cumulative: return false;
     }
     return false;

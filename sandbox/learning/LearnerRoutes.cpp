@@ -138,11 +138,20 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
         std::lock_guard lock(pages->mutex);
         std::map<std::string, long long> today;  // employee -> study seeded for today
         const Json log = seed.value("studyLog", Json::array());
+        const std::string now = sandbox.clock().text();
         for (const auto& entry : log) {
             const std::string userNo = jsonText(entry, "userNo");
             const long long milliseconds = jsonInt(entry, "minutes") * 60000;
-            pages->studyTotals.add(seededStudyEnd(sandbox.clock(), entry, milliseconds, today[userNo]), userNo, 0,
-                                   milliseconds);
+            // Study of a calendar day ("day") is a fact of that day, studied once the day
+            // and its hour have come; the rest is placed near today ("daysAgo").
+            std::string end;
+            if (const std::string day = jsonText(entry, "day"); !day.empty()) {
+                end = day + "T" + jsonText(entry, "time", "10:00:00");
+                if (end > now) continue;
+            } else {
+                end = seededStudyEnd(sandbox.clock(), entry, milliseconds, today[userNo]);
+            }
+            pages->studyTotals.add(end, userNo, 0, milliseconds);
         }
         // The study behind the seeded records is in the log too, so that the records,
         // their total and the rankings read the same study.

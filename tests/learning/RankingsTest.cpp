@@ -83,6 +83,25 @@ TEST(RankingPeriodTest, ABackStepFromWeekOneReachesTheLastWeekOfTheYearBefore) {
     }
 }
 
+// In December's last days the week holding today is the next year's week 1; the weeks of
+// this year, down to its week 1, lie behind it.
+TEST(RankingPeriodTest, InDecembersLastDaysThisYearsWeeksLieBehindTheNextYearsFirst) {
+    auto period = periodOn(2026, 12, 29);
+    period.pickWeek(period.weeks().front());
+    int steps = 0;
+    while (period.canStepBack() && steps < 60) {
+        period.stepBack();
+        ++steps;
+        EXPECT_TRUE(period.canStepForward());
+    }
+    EXPECT_EQ(steps, 52);
+    EXPECT_EQ(period.title(), "2026年第1周排行榜");
+    EXPECT_EQ(period.firstDate(), "2025-12-29T00:00:00");
+    for (int press = 0; press < 52; ++press) period.stepForward();
+    EXPECT_EQ(period.title(), "2027年第1周排行榜");
+    EXPECT_FALSE(period.canStepForward());
+}
+
 TEST(RankingPeriodTest, YearsAndMonthsComeFromThePickersWithTheirEndsFromTheCalendar) {
     auto period = periodOn(2016, 3, 9);
     EXPECT_EQ(period.yearRows(), (std::vector<std::string>{"2016年", "2015年", "2014年", "2013年", "2012年"}));
@@ -138,6 +157,21 @@ protected:
             if (from.starts_with("2015-01-01") && request.query.at("endDate").starts_with("2015-12")) response.delay = hv::Seconds(slow);
             return response;
         });
+    }
+    // The campus clock at `hour` o'clock of a day.
+    void campusAt(int year, int month, int day, int hour) {
+        auto calendar = hv::Calendar(hv::TimeZone("Asia/Shanghai"));
+        const auto at = calendar.dateFromComponents({.year = year, .month = month, .day = day, .hour = hour});
+        clock().setWallNow(hv::WallTime(std::chrono::duration_cast<hv::WallTime::duration>(
+            std::chrono::duration<double>(at.timeIntervalSince1970()))));
+    }
+    // The week picker's rows as the screen shows them, the first chosen; the picker stays open.
+    std::string weekWheel() {
+        if (!driver().tap("更多排名").ok || !driver().tap("周排名").ok) return "no week picker: " + driver().screen();
+        const std::string screen = driver().screen();
+        const auto at = screen.find("wheel 0: ");
+        if (at == std::string::npos) return "no wheel: " + screen;
+        return screen.substr(at + 9, screen.find('\n', at) - at - 9);
     }
     std::shared_ptr<RankingsViewController> open() {
         page = std::make_shared<RankingsViewController>();
@@ -268,6 +302,68 @@ TEST_F(RankingsTest, TheCumulativeRankingEndsNowOnTheCampusClockInEveryZone) {
         EXPECT_EQ(asked.back().query.at("startDate"), "2015-01-01T00:00:00");
         EXPECT_EQ(asked.back().query.at("endDate"), campusNow.at(moment.gmtHour));
     });
+}
+
+// The weeks offered end with the one holding today; a step back reaches week 1 of this
+// calendar year. In December's last days the week holding today is already the next
+// year's week 1 and the only one offered, and the weeks of this year lie one step back.
+TEST_F(RankingsTest, AWeekStepsBackToWeekOneOfThisCalendarYear) {
+    struct Case {
+        const char* today;
+        int year, month, day;
+        std::size_t offered;  // weeks in the picker
+        const char* newest;   // its first row, which is picked
+        const char* picked;   // the picked week's title
+        const char* before;   // the week one step back ("" when 上一期 is hidden)
+        const char* first;    // and its dates as sent
+        const char* last;
+        bool backAgain = true;  // 上一期 on the week before
+    };
+    const Case cases[] = {
+        {"Sunday 2026-12-27", 2026, 12, 27, 52, "2026年第52周(12.21-12.27)", "2026年第52周排行榜", "2026年第51周排行榜",
+         "2026-12-14T00:00:00", "2026-12-20T23:59:59"},
+        {"Monday 2026-12-28", 2026, 12, 28, 1, "2027年第 1周(12.28-01.03)", "2027年第 1周排行榜", "2026年第52周排行榜",
+         "2026-12-21T00:00:00", "2026-12-27T23:59:59"},
+        {"Tuesday 2026-12-29", 2026, 12, 29, 1, "2027年第 1周(12.28-01.03)", "2027年第 1周排行榜", "2026年第52周排行榜",
+         "2026-12-21T00:00:00", "2026-12-27T23:59:59"},
+        {"Thursday 2026-12-31", 2026, 12, 31, 1, "2027年第 1周(12.28-01.03)", "2027年第 1周排行榜", "2026年第52周排行榜",
+         "2026-12-21T00:00:00", "2026-12-27T23:59:59"},
+        {"Friday 2027-01-01", 2027, 1, 1, 1, "2027年第 1周(12.28-01.03)", "2027年第 1周排行榜", "", "", ""},
+        {"Sunday 2027-01-03", 2027, 1, 3, 1, "2027年第 1周(12.28-01.03)", "2027年第 1周排行榜", "", "", ""},
+        {"Monday 2027-01-04", 2027, 1, 4, 2, "2027年第 2周(01.04-01.10)", "2027年第 2周排行榜", "2027年第1周排行榜",
+         "2026-12-28T00:00:00", "2027-01-03T23:59:59", false},
+        // A Sunday 1 January ends a week that began in December, the year before's last.
+        {"Sunday 2017-01-01", 2017, 1, 1, 53, "2016年第53周(12.26-01.01)", "2016年第53周排行榜", "2016年第52周排行榜",
+         "2016-12-19T00:00:00", "2016-12-25T23:59:59"},
+    };
+    answerRankings(3, "2");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.today);
+        campusAt(c.year, c.month, c.day, 9);
+        open();
+        const std::string wheel = weekWheel();
+        EXPECT_TRUE(wheel.starts_with("*" + std::string(c.newest) + "*")) << wheel;
+        std::size_t rows = 1;
+        for (auto at = wheel.find(" | "); at != std::string::npos; at = wheel.find(" | ", at + 1)) ++rows;
+        EXPECT_EQ(rows, c.offered) << wheel;
+        ASSERT_TRUE(driver().tap("确定").ok) << driver().screen();
+        settle();
+        EXPECT_EQ(page->rankTitle->text(), c.picked);
+        EXPECT_TRUE(page->nextBtn->isHidden());
+        EXPECT_EQ(page->lastBtn->isHidden(), !*c.before);
+        if (!*c.before) continue;
+        const auto asked = sentAction(RankingsViewController::kOperation).size();
+        ASSERT_TRUE(driver().tap("上一期").ok) << driver().screen();
+        settle();
+        EXPECT_EQ(page->rankTitle->text(), c.before);
+        const auto sent = sentAction(RankingsViewController::kOperation);
+        ASSERT_EQ(sent.size(), asked + 1);
+        EXPECT_EQ(sent.back().query.at("startDate"), c.first);
+        EXPECT_EQ(sent.back().query.at("endDate"), c.last);
+        EXPECT_EQ(page->lastBtn->isHidden(), !c.backAgain);
+        EXPECT_FALSE(page->nextBtn->isHidden());
+        EXPECT_NE(driver().screen().find("B1--" + std::string(c.first).substr(0, 7)), std::string::npos);
+    }
 }
 
 TEST_F(RankingsTest, TheMenuOpensAndClosesFromTheBarAndACancelledPickChangesNothing) {

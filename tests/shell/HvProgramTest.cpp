@@ -1019,6 +1019,19 @@ INSTANTIATE_TEST_SUITE_P(
                     "2026年第50周排行榜 · [4] button: 下一期\n5 · 我的頭像 · 我的排名 · 學習時長:4小時16分鐘34秒",
                     "我的排名 · 學習時長:48小時20分鐘40秒"},
                    "--now 2026-12-13T23:59:20+08:00"},
+        // In December's last days the week holding today is the next year's week 1, the
+        // only one offered; one step back is this year's last week, with its learners.
+        ScriptWalk{"RankingsYearEnd", "rankings-year-end.hv",
+                   {"[11] picker 周排名\n  wheel 0: *2027年第 1周(12.28-01.03)*\n",
+                    "> tap 确定\n== [1] < 返回 | 學霸排行 | [2] 更多排名 ==\n[3] button: 上一期 · 2027年第 1周排行榜\n",
+                    "> tap 上一期\n== [1] < 返回 | 學霸排行 | [2] 更多排名 ==\n"
+                    "[3] button: 上一期 · 2026年第52周排行榜 · [4] button: 下一期\n我的頭像 · 我的排名 · 暫無排名\n"
+                    "[5] 第1名 · B0003--孫偉 · 學習時長:2小時5分鐘0秒\n[6] 第2名 · B0004--周敏 · 學習時長:1小時58分鐘0秒\n"
+                    "[7] 第3名 · B0007--馮磊 · 學習時長:1小時36分鐘0秒\n",
+                    "[10] 6 · B0012--楊潔 · 學習時長:1小時4分鐘0秒\n",
+                    "> tap 下一期\n== [1] < 返回 | 學霸排行 | [2] 更多排名 ==\n[3] button: 上一期 · 2027年第1周排行榜\n"
+                    "5 · 我的頭像 · 我的排名 · 學習時長:4小時16分鐘12秒\n"},
+                   "--now 2026-12-29T09:00:00+08:00"},
         // A stream slower than it plays: loading, buffering at the resume point, playing,
         // stopped where the bytes end with the loading shown, then on by itself; only the
         // time played (32 s + 7.7 s) is reported.

@@ -3,6 +3,7 @@
 
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 #include "tests/support/ClientErrors.h"
@@ -295,6 +296,41 @@ TEST_F(LearnerRoutesTest, StudySeededForTodayFitsBetweenMidnightAndNow) {
         std::map<std::string, std::string> studied;
         for (const auto& row : before["userStudyRankings"]) studied[jsonText(row, "userNo")] = jsonText(row, "studyLength");
         EXPECT_EQ(studied["B0001"], "18000000") << before.dump();
+    }
+}
+
+// Study seeded on a calendar day is a fact of that day: the week of 2026-12-21 holds it on
+// every later day, and before its day and hour have come it is not there.
+TEST_F(LearnerRoutesTest, StudyOfACalendarDayCountsOnceItsHourHasCome) {
+    struct Case {
+        const char* now;  // at the campus
+        const char *from, *to;
+        const char* learner;
+        long long studied;  // milliseconds in the period, 0 when not ranked
+    };
+    const Case cases[] = {
+        {"2026-12-29T09:00:00", "2026-12-21", "2026-12-27", "B0003", 7500000},
+        {"2026-12-29T09:00:00", "2026-12-21", "2026-12-27", "B0004", 7080000},
+        {"2026-12-29T09:00:00", "2026-12-27", "2026-12-27", "B0012", 3840000},
+        {"2026-12-22T12:00:00", "2026-12-21", "2026-12-21", "B0004", 7080000},
+        // Her study of that evening still to come: only what was seeded for this morning.
+        {"2026-12-22T12:00:00", "2026-12-22", "2026-12-22", "B0003", 16440000},
+        {"2026-12-22T12:00:00", "2026-12-23", "2026-12-27", "B0007", 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.now) + " " + c.learner);
+        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), c.now));
+        Sandbox at(Sandbox::defaultDataDir());
+        Json ranked = parseJson(test::postToSandbox(at, "kvt/mobilejuri/queryStudyRankings.action", at.issueSession("A0002"),
+                                                    Json{{"page", 1}, {"limit", 100},
+                                                         {"startDate", std::string(c.from) + "T00:00:00"},
+                                                         {"endDate", std::string(c.to) + "T23:59:59"}})
+                                  .body)
+                          .value_or(Json::object());
+        long long studied = 0;
+        for (const auto& row : ranked.value("userStudyRankings", Json::array()))
+            if (jsonText(row, "userNo") == c.learner) studied = std::stoll("0" + jsonText(row, "studyLength"));
+        EXPECT_EQ(studied, c.studied) << ranked.dump();
     }
 }
 

@@ -357,6 +357,11 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          again},
         {"the spouse of one's gift in sign-off", "A0001", insert,
          spouse(marriage(soon), "張雅琪", "440301199311203456"), again},
+        // That gift's ID ends in a wrong check character: her old number still names her.
+        {"the spouse of one's gift in sign-off by her old 15-digit ID", "A0001", insert,
+         spouse(marriage(soon), "張雅琪", "440301931120345"), again},
+        {"that ID with its right check character", "A0001", insert,
+         spouse(marriage(soon), "張雅琪", "440301199311203450"), again},
         {"the certificate of one's birth gift in work", "A0001", insert, birth("GD2026100188"),
          "此生育證號已申請過生育禮金，不能重複申請！"},
         {"another member's spouse", "A0002", insert, spouse(marriage(open), "陳美玲", "440301199105061234"),
@@ -373,9 +378,9 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
         {"the second sent to sign-off", "A0001", start, Json(), ""},
         {"that spouse again on another day, the second live", "A0001", insert, marriage(CampusClock().day(-4)), again},
         {"a spouse whose ID ends in a small x", "A0001", insert,
-         spouse(marriage(soon), "周小燕", "44030119940809456x"), ""},
+         spouse(marriage(soon), "周小燕", "44030119940810108x"), ""},
         {"its sign-off", "A0001", start, Json(), ""},
-        {"that ID with a capital X under another name", "A0001", insert, spouse(marriage(soon), "周大燕", "44030119940809456X"),
+        {"that ID with a capital X under another name", "A0001", insert, spouse(marriage(soon), "周大燕", "44030119940810108X"),
          again},
         // An ID number names one person in its old 15 digits and its 18.
         {"the approved gift's spouse by her old 15-digit ID", "A0001", insert,
@@ -399,6 +404,8 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
          changed(spouse(marriage(open), "陳美華", "440301199105061234"), {{"cashgiftApplyBId", 61001}}), ""},
         {"the open gift given the spouse of another gift", "A0001", update,
          changed(spouse(marriage(open), "張雅琪", "440301199311203456"), {{"cashgiftApplyBId", 61001}}), again},
+        {"the open gift given her by her old 15-digit ID", "A0001", update,
+         changed(spouse(marriage(open), "張雅琪", "440301931120345"), {{"cashgiftApplyBId", 61001}}), again},
         {"the open gift turned into a birth gift already given", "A0001", update,
          changed(birth("GD2026100188"), {{"cashgiftApplyBId", 61001}}), "此生育證號已申請過生育禮金，不能重複申請！"},
         {"the open gift deleted", "A0001", remove, Json{{"cashgiftApplyBId", 61001}}, ""},
@@ -433,6 +440,41 @@ TEST_F(CashGiftSaveTest, AGiftIsSavedOnlyCompleteAndOncePerEvent) {
         // A gift keeps only its own type's event.
         EXPECT_EQ(saved.contains("registDate"), jsonText(saved, "cashType") == "1");
         EXPECT_EQ(saved.contains("childrenBirthno"), jsonText(saved, "cashType") == "2");
+    }
+}
+
+// Drafts for one spouse under her three numbers, the old 15 digits and the 18 with a wrong
+// and the right check character, are all saved; the first started takes her, and the start
+// of each other is refused in the server's words.
+TEST_F(CashGiftSaveTest, OneSpouseUnderHerOldAndNewNumbersIsStartedOnce) {
+    const std::string insert = "hr/cashgiftApply_insertCashgiftApply.action";
+    const std::string start = "workflow/workFlow_startProcessByFormNo.action";
+    struct Case {
+        const char* id;
+        const char* startRefusal;
+    };
+    const Case cases[] = {
+        {"440301940809456", ""},                 // her old number, started first
+        {"440301199408094567", "此配偶已申請過結婚禮金，不能重複申請！"},  // a wrong check character (1 is right)
+        {"440301199408094561", "此配偶已申請過結婚禮金，不能重複申請！"},
+    };
+    std::vector<Json> drafts;
+    int day = -5;
+    for (const auto& c : cases) {
+        Json gift = spouse(marriage(CampusClock().day(day--)), "周曉燕", c.id);
+        gift["appendix"] = test::uploadPicture(*sandbox, tokens["A0001"]);
+        const Answer saved = call(insert, "A0001", Json{{"cashgiftB", gift}, {"deptNo", "D100"}});
+        ASSERT_EQ(saved.status, 200) << c.id << ": " << saved.body;
+        drafts.push_back(json(saved)["cashgiftB"]);
+    }
+    for (std::size_t i = 0; i < drafts.size(); ++i) {
+        SCOPED_TRACE(cases[i].id);
+        const Answer started =
+            call(start, "A0001", Json{{"formNo", "HRM038-VLHB"}, {"vars", Json::object()},
+                                      {"userOrderId", drafts[i]["cashgiftApplyHId"]},
+                                      {"modeles", test::signOffChain(*sandbox, tokens["A0001"], "HRM038-VLHB")}});
+        EXPECT_EQ(refusal(started), cases[i].startRefusal) << started.body;
+        if (!*cases[i].startRefusal) EXPECT_EQ(started.status, 200) << started.body;
     }
 }
 
