@@ -19,25 +19,23 @@ void PhotoGroupBackers::setOwnerCheck(OwnerCheck check) {
     ownerCheck_ = std::move(check);
 }
 
-namespace {
-thread_local std::size_t claimsAsked = 0;
-}  // namespace
-
-std::size_t PhotoGroupBackers::claimsOnThisThread() { return claimsAsked; }
-
-void PhotoGroupBackers::noteClaimingRoute(const std::string& path) {
+void PhotoGroupBackers::setReleaser(Releaser releaser) {
     std::lock_guard lock(mutex_);
-    claimingRoutes_.insert(path);
+    releaser_ = std::move(releaser);
 }
 
-std::set<std::string> PhotoGroupBackers::claimingRoutes() const {
-    std::lock_guard lock(mutex_);
-    return claimingRoutes_;
+void PhotoGroupBackers::Deletion::release(const std::string& userNo, const std::string& group) const {
+    if (userNo.empty() || group.empty()) return;
+    Releaser releaser;
+    {
+        std::lock_guard lock(backers_->mutex_);
+        releaser = backers_->releaser_;
+    }
+    if (releaser) releaser(userNo, group);
 }
 
 PhotoGroupBackers::Claim PhotoGroupBackers::claim(const std::string& userNo, const std::string& group,
                                                   const Backer& self) const {
-    ++claimsAsked;
     Claim claim;
     if (group.empty() || userNo.empty()) return claim;
     claim.held = std::unique_lock(claims_);

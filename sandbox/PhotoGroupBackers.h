@@ -10,14 +10,32 @@
 
 namespace hv::sandbox {
 
+// What a route does to the photo groups records name, as its registration in the
+// server's route table declares it: a save names a group under `key` of its body (at
+// whatever depth the body holds it) for a record of `kind`, and claims it as the
+// employee's own; a delete takes records of `kind` away, each with the group it names.
+struct PhotoGroupRole {
+    enum class Act { Names, Deletes };
+    Act act = Act::Names;
+    std::string kind;
+    std::string key;  // a save's
+
+    static PhotoGroupRole names(std::string kind, std::string key) {
+        return {Act::Names, std::move(kind), std::move(key)};
+    }
+    static PhotoGroupRole deletes(std::string kind) { return {Act::Deletes, std::move(kind), {}}; }
+};
+
 // Which records name an employee's photo groups, asked of the books that keep them: a
 // group backs one record at most, live or closed, so that what one record filed is never
 // another's to edit or delete. Each kind of record that keeps a group number declares
-// how to list its employee's records that name one, whatever their state; a deleted
-// record is not listed, so its group is free again with no second count to drift from
-// the books. A group a record names stays its owner's while the record does, emptied
-// or not. The books freeze a record's group here in the step that moves the record out
-// of the states its form edits, and open it again in the step that moves it back.
+// how to list its employee's records that name one, whatever their state, with no second
+// count to drift from the books. A group a record names stays its owner's while the
+// record does, emptied or not, and goes with it: the book that deletes the record lets
+// the group go in the same step (`Deletion`), its photos and all, so that it counts
+// against her no more. The books freeze a record's group here in the step that moves the
+// record out of the states its form edits, and open it again in the step that moves it
+// back.
 // Every claim asks whose the group is first: a group another employee made is never hers
 // to name, whatever the route; and a kind filed as it is stored has its group frozen by
 // the claim itself, so no route of it can store a record whose photos still change.
@@ -88,13 +106,27 @@ public:
     // no save names another group before `act` is done (what lets an emptied group go).
     void withNamedGroups(const std::string& userNo, const std::function<void(const std::set<std::string>& named)>& act) const;
     std::vector<std::string> kinds() const;
-    // The claims asked for on this thread so far, with a group or none: the server notes
-    // each route whose answer asked for one, so that a sweep reaches every route that
-    // names a group, whatever its body held.
-    static std::size_t claimsOnThisThread();
-    void noteClaimingRoute(const std::string& path);
-    // The routes noted so, one entry a route of the table.
-    std::set<std::string> claimingRoutes() const;
+
+    // A book's delete of records that may name photo groups. Made before the book takes its
+    // lock, it holds the claims for the whole step, so that no save names a group between
+    // the record's going and the group's; `release`, called under the book's lock in the
+    // step that removes a record, lets the record's group go with it.
+    class Deletion {
+    public:
+        // `userNo`'s own `group` and its photos are gone (nothing when no group, or not hers).
+        void release(const std::string& userNo, const std::string& group) const;
+
+    private:
+        friend class PhotoGroupBackers;
+        explicit Deletion(const PhotoGroupBackers& backers) : backers_(&backers), held_(backers.claims_) {}
+        const PhotoGroupBackers* backers_;
+        std::unique_lock<std::recursive_mutex> held_;
+    };
+    Deletion deletion() const { return Deletion(*this); }
+    // How a group is let go: the attachments' store answers, under its own lock, so that an
+    // upload lands wholly before (and goes with the group) or finds the number unknown after.
+    using Releaser = std::function<void(const std::string& userNo, const std::string& group)>;
+    void setReleaser(Releaser releaser);
 
     // Freezes (`frozen`) or opens `userNo`'s own `group` for the record that names it: the
     // attachments' store answers, under its own lock, so that an upload or delete lands
@@ -127,7 +159,7 @@ private:
     mutable std::recursive_mutex claims_;
     std::map<std::string, Lister> listers_;
     std::map<std::string, Filing> filings_;
-    std::set<std::string> claimingRoutes_;
+    Releaser releaser_;
     Freezer freezer_;
     OwnerCheck ownerCheck_;
     PhotoFreezer photoFreezer_;

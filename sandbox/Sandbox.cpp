@@ -152,6 +152,11 @@ void Sandbox::handle(const std::string& path, Access access, Handler handler, st
     routes_[trimSlash(path)] = Route{std::move(handler), needsLogin, access};
 }
 
+void Sandbox::handle(const std::string& path, PhotoGroupRole role, Handler handler, std::optional<bool> needsLogin) {
+    std::lock_guard lock(mutex_);
+    routes_[trimSlash(path)] = Route{std::move(handler), needsLogin, Writes, std::move(role)};
+}
+
 void Sandbox::handleFolder(const std::string& folder, Access access, Handler handler, std::optional<bool> needsLogin) {
     std::lock_guard lock(mutex_);
     std::string path = trimSlash(folder);
@@ -398,6 +403,14 @@ std::vector<std::string> Sandbox::routePaths() const {
     return paths;
 }
 
+std::map<std::string, PhotoGroupRole> Sandbox::photoGroupRoutes() const {
+    std::lock_guard lock(mutex_);
+    std::map<std::string, PhotoGroupRole> roles;
+    for (const auto& [path, route] : routes_)
+        if (route.photoGroups) roles.emplace(path, *route.photoGroups);
+    return roles;
+}
+
 Answer Sandbox::dispatch(Request request) {
     request.path = trimSlash(request.path);
     if (!underContext(request.path) || !DataFolder::isSafePath(request.path))
@@ -435,10 +448,7 @@ Answer Sandbox::dispatch(Request request) {
                         {"files", request.files.size()}};
         requestRecorder_(line.dump());
     }
-    const std::size_t claims = PhotoGroupBackers::claimsOnThisThread();
-    Answer answer = route->handler(request);
-    if (PhotoGroupBackers::claimsOnThisThread() != claims) photoGroupBackers_.noteClaimingRoute(request.path);
-    return answer;
+    return route->handler(request);
 }
 
 bool Sandbox::start(int port) {

@@ -118,6 +118,10 @@ public:
     // `access` says whether it writes; `needsLogin` overrides the group rule.
     void handle(const std::string& path, Access access, Handler handler,
                 std::optional<bool> needsLogin = std::nullopt);
+    // The same for a route that writes and names or deletes photo groups as `role` says:
+    // the table keeps the role with the route, for the sweeps to reach every such route.
+    void handle(const std::string& path, PhotoGroupRole role, Handler handler,
+                std::optional<bool> needsLogin = std::nullopt);
     // Registers a route that only reads: `read` is handed the server and each of `books`
     // as const, so a look-up that would add to a book (a map's operator[]) does not compile,
     // and, a plain function, it captures nothing it could write through. A book's lock is
@@ -258,6 +262,8 @@ public:
     // Whether the route of a path (its own, else its folder's) may change what the server
     // keeps, as its registration declared; false for a path with no route.
     bool isWriteRoute(const std::string& path) const;
+    // The routes whose registration declared a photo-group role, by path.
+    std::map<std::string, PhotoGroupRole> photoGroupRoutes() const;
     // Hands each request to a route to `recorder` as one JSON line before it is answered:
     // its path, whether it writes, its employee, its JSON body and form fields, the campus
     // day; never its token nor its files, and no password or code. How the walk-throughs'
@@ -271,6 +277,7 @@ private:
         Handler handler;
         std::optional<bool> needsLogin;
         Access access = Writes;
+        std::optional<PhotoGroupRole> photoGroups;
     };
     void addBuiltInRoutes();
     // The route of a path (trimmed of its slashes): its own, else its folder's.

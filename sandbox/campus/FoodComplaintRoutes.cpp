@@ -98,7 +98,7 @@ void addFoodComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedF
                            auto [rows, total] = complaints.page(r, r.intParam("page", 1), size);
                            return Answer::json(Json{{"complaints", rows}, {"totalCount", total}});
                        }, book);
-    sandbox.handle("vlhb/au/complaint_submitComplaint.action", Sandbox::Writes,
+    sandbox.handle("vlhb/au/complaint_submitComplaint.action", PhotoGroupRole::names(kFoodComplaintsKind, "affixGroupNo"),
                    [&sandbox, book](const Request& r) { return fileFood(sandbox, *book, r); });
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 
 #include "sandbox/CampusClock.h"
 #include "sandbox/EmployeeLedger.h"
@@ -137,7 +138,15 @@ std::pair<Json, long long> ApplicationBook::page(const std::string& userNo, cons
 }
 
 std::string ApplicationBook::remove(const std::string& userNo, const ApplicationKind& kind, long long id,
-                                    const Guard& guard) {
+                                    const Guard& guard, const std::function<void(Json& record)>& leaving) {
+    PhotoGroupBackers* backers = nullptr;
+    {
+        std::lock_guard lock(mutex_);
+        backers = backers_;
+    }
+    // The claims before the book's lock, as a save takes them.
+    std::optional<PhotoGroupBackers::Deletion> deletion;
+    if (backers && kind.groupField) deletion.emplace(backers->deletion());
     std::lock_guard lock(mutex_);
     Records& list = listOf(userNo, kind);
     auto matches = [&](const Json& r) { return jsonInt(r, kind.idField, -1) == id; };
@@ -145,9 +154,23 @@ std::string ApplicationBook::remove(const std::string& userNo, const Application
     if (it != list.end()) {
         if (guard)
             if (std::string refusal = guard(&*it, list); !refusal.empty()) return refusal;
-        noteLookup(userNo, kind, *it, -1);
-        followLiveLocked(userNo, kind, &*it, nullptr);
-        list.erase(it);
+        const std::string group = kind.groupField ? jsonText(*it, kind.groupField) : std::string();
+        if (leaving) {
+            Json changed = *it;
+            leaving(changed);
+            if (auto full = pastBound(list, kind, &*it, changed)) return *full;
+            noteLookup(userNo, kind, *it, -1);
+            noteLookup(userNo, kind, changed, 1);
+            followStateLocked(userNo, kind, &*it, changed);
+            followLiveLocked(userNo, kind, &*it, &changed);
+            *it = std::move(changed);
+            if (deletion && jsonText(*it, kind.groupField) != group) deletion->release(userNo, group);
+        } else {
+            noteLookup(userNo, kind, *it, -1);
+            followLiveLocked(userNo, kind, &*it, nullptr);
+            list.erase(it);
+            if (deletion) deletion->release(userNo, group);
+        }
         return {};
     }
     // Someone else's record (as seeded or as kept in this run) is not this employee's to delete.

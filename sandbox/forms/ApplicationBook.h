@@ -104,8 +104,11 @@ public:
                                     long long size) const;
 
     // Removes the account's record with this id in one step, when `guard` (if given) lets
-    // it: empty when done, else the refusal (the guard's, someone else's record, or none).
-    std::string remove(const std::string& userNo, const ApplicationKind& kind, long long id, const Guard& guard = {});
+    // it, and lets the photo group it names go in the same step: empty when done, else the
+    // refusal (the guard's, someone else's record, or none). A record that outlives its
+    // application (HR's exception row) is kept as `leaving` rewrites it instead.
+    std::string remove(const std::string& userNo, const ApplicationKind& kind, long long id, const Guard& guard = {},
+                       const std::function<void(Json& record)>& leaving = {});
 
     // The account's record whose `key` (by default `kind.idField`) is `id`.
     std::optional<Json> find(const std::string& userNo, const ApplicationKind& kind, long long id,

@@ -1,12 +1,16 @@
 #include "sandbox/forms/ApplicationRoutes.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <sstream>
 
 #include "platform/core/Log.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/forms/CardCertificateRoutes.h"
+#include "sandbox/forms/CertificateBook.h"
+#include "sandbox/forms/LeaveRoutes.h"
 #include "sandbox/SeedFiles.h"
 
 namespace hv::sandbox {
@@ -67,18 +71,11 @@ Answer deletion(ApplicationBook& book, const Request& request, const Application
     const auto guard = [&kind](const Json* stored, const ApplicationBook::Records&) {
         return deletionRefusal(kind, *stored);
     };
-    std::string refusal;
-    if (&kind != &kCardExcepts) {
-        refusal = book.remove(request.userNo, kind, id, guard);
-    } else if (book.find(request.userNo, kind, id)) {
-        // HR's row as stored, without the application.
-        refusal = book.change(request.userNo, kind, id, guard, [](Json& row) { row = withoutApplication(std::move(row)); });
-    } else {
-        for (const auto& [who, record] : book.everyone(kind))
-            if (jsonInt(record, kind.idField, -1) == id) return Answer::refusal("不能刪除他人的申請！");
-        return Answer::refusal("申請記錄不存在！");
-    }
-    if (!refusal.empty()) return Answer::refusal(refusal);
+    // A card exception's row is HR's: it stays, without the application.
+    std::function<void(Json&)> leaving;
+    if (&kind == &kCardExcepts) leaving = [](Json& row) { row = withoutApplication(std::move(row)); };
+    if (std::string refusal = book.remove(request.userNo, kind, id, guard, leaving); !refusal.empty())
+        return Answer::refusal(refusal);
     return Answer::json(Json{{"success", true}});
 }
 
@@ -102,11 +99,12 @@ std::shared_ptr<ApplicationBook> addApplicationRoutes(Sandbox& sandbox, const st
         auto [rows, total] = ownPage(applications, request, kCertificates);
         return Answer::json(Json{{"cerBs", withTotal(std::move(rows), total)}});
     }, book);
-    sandbox.handle("vlhb/hr/LeaveApply_deleteLeave.action", Sandbox::Writes,
+    sandbox.handle("vlhb/hr/LeaveApply_deleteLeave.action", PhotoGroupRole::deletes(kLeaveDraftsKind),
                    [book](const Request& request) { return deletion(*book, request, kLeaves); });
-    sandbox.handle("vlhb/hr/CardExceptApply_deleteCardExceptById.action", Sandbox::Writes,
+    sandbox.handle("vlhb/hr/CardExceptApply_deleteCardExceptById.action", PhotoGroupRole::deletes(kCardExceptionsKind),
                    [book](const Request& request) { return deletion(*book, request, kCardExcepts); });
-    sandbox.handle("vlhb/hr/certificateApply_deleteCertificateApplyByBId.action", Sandbox::Writes,
+    sandbox.handle("vlhb/hr/certificateApply_deleteCertificateApplyByBId.action",
+                   PhotoGroupRole::deletes(kCertificateDraftsKind),
                    [book](const Request& request) { return deletion(*book, request, kCertificates); });
     return book;
 }

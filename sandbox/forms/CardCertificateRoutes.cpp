@@ -16,9 +16,6 @@ namespace hv::sandbox {
 
 namespace {
 
-// The applications for punch-card exceptions, as the backers of their photo groups.
-constexpr const char* kCardExceptionsKind = "card exception applications";
-
 Json readCardCertificateSeed(const std::filesystem::path& file) {
     if (auto json = readJsonFile(file); json && json->is_object()) return *json;
     HV_LOG("Sandbox: no card and certificate seed at " + file.string());
@@ -76,7 +73,8 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
         [](const Sandbox&, const Request& request, const CardExceptBook& cards) {
         return Answer::json(cards.doorRecord(request.userNo, request.param("strDate").substr(0, 10), request.param("type")));
     }, cards);
-    sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", Sandbox::Writes, [&sandbox, cards](const Request& request) {
+    const auto namesCardGroup = PhotoGroupRole::names(kCardExceptionsKind, "affixGroupNo");
+    sandbox.handle("vlhb/hr/CardExceptApply_insertCardExcept.action", namesCardGroup, [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExcept");
         if (form.is_null()) return Answer::refusal("缺少異常記錄！");
         // A new application: the row it fills in holds no group before it.
@@ -86,7 +84,7 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
         if (!problem.empty()) return Answer::refusal(problem);
         return Answer::json(Json{{"cardExcept", saved}});
     });
-    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", Sandbox::Writes, [&sandbox, cards](const Request& request) {
+    sandbox.handle("vlhb/hr/CardExceptApply_updateCardExcept.action", namesCardGroup, [&sandbox, cards](const Request& request) {
         Json form = objectParam(request, "cardExceptApplyB");
         if (form.is_null()) return Answer::refusal("缺少異常記錄！");
         auto claim = claimPhotoGroup(sandbox, request.userNo, form, "affixGroupNo",
@@ -99,7 +97,8 @@ void addCardCertificateRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook>
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/certificateApply_insertCashgiftApply.action"
                                   : "vlhb/hr/certificateApply_updateCertificateApply.action";
-        sandbox.handle(path, Sandbox::Writes, [&sandbox, certificates, insert](const Request& request) {
+        sandbox.handle(path, PhotoGroupRole::names(kCertificateDraftsKind, "affixNo"),
+                       [&sandbox, certificates, insert](const Request& request) {
             Json cer = objectParam(request, "cerB");
             if (cer.is_null()) return Answer::refusal("缺少申請記錄！");
             // A new application is no record yet, whatever id its body carries.

@@ -8,6 +8,9 @@ class ApplicationBook;
 class EmployeeBook;
 class Sandbox;
 
+// The applications for punch-card exceptions, as the backers of their photo groups.
+inline constexpr const char* kCardExceptionsKind = "card exception applications";
+
 // What the punch-card exception and certificate forms ask of HR beyond the lists: the
 // day's shift, the month's count of the employee's exception applications, door records,
 // and the saving of both kinds of application, kept in the application book for their owner

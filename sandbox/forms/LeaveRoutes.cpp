@@ -184,7 +184,6 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
 // What the leave routes work with.
 // Her leaves held open (open, in sign-off, rejected): past this many a new one waits until
 // one is closed or deleted.
-constexpr const char* kLeaveDraftsKind = "leave drafts";
 constexpr std::size_t kMostLeaveDrafts = 50;
 constexpr const char* kTooManyLeaveDrafts = "未結案的請假單已達50筆，請待結案或刪除草稿後再新增！";
 
@@ -545,12 +544,13 @@ void addLeaveRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> book, con
         if (!first || !last || *last < *first) return Answer::refusal("排班日期有誤！");
         return Answer::json(Json{{"realDay", leave.workingDays(*first, *last)}});
     }, data);
-    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
+    const auto namesGroup = PhotoGroupRole::names(kLeaveDraftsKind, "affixGroupNo");
+    sandbox.handle("vlhb/hr/LeaveApply_insertLeave.action", namesGroup, [&sandbox, deskOf, book](const Request& request) {
         auto claim = claimPhotoGroup(sandbox, request.userNo, leaveOf(request), "affixGroupNo", {kLeaveDraftsKind, ""});
         if (claim.refused) return *claim.refused;
         return insertLeave(deskOf(), *book, request);
     });
-    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", Sandbox::Writes, [&sandbox, deskOf, book](const Request& request) {
+    sandbox.handle("vlhb/hr/LeaveApply_updateLeave.action", namesGroup, [&sandbox, deskOf, book](const Request& request) {
         const Json leave = leaveOf(request);
         auto claim = claimPhotoGroup(sandbox, request.userNo, leave, "affixGroupNo",
                                      {kLeaveDraftsKind, jsonText(leave, kLeaves.idField)});

@@ -14,6 +14,9 @@ class CampusHolidays;
 class EmployeeBook;
 class Sandbox;
 
+// The kind of the ledger and of the photo-group backers that leaves are.
+inline constexpr const char* kLeaveDraftsKind = "leave drafts";
+
 // The leave application's server side, with the rules a real server keeps:
 //   - look-ups: leave types and classes, the employee's balances of a year (the year's
 //     rights less every leave his calendar holds in that year, taken or booked, less his

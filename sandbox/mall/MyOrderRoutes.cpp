@@ -242,7 +242,7 @@ void addMyOrderRoutes(Sandbox& sandbox, std::shared_ptr<const MallBook> mall, st
                 visit(jsonText(order, "orderNo"), jsonText(*review, "imgGroupNo"));
     }, PhotoGroupBackers::Filing::AtStore);
     sandbox.handleRead("vlhb/grouponAu/MyOrder_queryOrders.action", std::nullopt, queryOrders, mall, wares, goods, draws);
-    sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action", Sandbox::Writes,
+    sandbox.handle("vlhb/grouponAu/MyOrder_insertWaresCommets.action", PhotoGroupRole::names(kWareReviewsKind, "imgGroupNo"),
                    [&sandbox, mall, clock, wares](const Request& r) {
                        return addComment(sandbox, *mall, *clock, *wares, r);
                    });

@@ -610,8 +610,9 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
                                                                 const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
         if (auto profiles = weak.lock()) profiles->visitHeldGroup(userNo, visit);
     }, PhotoGroupBackers::Filing::Never);
-    auto route = [&sandbox, employees](const std::string& path, Sandbox::Access access, Sandbox::Handler handler) {
-        sandbox.handle(path, access, unmarriedOnly(employees, std::move(handler)));
+    // `how`: whether it writes, or the photo-group role of a route that does.
+    auto route = [&sandbox, employees](const std::string& path, auto how, Sandbox::Handler handler) {
+        sandbox.handle(path, how, unmarriedOnly(employees, std::move(handler)));
     };
     sandbox.handleRead("vlhb/hr/dating_queryTop5.action", std::nullopt, unmarriedRead<topFive>, book, employees);
     sandbox.handleRead("vlhb/hr/dating_queryMemberByEmpNo.action", std::nullopt, unmarriedRead<memberByNumber>, book, employees);
@@ -636,7 +637,7 @@ void addMeetingRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile, c
     route("vlhb/hr/dating_partCompany.action", Sandbox::Writes,
           [book](const Request& r) { return book->partCompany(r.userNo, r.param("empNo")); });
     sandbox.handleRead("vlhb/hr/dating_queryInterestList.action", std::nullopt, unmarriedRead<mutualLikes>, book, employees);
-    route("vlhb/hr/dating_updateDatingMember.action", Sandbox::Writes, [book, &sandbox, employees](const Request& r) {
+    route("vlhb/hr/dating_updateDatingMember.action", PhotoGroupRole::names(kDatingProfileKind, "imgGroupNo"), [book, &sandbox, employees](const Request& r) {
         return book->save(sandbox, employees.get(), r.userNo, r.json());
     });
     sandbox.handleRead("vlhb/hr/dating_queryMemberByCon.action", std::nullopt, unmarriedRead<memberSearch>, book, employees);

@@ -183,14 +183,17 @@ public:
                 visit(jsonText(r, "userContributeId"), jsonText(r, "affixGroupNo"));
     }
 
-    // Deletes the caller's own open or refused record.
-    Answer remove(const std::string& userNo, const std::string& id) {
+    // Deletes the caller's own open or refused record, and its photo group with it.
+    Answer remove(const std::string& userNo, const std::string& id, const PhotoGroupBackers& backers) {
+        const auto deletion = backers.deletion();
         std::lock_guard lock(mutex_);
         Json& list = mine(userNo);
         for (auto it = list.begin(); it != list.end(); ++it) {
             if (jsonText(*it, "userContributeId") != id) continue;
             if (!changeable(*it)) return Answer::refusal("稿件審核中，不能修改！");
+            const std::string group = jsonText(*it, "affixGroupNo");
             list.erase(it);
+            deletion.release(userNo, group);
             return Answer::json(Json{{"success", true}});
         }
         return Answer::refusal("投稿記錄不存在！");
@@ -403,7 +406,7 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
         if (auto contributions = weak.lock()) contributions->visitGroups(userNo, visit);
     });
     Sandbox* server = &sandbox;
-    sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
+    sandbox.handle("vlhb/hr/Contribute_saveContributeUserInfo.action", PhotoGroupRole::names(kContributionDraftsKind, "affixGroupNo"), [book, server](const Request& request) {
         Json body = request.json();
         const Json* record = body.is_object() ? jsonFind(body, "contributeUserInfo") : nullptr;
         const std::string group = record && record->is_object() ? jsonText(*record, "affixGroupNo") : std::string();
@@ -419,8 +422,9 @@ void addContributionRoutes(Sandbox& sandbox, const std::filesystem::path& seedFi
     sandbox.handle("vlhb/hr/Contribute_submitContributeUserInfo.action", Sandbox::Writes, [book, server](const Request& request) {
         return book->submit(request.userNo, request.param("userContributeId"), server->photoGroupBackers());
     });
-    sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", Sandbox::Writes, [book](const Request& request) {
-        return book->remove(request.userNo, request.param("keyword"));
+    sandbox.handle("vlhb/hr/Contribute_delContributeInfo.action", PhotoGroupRole::deletes(kContributionDraftsKind),
+                   [book, server](const Request& request) {
+        return book->remove(request.userNo, request.param("keyword"), server->photoGroupBackers());
     });
 }
 

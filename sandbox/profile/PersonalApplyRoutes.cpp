@@ -453,9 +453,11 @@ public:
         return Answer::refusal(kNotOwnApplication);
     }
 
-    // Deletes the employee's own open or rejected application; the no-login photo group
-    // of a filing she withdraws is let go with it.
+    // Deletes the employee's own open or rejected application, and the photo group it
+    // names with it: her own, or the no-login group of a filing she withdraws.
     Answer remove(const std::string& empNo, long long bId, const ReleaseNoLoginGroup& releaseGroup) {
+        std::optional<PhotoGroupBackers::Deletion> deletion;
+        if (backers_) deletion.emplace(backers_->deletion());
         std::lock_guard lock(mutex_);
         Json& list = listOf(empNo);
         for (auto it = list.begin(); it != list.end(); ++it) {
@@ -464,6 +466,7 @@ public:
                 return Answer::refusal(kNotOwnApplication);
             const std::string group = jsonText(*it, "affixGroupNo");
             list.erase(it);
+            if (deletion) deletion->release(empNo, group);
             if (releaseGroup) releaseGroup(group);
             return Answer::json(Json{{"success", true}});
         }
@@ -630,7 +633,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
         hv::Log::notice("text message to " + number + ": code " + code);
         return Answer::json(Json{{"sendValidType", 0}, {"validMail", ""}});
     });
-    sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", Sandbox::Writes, [book, employees, server](const Request& request) {
+    sandbox.handle("vlhb/hr/personalApply_savePersonalApplys.action", PhotoGroupRole::names(kPersonalDraftsKind, "affixGroupNo"), [book, employees, server](const Request& request) {
         Json body = request.json();
         const Json* sent = body.is_object() ? jsonFind(body, "personApplyB") : nullptr;
         if (!sent || !sent->is_object()) return Answer::refusal("申請內容有誤！");
@@ -675,7 +678,7 @@ void addPersonalApplyRoutes(Sandbox& sandbox, std::shared_ptr<const EmployeeBook
     sandbox.handle("vlhb/hr/personalApply_updateInfoEditApplyState.action", Sandbox::Writes, [book](const Request& request) {
         return book->setState(request.userNo, request.intParam("personalInfoApplyHId", -1), request.param("status"));
     });
-    sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", Sandbox::Writes, [book, release = noLoginGroups.release](
+    sandbox.handle("vlhb/hr/personalApply_deletePersonalApply.action", PhotoGroupRole::deletes(kPersonalDraftsKind), [book, release = noLoginGroups.release](
                                                                               const Request& request) {
         return book->remove(request.userNo, request.intParam("personalInfoApplyBId", -1), release);
     });

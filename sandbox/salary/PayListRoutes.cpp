@@ -118,7 +118,9 @@ public:
         return Answer::json(Json{{"debitCardApplyB", own == applies_.end() ? Json::array() : own->second}});
     }
 
+    // Deletes her own open or rejected application, and its photo group with it.
     Answer deleteDebitCard(const Request& r) {
+        const auto deletion = server_->photoGroupBackers().deletion();
         std::lock_guard lock(mutex_);
         Json& list = appliesOf(r.userNo);
         std::string id = r.param("debitCardApplyHId");
@@ -126,7 +128,9 @@ public:
             if (jsonAsText((*it)["debitCardApplyHId"]) != id) continue;
             std::string status = jsonText(*it, "debitCardApplyStatus");
             if (status != "0" && status != "X") return Answer::refusal("該申請單已提交，不能刪除");
+            const std::string group = jsonText(*it, "affixGroupNo");
             list.erase(it);
+            deletion.release(r.userNo, group);
             return Answer::json(Json{{"success", true}});
         }
         return Answer::refusal("申請單不存在");
@@ -354,8 +358,9 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
                                                              const std::string& userNo, const PhotoGroupBackers::Visit& visit) {
         if (auto cards = weak.lock()) cards->visitGroups(userNo, visit);
     });
-    auto route = [&sandbox, service](const char* path, Sandbox::Access access, Answer (PayListService::*handler)(const Request&)) {
-        sandbox.handle(std::string("vlhb/") + path, access,
+    // `how`: whether it writes, or the photo-group role of a route that does.
+    auto route = [&sandbox, service](const char* path, auto how, Answer (PayListService::*handler)(const Request&)) {
+        sandbox.handle(std::string("vlhb/") + path, how,
                        [service, handler](const Request& r) { return (service.get()->*handler)(r); });
     };
     auto read = [&sandbox, service](const char* path, Answer (PayListService::*handler)(const Request&) const) {
@@ -363,9 +368,9 @@ void addPayListRoutes(Sandbox& sandbox, std::shared_ptr<const Payroll> payroll, 
     };
     read("hr/wageInfo_querySalaryReport.action", &PayListService::report);
     read("hr/DebitCardApply_queryDebitCards.action", &PayListService::debitCards);
-    route("hr/DebitCardApply_deleteDebitCard.action", Sandbox::Writes, &PayListService::deleteDebitCard);
-    route("hr/DebitCardApply_insertDebitCard.action", Sandbox::Writes, &PayListService::insertDebitCard);
-    route("hr/DebitCardApply_updateDebitCard.action", Sandbox::Writes, &PayListService::updateDebitCard);
+    route("hr/DebitCardApply_deleteDebitCard.action", PhotoGroupRole::deletes(kCardDraftsKind), &PayListService::deleteDebitCard);
+    route("hr/DebitCardApply_insertDebitCard.action", PhotoGroupRole::names(kCardDraftsKind, "affixGroupNo"), &PayListService::insertDebitCard);
+    route("hr/DebitCardApply_updateDebitCard.action", PhotoGroupRole::names(kCardDraftsKind, "affixGroupNo"), &PayListService::updateDebitCard);
     route("hr/DebitCardApply_updateDebitCardState.action", Sandbox::Writes, &PayListService::updateDebitCardState);
     read("hr/DebitCardApply_queryOldCards.action", &PayListService::oldCards);
 

@@ -818,6 +818,15 @@ NoLoginGroups addAttachmentRoutes(Sandbox& sandbox, const std::filesystem::path&
         std::lock_guard lock(held->mutex);
         if (Group* group = held->reachable(number, owner)) group->frozen = frozen;
     });
+    // A record's group let go with the record, by the book that deletes it: an upload
+    // naming it after that starts a group of its own.
+    sandbox.photoGroupBackers().setReleaser([weak = std::weak_ptr<Store>(store)](const std::string& owner,
+                                                                                const std::string& number) {
+        auto held = weak.lock();
+        if (!held) return;
+        std::lock_guard lock(held->mutex);
+        if (held->reachable(number, owner)) held->groups.erase(number);
+    });
     // Its photos checked and the group frozen in one step: no delete lands between.
     sandbox.photoGroupBackers().setPhotoFreezer([weak = std::weak_ptr<Store>(store)](
                                                     const std::string& owner, const std::string& number, bool freeze) {

@@ -374,7 +374,7 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
         if (cash.is_null()) return Answer::refusal("查無此資位的禮金標準！");
         return Answer::json(Json{{"cash", cash}});
     }, book);
-    sandbox.handle("vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", Sandbox::Writes, [book, member, expired](const Request& request) {
+    sandbox.handle("vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", PhotoGroupRole::deletes(kCashGiftDraftsKind), [book, member, expired](const Request& request) {
         if (!member(request)) return Answer::error(550, expired);
         if (std::string why = book->remove(request.userNo, request.intParam("cashgiftApplyBId", -1)); !why.empty())
             return Answer::refusal(why);
@@ -383,7 +383,8 @@ void addCashGiftRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applic
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/cashgiftApply_insertCashgiftApply.action"
                                   : "vlhb/hr/cashgiftApply_updateCashgift.action";
-        sandbox.handle(path, Sandbox::Writes, [server, book, member, expired, insert](const Request& request) {
+        sandbox.handle(path, PhotoGroupRole::names(kCashGiftDraftsKind, "appendix"),
+                       [server, book, member, expired, insert](const Request& request) {
             if (!member(request)) return Answer::error(550, expired);
             Json body = request.json();
             const Json* gift = body.is_object() ? jsonFind(body, "cashgiftB") : nullptr;

@@ -79,7 +79,8 @@ void addComplaintRoutes(Sandbox& sandbox, const std::filesystem::path& seedFile)
                              {"vlhb/party/partyComplaintRec_saveComplaint.action"});
     sandbox.handleRead("vlhb/party/partyComplaintRec_queryComplaints.action", std::nullopt, &UnionComplaints::page, book);
     auto earlier = sandbox.handlerOf(kSavePath);
-    sandbox.handle(kSavePath, Sandbox::Writes, [&sandbox, book, earlier](const Request& r) {
+    // Its pay feedback (handed on) names no group.
+    sandbox.handle(kSavePath, PhotoGroupRole::names(kUnionComplaintsKind, "affixGroupNo"), [&sandbox, book, earlier](const Request& r) {
         Json body = r.json();
         const Json* complain = body.is_object() ? jsonFind(body, "complain") : nullptr;
         if (!complain || !complain->is_object()) return Answer::error(552, "投訴內容不完整");

@@ -274,8 +274,9 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
     Sandbox* server = &sandbox;
     auto member = [server](const Request& request) { return server->accounts().find(request.userNo) != nullptr; };
     const std::string expired = "登錄已過期，請重新登錄！";
-    auto route = [&sandbox, member, expired](const char* path, Sandbox::Access access, std::function<Answer(const Request&)> answer) {
-        sandbox.handle(std::string("vlhb/party/") + path, access, [member, expired, answer](const Request& request) {
+    // `how`: whether it writes, or the photo-group role of a route that does.
+    auto route = [&sandbox, member, expired](const char* path, auto how, std::function<Answer(const Request&)> answer) {
+        sandbox.handle(std::string("vlhb/party/") + path, how, [member, expired, answer](const Request& request) {
             if (!member(request)) return Answer::error(550, expired);
             return answer(request);
         });
@@ -293,7 +294,7 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         auto filing = lounge.recentFiling(request.userNo);
         return Answer::json(filing ? Json{{"specialWomanApply", *filing}} : Json::object());
     }, book);
-    route("womanZone_deleteRoomApplyInfoById.action", Sandbox::Writes, [book](const Request& request) {
+    route("womanZone_deleteRoomApplyInfoById.action", PhotoGroupRole::deletes(kBedDraftsKind), [book](const Request& request) {
         if (std::string why = book->remove(request.userNo, request.intParam("roomApplyInfoId", -1)); !why.empty())
             return Answer::refusal(why);
         return Answer::json(Json{{"success", true}});
@@ -308,7 +309,7 @@ void addLoungeRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> applicat
         if (!server.accounts().find(request.userNo)) return Answer::error(550, "登錄已過期，請重新登錄！");
         return Answer::json(Json{{"specialWomanBedList", lounge.bedsOfRoom(request.intParam("roomId", -1))}});
     }, book);
-    route("womanZone_saveBedApply.action", Sandbox::Writes, [server, book](const Request& request) {
+    route("womanZone_saveBedApply.action", PhotoGroupRole::names(kBedDraftsKind, "applyFile"), [server, book](const Request& request) {
         Json body = request.json();
         const Json* apply = body.is_object() ? jsonFind(body, "apply") : nullptr;
         if (!apply || !apply->is_object()) return Answer::refusal("缺少申請記錄！");

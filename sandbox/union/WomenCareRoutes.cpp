@@ -359,7 +359,8 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
     for (bool insert : {true, false}) {
         const char* path = insert ? "vlhb/hr/specialWomanApply_insertWomanApply.action"
                                   : "vlhb/hr/specialWomanApply_updateWomanApply.action";
-        sandbox.handle(path, Sandbox::Writes, [server, book, member, expired, insert](const Request& request) {
+        sandbox.handle(path, PhotoGroupRole::names(kOpenFilingsKind, "affixGroupNo"),
+                       [server, book, member, expired, insert](const Request& request) {
             if (!member(request)) return Answer::error(550, expired);
             Json body = request.json();
             const Json* filing = body.is_object() ? jsonFind(body, "womanB") : nullptr;
@@ -387,7 +388,7 @@ void addWomenCareRoutes(Sandbox& sandbox, std::shared_ptr<ApplicationBook> appli
                            });
                            return Answer::json(Json{{"womanBornBs", born}, {"womanFeedBs", feed}});
                        }, applications);
-    sandbox.handle("vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action", Sandbox::Writes,
+    sandbox.handle("vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action", PhotoGroupRole::deletes(kOpenFilingsKind),
                    [applications, member, expired](const Request& request) {
                        if (!member(request)) return Answer::error(550, expired);
                        const long long id = request.intParam("sepecialWomanApplyBId", -1);

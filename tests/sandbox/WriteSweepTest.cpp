@@ -1158,6 +1158,7 @@ std::string kindNaming(const Sandbox& server, const std::string& userNo, const s
 }
 
 constexpr const char* kFrozenGroup = "申請已提交，附件不能再更改！";
+constexpr const char* kGroupBacksAnother = "該附件已用於其他申請！";
 
 // A used ware order of hers, for a review: the walk's own was used by the till.
 std::string usedOrderOf(Sandbox& server, const std::string& token) {
@@ -1248,26 +1249,19 @@ Answer sendNaming(Sandbox& server, const std::string& token, const Found& f, con
 }
 
 
-// Every write route whose record names a photo group, as the server's own table and books
-// show it: each scalar of the route's body in turn names a fresh group of the employee's,
-// and the route names one where a record of hers then backs it; an edit is sent on the
-// record a found add files, its group at the add's key. For each, in a server of its own:
-// another employee's group is refused in words and stays hers and open; her own group, a
-// photo added and another deleted before it is sent, is taken; and once the record is
-// filed (as it is stored, for a kind filed so; moved on by a way of its kind, for a draft)
-// the group takes no upload and no delete. Every kind that backs a group is met, and every
-// route that asked for a claim as the sweep sent it is reached, or fails by name.
-TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnceFiled) {
-    SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
-    const auto freshValues = freshValuesByRoute(setting);
-    std::vector<RecordedRequest> candidates = oneWritePerRoute();
+// The write requests the photo sweeps send: one a write route (`writes`), and ahead of them
+// the bodies that attach a photo where the walks attach none, and her open cash gift 61001
+// edited to a marriage registered 20 days before `today`.
+std::vector<RecordedRequest> photoCandidates(std::vector<RecordedRequest> candidates,
+                                             const std::vector<RecordedRequest>& recorded, long long today) {
     for (const WithPhoto& w : bodiesWithAPhoto()) {
         RecordedRequest r{w.path, true, w.who, "", w.body, Json::object(), 0};
         for (const RecordedRequest& walked : recorded)
             if (w.body.is_null() && walked.path == w.path && r.body.is_null()) r = walked;
         if (auto unreached = unreachedBodies().find(w.path); r.body.is_null() && unreached != unreachedBodies().end())
             r.body = unreached->second;
-        ASSERT_TRUE(r.body.is_object()) << w.path << ": no walk sends it";
+        EXPECT_TRUE(r.body.is_object()) << w.path << ": no walk sends it";
+        if (!r.body.is_object()) continue;
         r.body[Json::json_pointer(w.pointer)] = "0";
         // Its days as the walk sent them: a card exception is of a seeded day of its own.
         r.day.clear();
@@ -1275,13 +1269,72 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
         // day's exception, say).
         candidates.insert(candidates.begin(), r);
     }
-    // Her open cash gift 61001, edited to a marriage registered 20 days ago.
     candidates.insert(candidates.begin(),
                       {"vlhb/hr/cashgiftApply_updateCashgift.action", true, "A0001", "",
                        Json{{"cashgiftB", {{"cashgiftApplyBId", 61001}, {"cashType", "1"}, {"spouseName", "陳美玲"},
                                            {"spouseId", "440301199105061234"},
                                            {"registDate", civilFromDays(today - 20) + "T00:00:00"}, {"appendix", "0"}}}},
                        Json::object(), 0});
+    return candidates;
+}
+
+// How a record of each kind that backs photo groups is deleted, as the app deletes one:
+// the route, the key naming the record, and the record's own key holding its id (the
+// save's answer has it, else the body sent). A kind whose records are never deleted has
+// no route: every kind of the backers has a row here, and the routes the table declares
+// as deleting a kind are these.
+struct Deleting {
+    const char* kind;
+    const char* path;  // null: never deleted
+    const char* key;
+    const char* recordKey;
+};
+const std::vector<Deleting>& deletingByKind() {
+    static const std::vector<Deleting> rows = {
+        {"leave drafts", "vlhb/hr/LeaveApply_deleteLeave.action", "leaveApplyHId", "leaveApplyHId"},
+        {"card exception applications", "vlhb/hr/CardExceptApply_deleteCardExceptById.action", "cardExceptApplyBId",
+         "cardExceptApplyBId"},
+        {"certificate drafts", "vlhb/hr/certificateApply_deleteCertificateApplyByBId.action", "certificateApplyBId",
+         "certificateApplyBId"},
+        {"cash gift drafts", "vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", "cashgiftApplyBId",
+         "cashgiftApplyBId"},
+        {"open women's filings", "vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action", "sepecialWomanApplyBId",
+         "specialWomanApplyBId"},
+        {"bed application drafts", "vlhb/party/womanZone_deleteRoomApplyInfoById.action", "roomApplyInfoId",
+         "specialWroomApplyHId"},
+        {"bank card drafts", "vlhb/hr/DebitCardApply_deleteDebitCard.action", "debitCardApplyHId", "debitCardApplyHId"},
+        {"personal data drafts", "vlhb/hr/personalApply_deletePersonalApply.action", "personalInfoApplyBId",
+         "personalInfoApplyBId"},
+        {"contribution drafts", "vlhb/hr/Contribute_delContributeInfo.action", "keyword", "userContributeId"},
+        // Filed as they are stored, and kept: HR and the union answer them.
+        {"union complaints", nullptr, nullptr, nullptr},
+        {"food complaints", nullptr, nullptr, nullptr},
+        {"ware reviews", nullptr, nullptr, nullptr},
+        // Her one profile stands as long as she is a member.
+        {"dating profiles", nullptr, nullptr, nullptr},
+    };
+    return rows;
+}
+
+// The key a JSON pointer ends in.
+std::string lastKeyOf(const std::string& pointer) { return pointer.substr(pointer.rfind('/') + 1); }
+
+// Every write route whose record names a photo group, as the server's own table and books
+// show it: each scalar of the route's body in turn names a fresh group of the employee's,
+// and the route names one where a record of hers then backs it; an edit is sent on the
+// record a found add files, its group at the add's key. For each, in a server of its own:
+// another employee's group is refused in words and stays hers and open; her own group, a
+// photo added and another deleted before it is sent, is taken; and once the record is
+// filed (as it is stored, for a kind filed so; moved on by a way of its kind, for a draft)
+// the group takes no upload and no delete. It claims the group as it names it: a group of
+// hers that another record of hers backs is refused as backing it. Every route the table
+// declares naming a group is reached, naming it under the key and for the kind declared,
+// and every route found naming one is declared so; every kind that backs a group is met.
+TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnceFiled) {
+    const auto roles = sandbox->photoGroupRoutes();
+    SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
+    const auto freshValues = freshValuesByRoute(setting);
+    const std::vector<RecordedRequest> candidates = photoCandidates(oneWritePerRoute(), recorded, today);
     std::vector<Found> found;
     std::set<std::string> probed, foundPaths;
     // Typed values of their form's length (a WeChat id of six characters at least).
@@ -1296,9 +1349,16 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
         ++n;
         // The fresh body, then the walk's own as it sent it (an edit of a seeded record
         // keeps its names and days).
+        // Where the table says the route names a group first, in each object of the body
+        // (a walk that attached no photo sends no group there), then each scalar in turn.
         std::vector<std::pair<Json, std::string>> probes;
-        for (const Json& variant : {made.body, write.body.is_null() ? write.form : write.body})
+        const auto role = roles.find(write.path);
+        for (const Json& variant : {made.body, write.body.is_null() ? write.form : write.body}) {
+            if (role != roles.end() && role->second.act == PhotoGroupRole::Act::Names)
+                for (const std::string& object : objectPointers(variant))
+                    probes.emplace_back(variant, object + "/" + role->second.key);
             for (const std::string& pointer : scalarPointers(variant)) probes.emplace_back(variant, pointer);
+        }
         for (const auto& [variant, pointer] : probes) {
             std::string& group = probeGroup[write.userNo];
             if (group.empty() || !kindNaming(*sandbox, write.userNo, group).empty() ||
@@ -1351,9 +1411,25 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
             }
         }
     }
-    // Every route that asked for a claim as the sweep sent it names a group: reached.
-    for (const std::string& route : sandbox->photoGroupBackers().claimingRoutes())
-        EXPECT_TRUE(foundPaths.count(route)) << route << ": names a photo group, and the sweep never got one of hers taken there";
+    // The table's word and what the sweep found agree, route by route.
+    for (const auto& [path, role] : roles) {
+        if (role.act != PhotoGroupRole::Act::Names) continue;
+        const std::string& route = path;
+        const auto f = std::find_if(found.begin(), found.end(), [&](const Found& f) { return f.write.path == route; });
+        if (f == found.end()) {
+            ADD_FAILURE() << path << ": names a photo group of " << role.kind << " under \"" << role.key
+                          << "\", and the sweep never got one of hers taken there";
+            continue;
+        }
+        EXPECT_EQ(f->kind, role.kind) << path;
+        EXPECT_EQ(lastKeyOf(f->pointer), role.key) << path << " names its group at " << f->pointer;
+    }
+    for (const Found& f : found) {
+        const auto role = roles.find(f.write.path);
+        EXPECT_TRUE(role != roles.end() && role->second.act == PhotoGroupRole::Act::Names)
+            << f.write.path << ": names a photo group of " << f.kind << " at " << f.pointer
+            << ", and the route table does not say so";
+    }
     std::set<std::string> kindsMet;
     for (const Found& f : found) kindsMet.insert(f.kind);
     for (const std::string& kind : sandbox->photoGroupBackers().kinds())
@@ -1404,6 +1480,27 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
         EXPECT_EQ(addPhoto(theirs, others).status, 200);
         EXPECT_EQ(photosOf(theirs, others).size(), 2u);
 
+        // A group of hers another record of hers backs (filed by another route, or as
+        // another employee files it, where she files by no other): refused as backing
+        // it, and still that record's.
+        const std::string backed = test::uploadPicture(server, mine);
+        std::string backer;
+        for (bool hers : {true, false})
+            for (const Found& other : found) {
+                if (!backer.empty() || other.edits || other.write.path == f.write.path || (other.write.userNo == who) != hers)
+                    continue;
+                sendNaming(server, mine, other, backed, Json());
+                backer = kindNaming(server, who, backed);
+            }
+        if (backer.empty()) {
+            ADD_FAILURE() << "no other route files a record of " << who << "'s on a group of hers";
+        } else {
+            const Answer twice = send(backed);
+            EXPECT_EQ(refusalOf(twice), kGroupBacksAnother) << "a group her " << backer << " backs: " << twice.status << " "
+                                                            << excerpt(twice.body);
+            EXPECT_EQ(kindNaming(server, who, backed), backer);
+        }
+
         // Her own, a photo added and the first deleted before it is sent: taken.
         const std::string group = test::uploadPicture(server, mine);
         ASSERT_EQ(addPhoto(mine, group).status, 200);
@@ -1452,6 +1549,97 @@ TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnce
         EXPECT_EQ(refusalOf(addPhoto(mine, group)), kFrozenGroup);
         EXPECT_EQ(refusalOf(deleteFirst(mine, group)), kFrozenGroup);
         EXPECT_EQ(photosOf(mine, group).size(), held);
+    }
+}
+
+
+// A record's photo group goes with it: for every kind the table declares a delete of, in a
+// server of its own, a record is saved naming a new group of hers by a route the table
+// says names one of the kind (under the key it declares), then deleted as the app
+// deletes it; its group lists no photo after, backs nothing, and counts against her bound
+// of groups no more. Every kind of the backers has a row saying whether and how its
+// records are deleted, and the table's deletes are the rows', or fail by name.
+TEST_F(WriteSweepTest, EveryDeletedRecordTakesItsPhotoGroupWithIt) {
+    const auto roles = sandbox->photoGroupRoutes();
+    std::map<std::string, const Deleting*> rows;
+    for (const Deleting& row : deletingByKind()) rows[row.kind] = &row;
+    for (const std::string& kind : sandbox->photoGroupBackers().kinds())
+        EXPECT_TRUE(rows.count(kind)) << kind << ": backs photo groups, and no row says whether or how its records are deleted";
+    for (const auto& [path, role] : roles)
+        if (role.act == PhotoGroupRole::Act::Deletes)
+            EXPECT_TRUE(rows.count(role.kind) && rows[role.kind]->path && rows[role.kind]->path == path)
+                << path << ": deletes " << role.kind << ", and no row says so";
+    for (const Deleting& row : deletingByKind()) {
+        if (!row.path) continue;
+        const auto role = roles.find(row.path);
+        EXPECT_TRUE(role != roles.end() && role->second.act == PhotoGroupRole::Act::Deletes && role->second.kind == row.kind)
+            << row.kind << ": deleted by " << row.path << ", and the route table does not say so";
+    }
+
+    SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
+    const auto freshValues = freshValuesByRoute(setting);
+    const std::vector<RecordedRequest> candidates = photoCandidates(oneWritePerRoute(), recorded, today);
+    std::size_t n = 1 << 21;
+    for (const auto& [deletePath, deleteRole] : roles) {
+        if (deleteRole.act != PhotoGroupRole::Act::Deletes || !rows.count(deleteRole.kind)) continue;
+        const Deleting& row = *rows[deleteRole.kind];
+        const std::string& kind = deleteRole.kind;
+        SCOPED_TRACE(kind + " (" + deletePath + ")");
+        Sandbox server(Sandbox::defaultDataDir());
+        std::map<std::string, std::string> tokens;
+        const auto tokenOf = [&](const std::string& who) -> const std::string& {
+            std::string& held = tokens[who];
+            if (held.empty()) held = server.issueSession(who);
+            return held;
+        };
+        const auto groupsOf = [&](const std::string& who) { return server.ledger().count(who, "attachment groups"); };
+        bool lived = false;
+        for (const RecordedRequest& write : candidates) {
+            const auto role = roles.find(write.path);
+            if (lived || write.userNo.empty() || role == roles.end() || role->second.act != PhotoGroupRole::Act::Names ||
+                role->second.kind != kind)
+                continue;
+            const std::string& who = write.userNo;
+            FreshRequest made{freshBody(bodyOf(write), n), {}};
+            if (auto it = freshValues.find(write.path); it != freshValues.end()) it->second(made, write, bodyOf(write), n, 0);
+            ++n;
+            for (const Json& variant : {made.body, write.body.is_null() ? write.form : write.body}) {
+                for (const std::string& object : objectPointers(variant)) {
+                    if (lived) break;
+                    const std::size_t before = groupsOf(who);
+                    const std::string group = test::uploadPicture(server, tokenOf(who));
+                    ASSERT_FALSE(group.empty()) << who << ": no photo group";
+                    ASSERT_EQ(groupsOf(who), before + 1);
+                    Json body = variant;
+                    body[Json::json_pointer(object + "/" + role->second.key)] = group;
+                    Request r;
+                    r.method = "POST";
+                    r.path = write.path;
+                    r.headers.emplace("token", tokenOf(who));
+                    if (!write.body.is_null()) r.body = body.dump();
+                    else
+                        for (const auto& [key, value] : body.items()) r.params.emplace(key, jsonAsText(value));
+                    const Answer saved = server.dispatch(std::move(r));
+                    if (kindNaming(server, who, group) != kind) continue;
+                    lived = true;
+                    SCOPED_TRACE("saved by " + write.path + " (" + who + ")");
+                    Json id = findAnywhere(parseJson(saved.body).value_or(Json()), row.recordKey);
+                    if (id.is_null()) id = findAnywhere(body, row.recordKey);
+                    ASSERT_FALSE(id.is_null()) << "the save names no " << row.recordKey << ": " << excerpt(saved.body);
+                    const Answer deleted = test::postToSandbox(server, deletePath.substr(std::string("vlhb/").size()),
+                                                               tokenOf(who), Json{{row.key, id}});
+                    ASSERT_EQ(deleted.status, 200) << excerpt(deleted.body);
+                    const Json listed = parseJson(test::postToSandbox(server, "hr/queryAffix.action", tokenOf(who),
+                                                                      Json{{"affixGroupNo", group}}).body)
+                                            .value_or(Json());
+                    EXPECT_EQ(listed.value("fileInfoList", Json::array()).size(), 0u)
+                        << "the deleted record's group still lists its photos: " << excerpt(listed.dump());
+                    EXPECT_EQ(kindNaming(server, who, group), "");
+                    EXPECT_EQ(groupsOf(who), before) << "the deleted record's group still counts against her";
+                }
+            }
+        }
+        EXPECT_TRUE(lived) << kind << ": no route the table says names its group saved a record of hers on one";
     }
 }
 
