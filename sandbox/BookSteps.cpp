@@ -26,7 +26,7 @@ int& BookSteps::heldOnThisThread() {
 }
 
 void BookSteps::starting() {
-    if (heldOnThisThread() != 0 || !watched.load(std::memory_order_relaxed)) return;
+    if (!watched.load(std::memory_order_relaxed) || heldOnThisThread() != 0) return;
     std::shared_ptr<const Watch> watch;
     {
         std::lock_guard lock(watchMutex);
