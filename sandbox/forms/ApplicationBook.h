@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/foundation/Json.h"
+#include "sandbox/BookMutex.h"
 #include "sandbox/EmployeeLedger.h"
 
 namespace hv::sandbox {
@@ -274,7 +275,7 @@ private:
     std::map<std::pair<std::string, std::string>, std::vector<LiveStretch>> live_;  // by account and kind's seed key
     // Recursive: a start's rule reads the book (and books that read it) under the lock
     // its write holds.
-    mutable std::recursive_mutex mutex_;
+    mutable RecursiveBookMutex mutex_;
     std::map<std::string, std::map<std::string, Records>> byUser_;  // by account, then the kind's seed key
     // By the kind's seed key and a lookup value: the accounts with records of that value,
     // and how many each has. Whose, never a copy: a record's state is read from its list.

@@ -4,6 +4,7 @@
 #include <map>
 #include <mutex>
 
+#include "sandbox/BookMutex.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
@@ -174,7 +175,7 @@ private:
     std::shared_ptr<ApplicationBook> book_;
     std::shared_ptr<const EmployeeBook> employees_;
     std::shared_ptr<const CampusClock> clock_;
-    mutable std::mutex mutex_;
+    mutable BookMutex mutex_;
     std::map<long long, Order> orders_;
 };
 

@@ -16,6 +16,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Record.h"
 #include "platform/foundation/Text.h"
+#include "sandbox/BookMutex.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/profile/EmployeeBook.h"
@@ -322,7 +323,7 @@ private:
     Json seed_;
     std::shared_ptr<const CampusClock> clock_;
     std::shared_ptr<const EmployeeBook> employees_;
-    mutable std::mutex mutex_;
+    mutable BookMutex mutex_;
     std::map<std::string, Json> byUser_;
     long long lastId_ = 1000;
 };

@@ -16,6 +16,7 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
+#include "sandbox/BookMutex.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/CodeTableRoutes.h"
 #include "sandbox/ui/AttachmentRoutes.h"
@@ -522,7 +523,7 @@ private:
     Json seed_;
     std::shared_ptr<const CampusClock> clock_;
     const EmployeeLedger& ledger_;
-    mutable std::mutex mutex_;
+    mutable BookMutex mutex_;
     std::map<std::string, Json> byEmployee_;
     std::map<long long, std::string> withoutLogin_;  // header id -> employee, until sent on
     const PhotoGroupBackers* backers_ = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Regex.h"
 #include "platform/foundation/Text.h"
+#include "sandbox/BookMutex.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/StoredRecordBuilder.h"
 #include "sandbox/forms/CodeTableRoutes.h"
@@ -71,7 +72,12 @@ public:
         : payroll_(std::move(payroll)), pay_(std::move(pay)), employees_(std::move(employees)), server_(server) {
         // Each employee's seeded applications are numbered at the start, so that a read
         // keeps nothing and the ids do not hang on who asks first.
-        for (const std::string& empNo : pay_->employeeNumbers()) appliesOf(empNo);
+        // One submitted, in HR's hands or closed has its photos frozen with it, as a
+        // submit freezes them.
+        for (const std::string& empNo : pay_->employeeNumbers())
+            for (const Json& apply : appliesOf(empNo))
+                if (const std::string status = jsonText(apply, "debitCardApplyStatus"); status != "0" && status != "X")
+                    server_->photoGroupBackers().freeze(empNo, jsonText(apply, "affixGroupNo"), true);
     }
 
     // The asking employee's payslips of the range, with the net pay each one shows.
@@ -338,7 +344,7 @@ private:
     std::shared_ptr<const PayBook> pay_;
     std::shared_ptr<const EmployeeBook> employees_;
     const Sandbox* server_;
-    mutable std::mutex mutex_;
+    mutable BookMutex mutex_;
     std::map<std::string, Json> applies_;
     long long nextId_ = 7001;
 };

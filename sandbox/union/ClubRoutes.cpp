@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 
+#include "sandbox/BookMutex.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/StoredRecordBuilder.h"
@@ -209,7 +210,7 @@ private:
 
     Json seed_, empty_ = Json::object();
     std::vector<Json> clubs_;
-    mutable std::mutex mutex_;
+    mutable BookMutex mutex_;
     std::map<std::string, std::map<long long, Json>> byUser_;  // employee -> club -> application
     long long nextId_ = 8800;
 };

@@ -1109,6 +1109,24 @@ INSTANTIATE_TEST_SUITE_P(
                     "修改成功", "[12] button: 提交\noverlay: 有正在審核的銀行卡變更申請單，暫不能申請！",
                     "單號： · DC20261102101 · 申請人： · A0002 · 變更日期： · 變更後卡號： · 6217000010034567892 · 狀態： · 開立\n"},
                    "--logged-out", "HV_PRODUCTION_HOST="},
+        ScriptWalk{"BankCardInHrsHands", "bankcard-in-hr.hv",
+                   {// In HR's hands: no change date before HR approves it, the new card its
+                    // 變更後卡號, and no new application beside it.
+                    "[3] 單號： · DC20261120201 · 申請人： · A0004 · 變更日期： · 變更後卡號： · 6222600010045678125 · "
+                    "狀態： · 作業中\n",
+                    "> tap 新增\n== [1] < 返回 | 銀行卡變更 | [2] 新增 ==\n[3] 單號： · DC20261120201",
+                    "overlay: 有正在審核的銀行卡變更申請單，暫不能申請！",
+                    // Opened: the card it replaces, the day it was sent, its three photos,
+                    // nothing to edit, change or send.
+                    "[2] 編輯 (disabled) ==\n表單編號: · DC20261120201 · 填單人: · A0004-張淑芬",
+                    "作業中\n原銀行帳號: · 6228480010045678123 · 原開戶銀行: · 中國農業銀行 · 原開戶姓名: · 張淑芬\n"
+                    "申請日期: · 2026-11-20 · 變更生效日期: · 審核通過後得到\n",
+                    "[3] field 現銀行帳號: \"6222600010045678125\" (disabled)",
+                    "[7] tap: 附件1 · [8] tap: 附件2 · [9] tap: 附件3 · [10] button: 添加附件 (disabled)\n"},
+                   "--logged-out --now 2026-12-16T10:00:00+08:00", "HV_PRODUCTION_HOST=",
+                   // Her form offers neither a save nor a submit, and none goes out.
+                   {{"button: 保存", 0}, {"button: 提交", 0}, {"DebitCardApply_insertDebitCard.action", 0},
+                    {"DebitCardApply_updateDebitCard", 0}}},
         ScriptWalk{"BankCardNotice", "bankcard-notice.hv",
                    {"表單編號: · B20160526001", "駁回(新卡戶名與本人姓名不符)", "field 開戶姓名: \"王曉明\" (disabled)",
                     "修改成功", "提交成功", "確認\n原銀行帳號", "[5] field 開戶姓名: \"王小明\" (disabled)",

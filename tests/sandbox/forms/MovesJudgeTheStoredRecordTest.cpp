@@ -15,6 +15,7 @@
 
 #include "platform/core/Clock.h"
 #include "platform/core/Log.h"
+#include "sandbox/BookSteps.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
@@ -1072,6 +1073,53 @@ TEST_F(MovesOverTheWireTest, OfTwoRivalsMovedOnAtOnceExactlyOneGoes) {
             EXPECT_FALSE(lost.refusal().empty()) << lost.body.dump();
             if (rival == record) continue;
             const bool recordWent = first.status == 200;
+            EXPECT_EQ(asStored(recordWent ? rival : record), recordWent ? rivalBefore : recordBefore)
+                << "written, its move refused";
+        }
+    }
+}
+
+// Each kind's move with its rival going live between two of the move's steps on the books
+// (after what the steps before read, before the next one): at whichever step it comes,
+// exactly one of the two goes, and the other is refused in words and stays as it was. A
+// rule checked anywhere but in the step that writes lets both go.
+TEST_F(MovesOverTheWireTest, ARivalGoingLiveBeforeAnyStepOfAMoveLetsExactlyOneGo) {
+    for (const Lifecycle& life : lifecycles()) {
+        SCOPED_TRACE(std::string(life.kind) + " " + life.rivalry);
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE("the rival before step " + std::to_string(step));
+            ASSERT_LE(step, 20) << "no move takes this many steps";
+            ASSERT_NO_FATAL_FAILURE(open(life.instant));
+            const Json record = life.file(*this, 0);
+            ASSERT_TRUE(record.is_object());
+            const Json rival = life.rival(*this, record);
+            ASSERT_TRUE(rival.is_object());
+            const auto asStored = [&](const Json& r) {
+                return std::pair{life.stateOf(*this, r), life.book ? historyOf(*this, life, r) : Json()};
+            };
+            const auto recordBefore = asStored(record), rivalBefore = asStored(rival);
+            // The rival goes on from her other device while the move's request waits before
+            // its step: the step after it sees it live.
+            std::atomic<int> steps{0};
+            std::atomic<bool> rivalMoved{false};
+            Reply rivalReply;
+            BookSteps::setWatch([&] {
+                if (++steps != step) return;
+                rivalReply = life.move(*this, rival);
+                rivalMoved.store(true, std::memory_order_release);
+            });
+            const Reply moved = life.move(*this, record);
+            BookSteps::setWatch({});
+            if (!rivalMoved.load(std::memory_order_acquire)) {
+                EXPECT_GT(step, 1) << "the move took no step on a book";
+                break;
+            }
+            EXPECT_EQ((moved.status == 200) + (rivalReply.status == 200), 1)
+                << moved.body.dump() << " " << rivalReply.body.dump();
+            const Reply& lost = moved.status == 200 ? rivalReply : moved;
+            EXPECT_FALSE(lost.refusal().empty()) << lost.body.dump();
+            if (rival == record) continue;
+            const bool recordWent = moved.status == 200;
             EXPECT_EQ(asStored(recordWent ? rival : record), recordWent ? rivalBefore : recordBefore)
                 << "written, its move refused";
         }

@@ -151,6 +151,49 @@ TEST_F(BankCardApplicationRoutesTest, OnlyTheFilersOwnOpenApplicationChanges) {
     EXPECT_EQ(hisStatus, 200) << hisAnswer.dump();
 }
 
+// A0004's change to her new 交通銀行 card is in HR's hands ("3"): she can neither change,
+// send, delete nor replace it with a new one, nor take its photos back.
+TEST_F(BankCardApplicationRoutesTest, AChangeInHrsHandsIsHersNoMoreToChangeAndHoldsBackANewOne) {
+    const std::string a4 = sandbox.issueSession("A0004");
+    const Json own = list(a4);
+    ASSERT_EQ(own.size(), 1u) << own.dump();
+    const Json inHr = own[0];
+    EXPECT_EQ(jsonText(inHr, "debitCardFormNo"), "DC20261120201");
+    EXPECT_EQ(jsonText(inHr, "debitCardApplyStatus"), "3");
+    EXPECT_EQ(jsonText(inHr, "creater"), "A0004");
+    EXPECT_EQ(jsonText(inHr, "currentBankCardNo"), "6222600010045678125");
+    EXPECT_EQ(jsonText(inHr, "validDate"), "");
+
+    const Json id = inHr["debitCardApplyHId"];
+    Json changed = inHr;
+    changed["currentBankCardNo"] = "6217000010045678126";
+    Json fresh{{"currentBankCardNo", "6217000010045678126"}, {"currentBankName", "中國銀行"},
+               {"currentBankCardOwner", "張淑芬"}, {"affixGroupNo", test::uploadPicture(sandbox, a4)}};
+    const Json photos = post("hr/queryAffix.action", a4, Json{{"affixGroupNo", inHr["affixGroupNo"]}}).second["fileInfoList"];
+    ASSERT_EQ(photos.size(), 3u) << photos.dump();
+    struct Row {
+        const char* what;
+        const char* path;
+        Json body;
+        const char* refusal;
+    };
+    const Row rows[] = {
+        {"a new change", kInsert, Json{{"debitB", fresh}}, kUnderReview},
+        {"a change of it", kUpdate, Json{{"debitB", changed}}, "該申請單已提交，不能修改"},
+        {"sending it", kSubmit, Json{{"debitCardApplyHId", id}, {"state", "1"}}, "該申請單已提交"},
+        {"deleting it", "hr/DebitCardApply_deleteDebitCard.action", Json{{"debitCardApplyHId", id}}, "該申請單已提交，不能刪除"},
+        {"deleting a photo of it", "hr/deleteImg.action", Json{{"keyword", photos[0]["affixId"]}}, "申請已提交，附件不能再更改！"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        auto [status, answer] = post(row.path, a4, row.body);
+        EXPECT_EQ(status, 551);
+        EXPECT_EQ(jsonText(answer, "errormessage"), row.refusal);
+    }
+    EXPECT_EQ(list(a4), own);
+    EXPECT_EQ(post("hr/queryAffix.action", a4, Json{{"affixGroupNo", inHr["affixGroupNo"]}}).second["fileInfoList"].size(), 3u);
+}
+
 // Over loopback: A0002's seeded open draft, given her photos and another number as the
 // form saves it, then submitted. Her other seeded changes are rejected and closed.
 class BankCardSubmitTest : public test::LoopbackSandboxTest {
