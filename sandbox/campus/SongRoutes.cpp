@@ -383,7 +383,7 @@ public:
             return Answer::refusal(kFullMonthOfSongs);
         if (wishType == "B") {
             if (!voice.holds(wishes)) return Answer::refusal("請先上傳語音！");
-            // The MP3's own length; the claim is not read.
+            // The MP3's own length; the length the form states is not read.
             record["wishLength"] = double(VoiceUploads::wholeSeconds(voice.voice().seconds));
             voice.take();
         }
