@@ -29,9 +29,10 @@ namespace {
 
 constexpr int kSongRate = 16000;
 constexpr int kSongKbps = 32;
-// A request's song and singer, and its written wish (the field's hint: "70字以內"), in
-// characters; its targets.
-constexpr std::size_t kLongestSongText = 100, kLongestWish = 70, kMostSongTargets = 5;
+// A request's song and singer, and its written wish, in characters; its targets. The form
+// holds a wish to none ("70字以內" is only its hint), so the server keeps as long a wish as
+// it always took in Chinese text.
+constexpr std::size_t kLongestSongText = 100, kLongestWish = 333, kMostSongTargets = 5;
 // Her requests under review: past this many she waits for one to be reviewed.
 constexpr const char* kSongRequestsKind = "song requests under review";
 constexpr std::size_t kMostSongRequests = 20;

@@ -290,9 +290,10 @@ TEST_F(SongRoutesTest, TheTextsOfARequestAreBoundedInCharactersAndTheWordsSayThe
         {"singer", repeated("唱", 100), ""},
         {"singer", repeated("唱", 101), "歌手名稱不能超過100字！"},
         {"singer", "", "請填寫歌曲和歌手！"},
-        {"wishes", repeated("祝", 70), ""},
-        {"wishes", repeated("祝", 71), "祝福內容不能超過70字！"},
-        {"wishes", repeated("w", 71), "祝福內容不能超過70字！"},
+        {"wishes", repeated("祝", 71), ""},  // past the form's hint, which holds nothing back
+        {"wishes", repeated("祝", 333), ""},
+        {"wishes", repeated("祝", 334), "祝福內容不能超過333字！"},
+        {"wishes", repeated("w", 334), "祝福內容不能超過333字！"},
         {"wishes", "", "請填寫祝福！"},
     };
     for (const Case& c : cases) {
@@ -307,8 +308,8 @@ TEST_F(SongRoutesTest, TheTextsOfARequestAreBoundedInCharactersAndTheWordsSayThe
     }
     // What was filed is kept whole.
     const Json own = page(kOwn, a0001, 1);
-    EXPECT_EQ(jsonText(own["requestSongList"][0], "wishes"), repeated("祝", 70));
-    EXPECT_EQ(jsonText(own["requestSongList"][2], "songName"), repeated("歌", 100));
+    EXPECT_EQ(jsonText(own["requestSongList"][0], "wishes"), repeated("祝", 333));
+    EXPECT_EQ(jsonText(own["requestSongList"][3], "songName"), repeated("歌", 100));
 }
 
 // On the first of December A0005's month is full: twenty requests of his play in it. The
