@@ -33,6 +33,8 @@ public:
         Kind kind = Kind::Text;
         bool required = false;
         std::size_t longest = 0;  // a text's UTF-16 units, a list's entries; 0: the kind's default
+        std::string longerRefusal;  // a text past `longest`: words of its own (empty: the column's)
+        bool filled = false;        // a text: holds at least one character
         std::vector<std::string> allowed;       // a text: its only values
         std::string characters;                 // a text: its only characters (ASCII), empty: any
         bool numberAsText = false;              // a text: a number or true/false counts as its text
@@ -44,6 +46,16 @@ public:
         std::string refusal;  // empty: the record's
 
         Column& upTo(std::size_t n) { longest = n; return *this; }
+        // A text of at most `n` characters (UTF-16 units, as a phone counts them), one longer
+        // refused with `refusal`, which names the bound: a person who typed too much is told
+        // so, not that the field is empty.
+        Column& upTo(std::size_t n, std::string refusal) {
+            longest = n;
+            longerRefusal = std::move(refusal);
+            return *this;
+        }
+        // A text that must hold something: an empty one is refused with the column's words.
+        Column& notEmpty() { filled = true; return *this; }
         Column& between(long long from, long long to) { least = from; most = to; return *this; }
         Column& oneOf(std::vector<std::string> values) { allowed = std::move(values); return *this; }
         Column& onlyOf(std::string chars) { characters = std::move(chars); return *this; }

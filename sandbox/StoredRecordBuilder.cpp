@@ -113,7 +113,11 @@ std::optional<Json> builtValue(const Json& value, const RecordColumns::Column& c
         if (column.trim) text = hv::Text::trim(text);
         const std::size_t longest = column.longest ? column.longest : RecordColumns::kDefaultLongestText;
         // Bytes first: a megabyte is refused before it is counted in UTF-16 units.
-        if (text.size() > 4 * longest || hv::Text::utf16Length(text) > longest) return std::nullopt;
+        if (text.size() > 4 * longest || hv::Text::utf16Length(text) > longest) {
+            refused = column.longerRefusal;
+            return std::nullopt;
+        }
+        if (column.filled && text.empty()) return std::nullopt;
         if (!column.characters.empty() && text.find_first_not_of(column.characters) != std::string::npos)
             return std::nullopt;
         if (!column.allowed.empty()) {

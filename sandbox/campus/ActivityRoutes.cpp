@@ -7,6 +7,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -123,17 +124,18 @@ public:
     }
 
 private:
-    // An answer of at most 150 bytes (its form's field), none empty.
-    static constexpr std::size_t kLongestReply = 150;
+    // An answer of at most 50 characters (its field's hint), none empty.
+    static constexpr std::size_t kLongestReply = 50;
     // What a sign-up reads of its form: the activity and an answer to each question.
     static const RecordColumns& enterColumns() {
         static const RecordColumns columns = [] {
             RecordColumns reply("請完善相關信息！");
             reply.text("activityRequestId").needed().orNumber().upTo(20);
-            reply.text("requestReply").needed().orNumber().upTo(kLongestReply).checkedBy([](const Json& text) {
-                const std::string& value = text.get_ref<const std::string&>();
-                return value.empty() || value.size() > kLongestReply ? std::nullopt : std::optional<Json>(text);
-            });
+            reply.text("requestReply")
+                .needed()
+                .orNumber()
+                .notEmpty()
+                .upTo(kLongestReply, "答案不能超過" + std::to_string(kLongestReply) + "字！");
             RecordColumns enter("請完善相關信息！");
             enter.text("activityInfoId").needed().orNumber().upTo(20).refusedWith("查無此活動！");
             enter.list("activityEntReqList", std::move(reply)).needed();

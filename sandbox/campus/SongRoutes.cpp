@@ -9,6 +9,8 @@
 #include <numbers>
 #include <optional>
 #include <set>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/foundation/Crypto.h"
@@ -27,8 +29,10 @@ namespace {
 
 constexpr int kSongRate = 16000;
 constexpr int kSongKbps = 32;
-// A request's song and singer, and its written wish, in bytes; its targets.
-constexpr std::size_t kLongestSongText = 300, kLongestWish = 1000, kMostSongTargets = 5;
+// A request's song and singer, and its written wish, in characters; its targets. The form
+// holds a wish to none ("70字以內" is only its hint), so the server keeps as long a wish as
+// it always took in Chinese text.
+constexpr std::size_t kLongestSongText = 100, kLongestWish = 333, kMostSongTargets = 5;
 // Her requests under review: past this many she waits for one to be reviewed.
 constexpr const char* kSongRequestsKind = "song requests under review";
 constexpr std::size_t kMostSongRequests = 20;
@@ -36,8 +40,9 @@ constexpr const char* kTooManySongRequests = "審核中的點歌已達20筆，�
 // A request closes once its play date has passed, and is kept as history: a month of play
 // dates takes at most as many of one employee's requests as she may hold under review.
 constexpr const char* kFullMonthOfSongs = "同一月份播放的點歌已達20筆，請改選其他月份！";
-// Voices uploaded and not yet sent with a request: the form uploads one and sends it at
-// once, so a few cover a retry or two; each lapses an hour after its upload.
+// Voices uploaded and not yet sent with a request: the form uploads one for each send and
+// sends it at once, and a request refused lets its voice go, so only a caller that uploads
+// and never sends meets the bound; each lapses an hour after its upload.
 constexpr const char* kUnsentVoicesKind = "unsent voices";
 constexpr std::size_t kMostUnsentVoices = 5;
 constexpr const char* kTooManyUnsentVoices = "未發送的語音已達5筆，請先點歌或一小時後再試！";
@@ -165,6 +170,37 @@ public:
         double seconds = 0;
         double uploadedAt = 0;
         bool sent = false;
+        bool claimed = false;  // held by a request being judged
+    };
+
+    // A request's hold on the voice it names, from its first check to its last: its
+    // employee's own unsent voice, held by no other request. Taken, the voice is sent;
+    // let go unsent (the request was refused, by whatever rule), the voice is dropped, for
+    // the form uploads anew for each send: a refused request leaves nothing counted against
+    // her. A path that names no voice of hers holds nothing, and another's is left alone.
+    class Claim {
+    public:
+        Claim() = default;
+        Claim(VoiceUploads* uploads, std::string path, Voice voice)
+            : uploads_(uploads), path_(std::move(path)), voice_(std::move(voice)) {}
+        Claim(Claim&& other) noexcept
+            : uploads_(std::exchange(other.uploads_, nullptr)), path_(std::move(other.path_)),
+              voice_(std::move(other.voice_)) {}
+        Claim& operator=(Claim&&) = delete;
+        ~Claim() {
+            if (uploads_) uploads_->letGo(path_);
+        }
+        // Whether it holds the voice at `path`.
+        bool holds(const std::string& path) const { return uploads_ && path_ == path; }
+        const Voice& voice() const { return voice_; }
+        void take() {
+            if (uploads_) std::exchange(uploads_, nullptr)->markSent(path_);
+        }
+
+    private:
+        VoiceUploads* uploads_ = nullptr;
+        std::string path_;
+        Voice voice_;
     };
 
     // The new upload's path, or the refusal when the employee holds her bound of unsent
@@ -190,13 +226,17 @@ public:
         dropLapsed(now);
         return unsentLocked(owner);
     }
-    // The employee's own unsent upload, marked sent; nothing when it is not one.
-    std::optional<Voice> send(const std::string& owner, const std::string& path) {
+    // Holds the employee's own unsent upload at `path` for the request that names it; an
+    // empty claim when it is not one, or another request holds it.
+    Claim claim(const std::string& owner, const std::string& path) {
         std::lock_guard lock(mutex_);
         auto it = files_.find(path);
-        if (it == files_.end() || it->second.owner != owner || owner.empty() || it->second.sent) return std::nullopt;
-        it->second.sent = true;
-        return it->second;
+        if (it == files_.end() || it->second.owner != owner || owner.empty() || it->second.sent || it->second.claimed)
+            return {};
+        it->second.claimed = true;
+        Voice held = it->second;
+        held.bytes.clear();
+        return Claim(this, path, std::move(held));
     }
     std::optional<std::string> bytes(const std::string& path) const {
         std::lock_guard lock(mutex_);
@@ -206,9 +246,22 @@ public:
     }
 
 private:
+    void markSent(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        if (auto it = files_.find(path); it != files_.end()) {
+            it->second.sent = true;
+            it->second.claimed = false;
+        }
+    }
+    // A claimed voice whose request was refused: gone, bytes and count.
+    void letGo(const std::string& path) {
+        std::lock_guard lock(mutex_);
+        if (auto it = files_.find(path); it != files_.end() && !it->second.sent) files_.erase(it);
+    }
+    // A voice held by a request lapses once the request lets it go.
     void dropLapsed(std::time_t now) {
         std::erase_if(files_, [now](const auto& entry) {
-            return !entry.second.sent && double(now) - entry.second.uploadedAt > kUnsentLifeSeconds;
+            return !entry.second.sent && !entry.second.claimed && double(now) - entry.second.uploadedAt > kUnsentLifeSeconds;
         });
     }
     std::size_t unsentLocked(const std::string& owner) const {
@@ -293,11 +346,17 @@ public:
     // A request of the token's employee: one to five existing targets of one kind, a song
     // and its singer, a play date two days ahead at the earliest and a year at the latest,
     // and a written wish or a voice this employee uploaded (`voice`, taken by this
-    // request), whose length is the one its MP3 has.
+    // request), whose length is the one its MP3 has. The voice a request names is held
+    // from the first check on: taken if the request is filed with it, else let go.
     Answer file(const Request& request, const SongDirectory& directory, VoiceUploads& voices, const EmployeeLedger& ledger) {
         const Json body = request.json();
         const Json* form = jsonFind(body, "requestSong");
         if (!form || !form->is_object()) return Answer::error(400, "點歌信息有誤！");
+        // Whatever the wish's kind says: a voice of hers the request names is hers no more
+        // unless the request takes it.
+        const Json* named = jsonFind(*form, "wishes");
+        VoiceUploads::Claim voice = named && named->is_string() ? voices.claim(request.userNo, named->get<std::string>())
+                                                                : VoiceUploads::Claim();
         const auto built = StoredRecordBuilder::build(*form, requestColumns(directory));
         if (!built) return Answer::refusal(*built.refused);
         const Json& kept = built.record;
@@ -324,10 +383,10 @@ public:
         if (ofMonthLocked(request.userNo, jsonText(record, "playDate")) >= kMostSongRequests)
             return Answer::refusal(kFullMonthOfSongs);
         if (wishType == "B") {
-            auto voice = voices.send(request.userNo, wishes);
-            if (!voice) return Answer::refusal("請先上傳語音！");
-            // The MP3's own length; the claim is not read.
-            record["wishLength"] = double(VoiceUploads::wholeSeconds(voice->seconds));
+            if (!voice.holds(wishes)) return Answer::refusal("請先上傳語音！");
+            // The MP3's own length; the length the form states is not read.
+            record["wishLength"] = double(VoiceUploads::wholeSeconds(voice.voice().seconds));
+            voice.take();
         }
         requests_.insert(requests_.begin(), Filed{request.userNo, std::move(record)});
         return Answer::json(Json{{"success", true}});
@@ -337,15 +396,20 @@ public:
     // the order the form checks them (the app sends some as numbers); the targets are
     // the directory's, whatever the form wrote of them.
     RecordColumns requestColumns(const SongDirectory& directory) const {
-        // Song and singer are bounded in bytes, as the form bounds them.
-        auto named = [](const Json& text) -> std::optional<Json> {
-            const std::string& value = text.get_ref<const std::string&>();
-            if (value.empty() || value.size() > kLongestSongText) return std::nullopt;
-            return text;
-        };
+        const std::string longest = std::to_string(kLongestSongText);
         RecordColumns form("祝福對象有誤！");
-        form.text("songName").needed().upTo(kLongestSongText).orNumber().checkedBy(named).refusedWith("請填寫歌曲和歌手！");
-        form.text("singer").needed().upTo(kLongestSongText).orNumber().checkedBy(named).refusedWith("請填寫歌曲和歌手！");
+        form.text("songName")
+            .needed()
+            .notEmpty()
+            .upTo(kLongestSongText, "歌曲名稱不能超過" + longest + "字！")
+            .orNumber()
+            .refusedWith("請填寫歌曲和歌手！");
+        form.text("singer")
+            .needed()
+            .notEmpty()
+            .upTo(kLongestSongText, "歌手名稱不能超過" + longest + "字！")
+            .orNumber()
+            .refusedWith("請填寫歌曲和歌手！");
         // Two days ahead at the earliest, a year at the latest.
         form.text("playDate")
             .needed()
@@ -399,10 +463,11 @@ public:
     static RecordColumns wishColumns(const std::string& wishType) {
         if (wishType == "A") {
             RecordColumns wish("請填寫祝福！");
-            wish.text("wishes").needed().upTo(kLongestWish).orNumber().checkedBy([](const Json& text) {
-                const std::string& value = text.get_ref<const std::string&>();
-                return value.empty() || value.size() > kLongestWish ? std::nullopt : std::optional<Json>(text);
-            });
+            wish.text("wishes")
+                .needed()
+                .notEmpty()
+                .upTo(kLongestWish, "祝福內容不能超過" + std::to_string(kLongestWish) + "字！")
+                .orNumber();
             return wish;
         }
         RecordColumns voice("請先上傳語音！");
@@ -444,6 +509,14 @@ private:
         return Json{{"requestSongList", rows}, {"total", shown.size()}};
     }
 
+    // A seeded request's play date: its calendar day ("playDate", "yyyy-MM-dd"), which reads
+    // the same on every later day, else a day counted from the day the world is seeded.
+    std::string playDateOf(const Json& entry) const {
+        const std::string day = jsonText(entry, "playDate");
+        if (!day.empty()) return day.substr(0, 10) + "T00:00:00";
+        return clock_->day(jsonInt(entry, "playInDays"));
+    }
+
     Filed fromSeed(const Json& entry, const std::map<std::string, Json>& songs,
                    const std::map<std::string, double>& voices) const {
         const std::string empNo = jsonText(entry, "requestEmpNo");
@@ -452,7 +525,7 @@ private:
                     {"targetType", jsonText(entry, "targetType")},
                     {"songName", jsonText(entry, "songName")},
                     {"singer", jsonText(entry, "singer")},
-                    {"playDate", clock_->day(jsonInt(entry, "playInDays"))},
+                    {"playDate", playDateOf(entry)},
                     {"wishType", jsonText(entry, "wishType")},
                     {"status", jsonText(entry, "status")}};
         Json targets = Json::array();

@@ -11,7 +11,8 @@ class Sandbox;
 // {"songs": [{"path", "songName", "singer", "seconds", "tones": [Hz...]}],
 //  "voices": [{"path", "seconds", "tone"}],
 //  "requests": [{"requestEmpNo", "targetType", "targets": [{"targetNo"} | {"targetDept"}],
-//                "song": path (absent: no song file), "songName", "singer", "playInDays",
+//                "song": path (absent: no song file), "songName", "singer",
+//                "playDate": "yyyy-MM-dd" | "playInDays",
 //                "wishType", "wishes" | "voice": path, "status"}]}.
 // Requesters and person targets take their names and departments from the employee
 // book. Songs and voice wishes are MP3s made with LAME from their description the

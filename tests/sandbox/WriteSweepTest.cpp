@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -1641,6 +1642,132 @@ TEST_F(WriteSweepTest, EveryDeletedRecordTakesItsPhotoGroupWithIt) {
         }
         EXPECT_TRUE(lived) << kind << ": no route the table says names its group saved a record of hers on one";
     }
+}
+
+// A name the server makes for an upload, nobody can guess (a run of at least sixteen hex
+// digits), with the run as "#": two names of one kind share their shape. Empty for a text
+// that holds no such run.
+std::string uploadNameShape(const std::string& text) {
+    std::string shape;
+    bool named = false;
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t end = i;
+        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
+        if (end - i >= 16) {
+            shape += '#';
+            named = true;
+        } else if (end == i) {
+            shape += text[end++];
+        } else {
+            shape.append(text, i, end - i);
+        }
+        i = end;
+    }
+    return named ? shape : std::string();
+}
+
+// Where the texts of `body` of shape `shape` lie (JSON pointers).
+std::vector<std::string> pointersShaped(const Json& body, const std::string& shape) {
+    std::vector<std::string> at;
+    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& here) {
+        if (value.is_object()) {
+            for (const auto& [key, inner] : value.items()) walk(inner, here + "/" + key);
+        } else if (value.is_array()) {
+            for (std::size_t i = 0; i < value.size(); ++i) walk(value[i], here + "/" + std::to_string(i));
+        } else if (value.is_string() && uploadNameShape(value.get<std::string>()) == shape) {
+            at.push_back(here);
+        }
+    };
+    walk(body, "");
+    return at;
+}
+
+// An upload a filing takes out of its count goes with the record it files; a filing
+// refused, by whatever rule, lets the upload go as well: the app uploads anew for each
+// send, so nothing of a refused one may count against its person. Swept over the ledger's
+// kinds an upload adds to (the kind's add route takes files) and the routes that file a
+// kind of the ledger whose walk body names such an upload (a text shaped as the upload's
+// answer names one): the walk's body is sent with a fresh upload named in it, and where
+// the filing takes the upload out of its count, each mutation of the body, refused or
+// not, with a fresh upload of its own named in it, leaves the count where it stood before
+// that upload.
+TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
+    const SweepSetting setting;  // the uploads' files need none of it
+    const auto freshValues = freshValuesByRoute(setting);
+    std::set<std::string> filings;
+    for (const std::string& kind : sandbox->ledger().kinds())
+        if (const auto loop = sandbox->ledger().loopOf(kind); !loop.empty()) filings.insert(loop[0].path);
+    const std::vector<RecordedRequest> writes = oneWritePerRoute();
+    std::size_t takers = 0, refusals = 0;
+    for (const std::string& kind : sandbox->ledger().kinds()) {
+        const auto loop = sandbox->ledger().loopOf(kind);
+        const auto walked = std::find_if(recorded.begin(), recorded.end(), [&](const RecordedRequest& r) {
+            return !loop.empty() && r.path == loop[0].path && r.files > 0 && !r.userNo.empty();
+        });
+        if (walked == recorded.end()) continue;
+        SCOPED_TRACE(kind);
+        // A fresh upload of `userNo`'s, as the walk sent one: the names its answer gives.
+        const auto upload = [&](const std::string& userNo) {
+            RecordedRequest r = *walked;
+            r.userNo = userNo;
+            FreshRequest made{bodyOf(r), {}};
+            static const std::string picture = test::samplePicture();
+            for (std::size_t i = 0; i < r.files; ++i) made.files.push_back({"file", "照片.jpg", "image/jpeg", picture});
+            if (auto it = freshValues.find(r.path); it != freshValues.end()) it->second(made, r, bodyOf(r), 0, 0);
+            auto [status, answer] = dispatch(r, made.body, std::move(made.files));
+            std::vector<std::string> names;
+            Json answered = parseJson(answer).value_or(Json());
+            if (status == 200)
+                eachValue(answered, [&names](Json& v) {
+                    if (v.is_string() && !uploadNameShape(v.get<std::string>()).empty()) names.push_back(v.get<std::string>());
+                });
+            return names;
+        };
+        const auto learnt = upload(walked->userNo);
+        if (learnt.empty()) continue;
+        const std::string shape = uploadNameShape(learnt.front());
+        for (std::size_t i = 0; i < writes.size(); ++i) {
+            const RecordedRequest& write = writes[i];
+            if (write.userNo.empty() || write.files || !filings.count(write.path)) continue;
+            const auto places = pointersShaped(bodyOf(write), shape);
+            if (places.empty()) continue;
+            SCOPED_TRACE(write.path);
+            sessions.clear();
+            const auto held = [&] { return sandbox->ledger().count(write.userNo, kind); };
+            // The body with a fresh upload named in its places, after `change`: the count
+            // before the upload, and the answer.
+            const auto sendNaming = [&](const std::function<void(Json&)>& change) {
+                const std::size_t before = held();
+                const auto names = upload(write.userNo);
+                Json body = bodyOf(write);
+                change(body);
+                for (const std::string& place : places)
+                    if (!names.empty()) body[Json::json_pointer(place)] = names.front();
+                auto answered = dispatch(write, body);
+                return std::make_tuple(before, !names.empty(), answered.first, answered.second);
+            };
+            const auto [before, uploaded, status, answer] = sendNaming([](Json&) {});
+            ASSERT_TRUE(uploaded) << "no fresh upload for " << write.userNo;
+            // A filing that keeps the upload counted (a photo group stays hers) or that the
+            // sweep cannot get taken says nothing here.
+            if (status != 200 || held() != before) continue;
+            ++takers;
+            std::vector<std::pair<std::string, std::function<void(Json&)>>> changes;
+            for (const Mutation& mutation : mutations())
+                changes.emplace_back(mutation.name, [&mutation, i](Json& body) { mutation.apply(body, i); });
+            changes.emplace_back("a text at a megabyte", [i](Json& body) { oneTextAtAMegabyte(body, i); });
+            for (const auto& [what, change] : changes) {
+                const auto [countedBefore, fresh, mutatedStatus, mutatedAnswer] = sendNaming(change);
+                ASSERT_TRUE(fresh) << what << ": no fresh upload";
+                if (mutatedStatus != 200) ++refusals;
+                EXPECT_EQ(held(), countedBefore)
+                    << what << ": answered " << mutatedStatus << " " << excerpt(mutatedAnswer)
+                    << ", and its upload still counts against " << write.userNo;
+            }
+        }
+    }
+    EXPECT_GT(takers, 0u) << "no filing of the walk-throughs takes an upload out of its count";
+    EXPECT_GT(refusals, 0u);
 }
 
 }  // namespace write_sweep

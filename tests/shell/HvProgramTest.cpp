@@ -1224,6 +1224,20 @@ INSTANTIATE_TEST_SUITE_P(
                     "[7] button: 刪除C0101-張一帆-資訊處 ✕", "overlay: 點歌已提交", "voiceUpload.action 200",
                     "RequestSong_submitRequestSong.action 200",
                     "資訊處的張一帆,製造一處的張浩然點唱了田馥甄小幸運 · 5'' · 狀態： · 審核中", "[6] button: 語音播放中"}},
+        // December full: five voice requests for Christmas refused in words, each upload let
+        // go with its refusal, so the sixth, for January, is taken with its request.
+        ScriptWalk{"SongMonthFull", "song-month-full.hv",
+                   {"status: recording 3.0 s", "[11] field 播放日期: \"2026-12-25\"",
+                    "overlay: 同一月份播放的點歌已達20筆，請改選其他月份！", "[11] field 播放日期: \"2027-01-05\"",
+                    "overlay: 點歌已提交",
+                    "[5] 資訊處的林志遠 · 2027-01-05 · 資訊處的張一帆點唱了田馥甄小幸運 · 3'' · 狀態： · 審核中",
+                    "[7] 資訊處的林志遠 · 2026-12-03 · 資訊處的李美麗點唱了林曉風的晨光小路 · 祝你生日快樂，天天開心！ · "
+                    "狀態： · 結案"},
+                   // His December is a fixed month ahead of today: the walk pins today.
+                   "--logged-out --now 2026-12-01T10:00:00+08:00", "HV_PRODUCTION_HOST=",
+                   {{"voiceUpload.action 200", 6}, {"voiceUpload.action 551", 0},
+                    {"RequestSong_submitRequestSong.action 551", 5}, {"RequestSong_submitRequestSong.action 200", 1},
+                    {"上傳附件失敗!", 0}}},
         ScriptWalk{"Canteen", "canteen.hv",
                    {"field: \"一廠區-一食堂\"", "[8] button: 已讚 2 (selected)",  // 麻婆豆腐 praised in the list
                     "[2] 菜名：麻婆豆腐(300g)\n    [3] button: 讚 1",  // and withdrawn: its count back at 1

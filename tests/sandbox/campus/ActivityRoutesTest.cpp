@@ -85,6 +85,34 @@ TEST_F(ActivityRoutesTest, ASignUpNeedsTheOpenPeriodAPlaceAndAnAnswerToEachOwnQu
     EXPECT_NE(refused.body.find("報名人數已滿！"), std::string::npos) << refused.body;
 }
 
+// A typed answer holds at most 50 characters, as its field's hint says, Chinese or not; a
+// longer one is refused in words that name the bound, an empty one as missing.
+TEST_F(ActivityRoutesTest, ATypedAnswerIsBoundedInCharactersAndTheWordsSayTheBound) {
+    const auto repeated = [](const std::string& character, std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += character;
+        return text;
+    };
+    struct Case {
+        std::string answer;
+        const char* refusal;  // empty: signed up
+    };
+    const Case cases[] = {
+        {repeated("中", 50), ""},
+        {repeated("中", 51), "答案不能超過50字！"},
+        {repeated("a", 50), ""},
+        {repeated("a", 51), "答案不能超過50字！"},
+        {"", "請完善相關信息！"},
+    };
+    int employee = 2000;
+    for (const Case& c : cases) {
+        // Each answer another employee's: one sign-up each.
+        const Answer answer = signUp(sandbox.issueSession("T" + std::to_string(++employee)), "8101", basketball("M", c.answer));
+        EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << c.answer.size() << " bytes";
+        EXPECT_EQ(jsonText(parseJson(answer.body).value_or(Json()), "errormessage"), c.refusal) << c.answer.size() << " bytes";
+    }
+}
+
 TEST_F(ActivityRoutesTest, OnlyTheSessionsEmployeeCancelsTheirOwnSignUpOnceWhileSignUpsRun) {
     EXPECT_EQ(cancel(a0002, "8102").status, 551);  // A0001's sign-up is not A0002's to cancel
     EXPECT_EQ(row(a0001, "8102")["isEnter"], "Y");

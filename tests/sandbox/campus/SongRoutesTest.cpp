@@ -13,6 +13,7 @@
 #include "platform/media/Mp3Encoder.h"
 #include "tests/support/CampusInstant.h"
 #include "tests/support/Mp3Samples.h"
+#include "tests/support/SandboxCalls.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 
@@ -21,7 +22,8 @@ using namespace hv::sandbox;
 
 namespace {
 
-// The song routes over the shipped requests: 28 not rejected, A0001's five in every state.
+// The song routes over the shipped requests: 48 not rejected, A0001's five in every state,
+// A0005's twenty closed ones in December 2026.
 class SongRoutesTest : public ::testing::Test {
 protected:
     Answer call(const std::string& path, const std::string& token, const Json& body = Json::object(),
@@ -63,9 +65,9 @@ TEST_F(SongRoutesTest, TheListOfAllComesInPagesOfTheTextSizeAndLeavesOutRejected
     const std::string token = sandbox.issueSession("A0003");
     std::size_t rows = 0;
     bool withoutSong = false, personTargets = false, departmentTargets = false, voice = false;
-    for (int number = 1; number <= 3; ++number) {
+    for (int number = 1; number <= 5; ++number) {
         Json answer = page(kAll, token, number);
-        EXPECT_EQ(answer["total"], 28);
+        EXPECT_EQ(answer["total"], 48);
         for (Json& request : answer["requestSongList"]) {
             ++rows;
             EXPECT_NE(request["status"], "3");
@@ -75,7 +77,7 @@ TEST_F(SongRoutesTest, TheListOfAllComesInPagesOfTheTextSizeAndLeavesOutRejected
             voice |= request["wishType"] == "B" && request["wishLength"].is_number();
         }
     }
-    EXPECT_EQ(rows, 28u);
+    EXPECT_EQ(rows, 48u);
     EXPECT_TRUE(withoutSong && personTargets && departmentTargets && voice);
 }
 
@@ -263,6 +265,149 @@ TEST(SongsByDateTest, ARequestClosesOnceItsDayHasPassedAndAMonthTakesTwenty) {
         EXPECT_EQ(answer.status, c.status) << c.playDay << " " << answer.body;
         EXPECT_EQ(jsonText(parseJson(answer.body).value_or(Json()), "errormessage"), c.refusal) << c.playDay;
     }
+}
+
+// A song and its singer hold at most 100 characters, a written wish 70 (its field's hint),
+// Chinese or not; a longer one is refused in words that name the bound, an empty one as
+// empty.
+TEST_F(SongRoutesTest, TheTextsOfARequestAreBoundedInCharactersAndTheWordsSayTheBound) {
+    const std::string a0001 = sandbox.issueSession("A0001");
+    const auto repeated = [](const std::string& character, std::size_t n) {
+        std::string text;
+        for (std::size_t i = 0; i < n; ++i) text += character;
+        return text;
+    };
+    struct Case {
+        const char* key;
+        std::string text;
+        const char* refusal;  // empty: filed
+    };
+    const Case cases[] = {
+        {"songName", repeated("歌", 100), ""},
+        {"songName", repeated("歌", 101), "歌曲名稱不能超過100字！"},
+        {"songName", repeated("a", 101), "歌曲名稱不能超過100字！"},
+        {"songName", "", "請填寫歌曲和歌手！"},
+        {"singer", repeated("唱", 100), ""},
+        {"singer", repeated("唱", 101), "歌手名稱不能超過100字！"},
+        {"singer", "", "請填寫歌曲和歌手！"},
+        {"wishes", repeated("祝", 71), ""},  // past the form's hint, which holds nothing back
+        {"wishes", repeated("祝", 333), ""},
+        {"wishes", repeated("祝", 334), "祝福內容不能超過333字！"},
+        {"wishes", repeated("w", 334), "祝福內容不能超過333字！"},
+        {"wishes", "", "請填寫祝福！"},
+    };
+    for (const Case& c : cases) {
+        Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishType", "A"}, {"wishes", "生日快樂"},
+                  {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}}}},
+                  {"playDate", CampusClock().day(40).substr(0, 10) + "T00:00:00"}};
+        form[c.key] = c.text;
+        const Answer answer = call("hr_nau/RequestSong_submitRequestSong.action", a0001, Json{{"requestSong", form}});
+        EXPECT_EQ(answer.status, *c.refusal ? 551 : 200) << c.key << " of " << c.text.size() << " bytes";
+        EXPECT_EQ(jsonText(parseJson(answer.body).value_or(Json()), "errormessage"), c.refusal)
+            << c.key << " of " << c.text.size() << " bytes";
+    }
+    // What was filed is kept whole.
+    const Json own = page(kOwn, a0001, 1);
+    EXPECT_EQ(jsonText(own["requestSongList"][0], "wishes"), repeated("祝", 333));
+    EXPECT_EQ(jsonText(own["requestSongList"][3], "songName"), repeated("歌", 100));
+}
+
+// On the first of December A0005's month is full: twenty requests of his play in it. The
+// form uploads the voice anew for each send, and a request refused, by whatever rule, lets
+// go of the voice it named, so five refusals leave him free to send a sixth for January;
+// a voice of someone else's named in a refused request stays hers; a caller that uploads
+// and never sends still meets the bound of unsent voices.
+TEST(SongVoicesTest, ARefusedRequestLetsGoOfTheVoiceItNamed) {
+    ManualClockScope scope;
+    const auto at = CampusClock::read("2026-12-01T10:00:00");
+    ASSERT_TRUE(at);
+    scope.clock().setWallNow(WallTime(std::chrono::seconds(static_cast<long long>(at->timeIntervalSince1970()))));
+    Sandbox sandbox;
+    const std::string a0005 = sandbox.issueSession("A0005"), a0001 = sandbox.issueSession("A0001");
+    const auto upload = [&](const std::string& token) {
+        Request r;
+        r.method = "POST";
+        r.path = "vlhb/hr/voiceUpload.action";
+        r.headers.emplace("token", token);
+        r.params.emplace("filesFileName", "wishVoice.mp3");
+        r.files.push_back({"files", "wishVoice.mp3", "audio/mp3", test::voiceMp3(3)});
+        return sandbox.dispatch(r);
+    };
+    const auto voiceOf = [&](const std::string& token) {
+        return jsonText(parseJson(upload(token).body).value_or(Json()), "voicePath");
+    };
+    const auto file = [&](const std::string& token, const std::string& voice, const char* playDay,
+                          const Json& changes = Json::object()) {
+        Json form{{"songName", "晨光小路"}, {"singer", "林曉風"}, {"wishType", "B"}, {"wishes", voice},
+                  {"wishLength", "3.000000"}, {"targetType", "1"}, {"targetList", {{{"targetNo", "C0101"}}}},
+                  {"playDate", std::string(playDay) + "T00:00:00"}};
+        for (auto it = changes.begin(); it != changes.end(); ++it) form[it.key()] = it.value();
+        return test::postToSandbox(sandbox, "hr_nau/RequestSong_submitRequestSong.action", token,
+                                   Json{{"requestSong", form}});
+    };
+    const auto unsent = [&](const char* who) { return sandbox.ledger().count(who, "unsent voices"); };
+    const auto served = [&](const std::string& voice) {
+        Request r;
+        r.method = "GET";
+        r.path = "vlhb/resources/download/" + voice;
+        return sandbox.dispatch(r).status;
+    };
+    struct Case {
+        const char* what;
+        const char* playDay;
+        Json changes;
+        const char* refusal;
+    };
+    const Json unknown = Json::array({{{"targetNo", "Z9999"}}});
+    const std::vector<Case> cases = {
+        {"December full", "2026-12-25", Json::object(), "同一月份播放的點歌已達20筆，請改選其他月份！"},
+        {"December full, again", "2026-12-25", Json::object(), "同一月份播放的點歌已達20筆，請改選其他月份！"},
+        {"December full, a third time", "2026-12-24", Json::object(), "同一月份播放的點歌已達20筆，請改選其他月份！"},
+        {"December full, a fourth time", "2026-12-31", Json::object(), "同一月份播放的點歌已達20筆，請改選其他月份！"},
+        {"December full, a fifth time", "2026-12-25", Json::object(), "同一月份播放的點歌已達20筆，請改選其他月份！"},
+        {"tomorrow", "2026-12-02", Json::object(), "播放日期須在兩天之後！"},
+        {"a song name too long", "2027-01-05", {{"songName", std::string(101, 's')}}, "歌曲名稱不能超過100字！"},
+        {"a person nobody knows", "2027-01-05", {{"targetList", unknown}}, "祝福對象有誤！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string voice = voiceOf(a0005);
+        ASSERT_FALSE(voice.empty());
+        EXPECT_EQ(unsent("A0005"), 1u);
+        const Answer refused = file(a0005, voice, c.playDay, c.changes);
+        EXPECT_EQ(refused.status, 551);
+        EXPECT_EQ(jsonText(parseJson(refused.body).value_or(Json()), "errormessage"), c.refusal);
+        EXPECT_EQ(unsent("A0005"), 0u) << "the refused request's voice still counts against him";
+        EXPECT_EQ(served(voice), 404);
+        EXPECT_EQ(file(a0005, voice, "2027-01-05").status, 551) << "a voice let go is taken by no request";
+    }
+    // January, as the words ask: the voice uploaded for it is taken with the request.
+    const std::string january = voiceOf(a0005);
+    ASSERT_FALSE(january.empty()) << "the upload was refused: " << upload(a0005).body;
+    ASSERT_EQ(file(a0005, january, "2027-01-05").status, 200);
+    const Json own = parseJson(test::postToSandbox(sandbox, "hr/RequestSong_queryRequestSongsByEmp.action", a0005,
+                                                   Json{{"page", 1}, {"pageSize", "10"}})
+                                   .body)
+                         .value_or(Json());
+    EXPECT_EQ(own["total"], 21);
+    EXPECT_EQ(jsonText(own["requestSongList"][0], "wishes"), january);
+    EXPECT_EQ(jsonText(own["requestSongList"][0], "playDate"), "2027-01-05T00:00:00");
+    EXPECT_EQ(jsonDouble(own["requestSongList"][0], "wishLength"), 3);
+    EXPECT_EQ(served(january), 200);
+    EXPECT_EQ(unsent("A0005"), 0u);
+
+    // Her voice named in his refused request is hers still, and hers to send.
+    const std::string hers = voiceOf(a0001);
+    EXPECT_EQ(file(a0005, hers, "2026-12-25").status, 551);
+    EXPECT_EQ(file(a0005, hers, "2027-01-06").status, 551);
+    EXPECT_EQ(unsent("A0001"), 1u);
+    EXPECT_EQ(file(a0001, hers, "2027-01-06").status, 200);
+
+    // Uploads never sent: the fifth is taken, the sixth refused.
+    for (int i = 1; i <= 5; ++i) ASSERT_EQ(upload(a0005).status, 200) << i;
+    const Answer sixth = upload(a0005);
+    EXPECT_EQ(sixth.status, 551);
+    EXPECT_EQ(jsonText(parseJson(sixth.body).value_or(Json()), "errormessage"), "未發送的語音已達5筆，請先點歌或一小時後再試！");
 }
 
 // A voice wish is an MP3 of 1 to 30 seconds, its tag at most 16 KB, at a name nobody
