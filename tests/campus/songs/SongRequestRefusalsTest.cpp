@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "campus/songs/SongRequestFormViewController.h"
@@ -55,14 +57,25 @@ protected:
         ASSERT_EQ(form_->wishCell()->playTimeF->text(), day);
     }
     // Taps the send button and waits for the upload and the request: the overlay shown.
+    // The server logs an answer once it is written, which may be after the app has read it:
+    // the send waits (a few seconds at most) for the request's own line.
     std::string send() {
+        const std::size_t filed = logged("RequestSong_submitRequestSong.action");
         if (!driver().tap("我要點歌").ok) return "the send button could not be tapped: " + driver().screen();
         settle();
         settle();
+        for (int i = 0; i < 500 && logged("RequestSong_submitRequestSong.action") == filed; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
         const auto shown = overlayTexts();
         const std::string text = shown.empty() ? std::string() : shown.back();
         driver().advance(3);  // the overlay goes
         return text;
+    }
+    // How many requests of the log went to `path`, whatever their answer.
+    std::size_t logged(const std::string& path) {
+        std::lock_guard lock(logMutex_);
+        return std::count_if(log_.begin(), log_.end(),
+                             [&](const std::string& line) { return line.find(path + " ") != std::string::npos; });
     }
     // How many requests of the log went to `path` and were answered `status`.
     std::size_t answered(const std::string& path, int status) {
