@@ -272,6 +272,8 @@ const RecordColumns& leaveFormColumns() {
     return columns;
 }
 
+std::string overBalance(const LeaveDesk& desk, const std::string& userNo, const Json& leave, long long except);
+
 Answer insertLeave(const LeaveDesk& desk, ApplicationBook& book, const Request& request) {
     const Json sent = leaveOf(request);
     if (!sent.is_object()) return Answer::refusal("缺少請假信息！");
@@ -281,6 +283,7 @@ Answer insertLeave(const LeaveDesk& desk, ApplicationBook& book, const Request& 
     Json& leave = built.record;
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::refusal(problem);
+    if (std::string over = overBalance(desk, request.userNo, leave, -1); !over.empty()) return Answer::refusal(over);
     leave["leaveApplyStatus"] = "0";
     // Who applies, when and from which department is the server's word.
     const EmployeeBook& hr = desk.employees;
@@ -313,6 +316,8 @@ Answer updateLeave(const LeaveDesk& desk, ApplicationBook& book, const Request& 
     leave.update(built.record);
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::refusal(problem);
+    if (std::string over = overBalance(desk, request.userNo, leave, jsonInt(leave, "leaveApplyHId", -1)); !over.empty())
+        return Answer::refusal(over);
     if (std::string why = book.replace(request.userNo, kLeaves, leave, nullptr, "0X"); !why.empty())
         return Answer::refusal(why);
     return Answer::json(Json{{"leaveApplyB", leave}});
@@ -384,6 +389,17 @@ std::optional<double> daysLeft(const LeaveDesk& desk, const std::string& userNo,
         if (leaveClass == kind.leaveClass)
             return std::max(0.0, std::atof(jsonText(balancesOf(desk, userNo, year, except), kind.leftKey, "0").c_str()));
     return std::nullopt;
+}
+
+// Why a leave asks more days than its class has left in the year of its first day, in the
+// form's own words: a save the form refuses is refused here too. A draft takes no days, so
+// the balance is judged again, on the stored leave, where the sign-off starts.
+std::string overBalance(const LeaveDesk& desk, const std::string& userNo, const Json& leave, long long except) {
+    const std::string leaveClass = jsonText(leave, "leaveTypeValueDesc");
+    const int year = std::atoi(jsonText(leave, "scheduleStartDate").substr(0, 4).c_str());
+    auto left = daysLeft(desk, userNo, year, leaveClass, except);
+    if (!left || jsonDouble(leave, "applyDays", 0) <= *left) return {};
+    return leaveClass == "上年度剩餘年假" ? "所請天數超出上年度剩餘年假" : "所請天數超出所剩" + leaveClass + "天數";
 }
 
 // The refusal of a leave over times the applicant's calendar already holds as leave (of
