@@ -88,19 +88,21 @@ LeaveData readLeaveData(const std::filesystem::path& file) {
 }
 
 // The classes that keep a balance: the keys of the year's rights and of the days left in
-// the balance record (shift swaps show only what is left).
+// the balance record (shift swaps show only what is left), and the form's words refusing
+// a leave over the days left.
 struct BalanceKind {
     const char* leaveClass;
     const char* rightsKey;
     const char* leftKey;
+    const char* overRefusal;
 };
 constexpr BalanceKind kBalanceKinds[] = {
-    {"年休假", "annualLeaveDaysRights", "annualLeaveDaysSurplus"},
-    {"上年度剩餘年假", "annualLeaveDaysPastRights", "annualLeaveDaysPastSurplus"},
-    {"病假", "sickLeaveDaysRights", "sickLeaveDaysSurplus"},
-    {"事假", "absenceLeaveRights", "absenceLeaveSurplus"},
-    {"彈性調班", nullptr, "restLeaveDaysSurplus"},
-    {"產檢假", "gestationCheckDaysRights", "gestationCheckDaysSurplus"},
+    {"年休假", "annualLeaveDaysRights", "annualLeaveDaysSurplus", "所請天數超出所剩年休假天數"},
+    {"上年度剩餘年假", "annualLeaveDaysPastRights", "annualLeaveDaysPastSurplus", "所請天數超出上年度剩餘年假"},
+    {"病假", "sickLeaveDaysRights", "sickLeaveDaysSurplus", "所請天數超出所剩病假天數"},
+    {"事假", "absenceLeaveRights", "absenceLeaveSurplus", "所請天數超出所剩事假天數"},
+    {"彈性調班", nullptr, "restLeaveDaysSurplus", "所請天數超出所剩彈性調班天數"},
+    {"產檢假", "gestationCheckDaysRights", "gestationCheckDaysSurplus", "所請天數超出所剩產檢假天數"},
 };
 
 constexpr const char* kAttachmentNeeded = "此假別需上傳附件，請先上傳附件！";
@@ -397,9 +399,12 @@ std::optional<double> daysLeft(const LeaveDesk& desk, const std::string& userNo,
 std::string overBalance(const LeaveDesk& desk, const std::string& userNo, const Json& leave, long long except) {
     const std::string leaveClass = jsonText(leave, "leaveTypeValueDesc");
     const int year = std::atoi(jsonText(leave, "scheduleStartDate").substr(0, 4).c_str());
-    auto left = daysLeft(desk, userNo, year, leaveClass, except);
-    if (!left || jsonDouble(leave, "applyDays", 0) <= *left) return {};
-    return leaveClass == "上年度剩餘年假" ? "所請天數超出上年度剩餘年假" : "所請天數超出所剩" + leaveClass + "天數";
+    for (const auto& kind : kBalanceKinds)
+        if (leaveClass == kind.leaveClass) {
+            auto left = daysLeft(desk, userNo, year, leaveClass, except);
+            return left && jsonDouble(leave, "applyDays", 0) > *left ? kind.overRefusal : "";
+        }
+    return {};
 }
 
 // The refusal of a leave over times the applicant's calendar already holds as leave (of
