@@ -1,5 +1,7 @@
 #include "forms/leave/LeaveApplyDetailTableViewController.h"
 
+#include <cstdlib>
+
 #include "core/CampusCalendar.h"
 #include "core/MixUtil.h"
 #include "core/ServerDate.h"
@@ -226,6 +228,8 @@ void LeaveApplyDetailTableViewController::fillFromRecord() {
     label();
     const LeaveApplication& leave = *oneLeave_;
     showRecord(leave);
+    balancesYear_.reset();  // every filling asks afresh
+    followStartYear();
     showHead(leave);
     showState(leave.leaveApplyStatus,
               FormStatusCode::text(FormStatusCode::Place::LeaveStateBar, leave.leaveApplyStatus, leave.rejectReason), true);
@@ -240,6 +244,8 @@ void LeaveApplyDetailTableViewController::fillNew() {
     showHead(ownHead());
     delPeoName->setText(agentName_);
     setBothLengths(kNoInfo);
+    balancesYear_.reset();
+    followStartYear();
     showState(FormStatusCode::kOpen, "開立", true);
     reloadRows();
 }
@@ -395,7 +401,10 @@ bool LeaveApplyDetailTableViewController::scheduleChosen(FormTextField& field, h
     const bool start = &field == schedualStartTime.get();
     field.setText(LeaveDuration::shown(day, kShownDay));
     askShift(start);
-    if (start) showPrompts(leaveTypeTxt->text(), true);
+    if (start) {
+        showPrompts(leaveTypeTxt->text(), true);
+        followStartYear();
+    }
     refresh();
     return true;
 }
@@ -499,12 +508,28 @@ void LeaveApplyDetailTableViewController::reasonEnded() {
 
 void LeaveApplyDetailTableViewController::startLookUps() { lookUps_->start(); }
 
-void LeaveApplyDetailTableViewController::balancesArrived(const std::optional<LeaveBalances>& balances) {
-    if (balances) {
-        balances_ = *balances;
-        auto labels = balanceLabels();
-        for (std::size_t i = 0; i < labels.size(); ++i) (*labels[i])->setText(balances_.lines()[i].shown);
-    }
+// A leave draws on the balances of the year it starts in: the form shows and checks those
+// of the first schedule day's year (before one is picked, the last year shown or this one).
+void LeaveApplyDetailTableViewController::followStartYear() {
+    const ServerDate first = scheduleDay(schedualStartTime);
+    const int year = first.valid() ? std::atoi(first.shown("yyyy").c_str())
+                     : balancesYear_ ? *balancesYear_
+                                     : std::atoi(ServerDate::now().shown("yyyy").c_str());
+    if (balancesYear_ == year) return;
+    balancesYear_ = year;
+    showBalances(LeaveBalances());  // another year's days are no measure while this year's are asked
+    lookUps_->balances(year);
+}
+
+void LeaveApplyDetailTableViewController::showBalances(const LeaveBalances& balances) {
+    balances_ = balances;
+    auto labels = balanceLabels();
+    for (std::size_t i = 0; i < labels.size(); ++i) (*labels[i])->setText(balances_.lines()[i].shown);
+}
+
+void LeaveApplyDetailTableViewController::balancesArrived(int year, const std::optional<LeaveBalances>& balances) {
+    if (year != balancesYear_) return;  // the start day moved to another year meanwhile
+    if (balances) showBalances(*balances);
     textCellHeight_ = reason_->fitHeight();
     reloadRows();
 }
@@ -556,6 +581,7 @@ bool LeaveApplyDetailTableViewController::recordSaved(const SavedRecord& saved) 
     const LeaveApplication& leave = *oneLeave_;
     showHead(leave);
     showRecord(leave);
+    followStartYear();
     showSeveralCell_ = false;
     delPeoIDTxt->setRightImgName("");
     refreshFields();  // still editing, now the stored record's way

@@ -31,6 +31,7 @@ class Label;
 // and a reason of 2 to 200 characters, attachments where the class needs them. The
 // balances are shown while editing; Save inserts or updates and sets the state back
 // to open; Submit runs the server's check and hands over to sign-off (the frame's save road).
+// The balances shown and checked are those of the year the leave starts in.
 class LeaveApplyDetailTableViewController : public ApplicationFormFrame,
                                             public LeaveFormEntry,
                                             public LeaveLookUps::Listener,
@@ -122,7 +123,9 @@ private:
     bool hasActualDays() const;
 
     // look-ups and saving
-    void balancesArrived(const std::optional<LeaveBalances>& balances) override;
+    void followStartYear();
+    void showBalances(const LeaveBalances& balances);
+    void balancesArrived(int year, const std::optional<LeaveBalances>& balances) override;
     void shiftArrived(const ScheduledWorkClass& shift, bool start) override;
     void workDaysArrived(const std::string& shownDays) override;
     LeaveApplication assembled(LeaveApplication base) const;
@@ -130,6 +133,7 @@ private:
     std::optional<LeaveApplication> oneLeave_;
     std::string agentNo_, agentName_;
     LeaveBalances balances_;
+    std::optional<int> balancesYear_;  // the year whose balances are shown (or asked for)
     double textCellHeight_ = 0;
     bool showSeveralCell_ = false;
     FieldMap<LeaveApplication> fields_;

@@ -38,16 +38,21 @@ void LeaveLookUps::start() {
         .orElse(&ApplicationFormFrame::reportFailure);
     askCodes("hr/LeaveApply_queryApplyType.action", true);
     askCodes("hr/LeaveApply_queryLeaveType.action", false);
+    for (const auto& rows : {birthControls_, miscarriages_, funerals_}) rows->ask({}, [this](const hv::HttpError& error) { form_.reportFailure(error); });
+}
+
+void LeaveLookUps::balances(int year) {
+    // The answer names no year: it is bound to the year it was asked for.
     ServerRequest::post("au/employeeSearch_queryEmployeeHoliday.action")
+        .params(hv::Json{{"year", std::to_string(year)}})
         .send(&form_,
-              [this](const hv::Json& answer) {
+              [this, year](const hv::Json& answer) {
                   const hv::Json* found = lookUpPart(answer, "employeeHoliday");
                   bool known = found && found->is_object() && !found->empty();
-                  listener_.balancesArrived(known ? std::optional(LeaveBalances(hv::recordFromJson<EmpHoliday>(*found)))
-                                          : std::nullopt);
+                  listener_.balancesArrived(
+                      year, known ? std::optional(LeaveBalances(hv::recordFromJson<EmpHoliday>(*found))) : std::nullopt);
               })
         .orElse(&ApplicationFormFrame::reportFailure);
-    for (const auto& rows : {birthControls_, miscarriages_, funerals_}) rows->ask({}, [this](const hv::HttpError& error) { form_.reportFailure(error); });
 }
 
 void LeaveLookUps::askCodes(const char* path, bool types) {

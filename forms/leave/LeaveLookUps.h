@@ -11,8 +11,8 @@ class FieldChoices;
 struct ScheduledWorkClass;
 
 // What the leave form asks the server while it is filled: the applicant's contact data,
-// the leave types and classes, the balances, the rows of the extra choice, a picked
-// day's shift and a full-day leave's working days. It sends for the form (held weakly:
+// the leave types and classes, the rows of the extra choice, the balances of a year, a
+// picked day's shift and a full-day leave's working days. It sends for the form (held weakly:
 // nothing answers once the form is gone); the contact data goes to the form's header and
 // failures to the form's handler, the rest to the listener.
 class LeaveLookUps {
@@ -20,8 +20,8 @@ public:
     class Listener {
     public:
         virtual ~Listener() = default;
-        // No balances when the server has none for the person.
-        virtual void balancesArrived(const std::optional<LeaveBalances>& balances) = 0;
+        // The balances of `year`; none when the server has none for the person.
+        virtual void balancesArrived(int year, const std::optional<LeaveBalances>& balances) = 0;
         virtual void shiftArrived(const ScheduledWorkClass& shift, bool start) = 0;
         // "暫無信息" when the server does not know them or the look-up failed.
         virtual void workDaysArrived(const std::string& shownDays) = 0;
@@ -31,6 +31,8 @@ public:
 
     // What every filling of the form needs.
     void start();
+    // The balances of a calendar year: a leave draws on those of the year it starts in.
+    void balances(int year);
     void shift(const std::string& serverDay, bool start);
     void workDays(const std::string& firstDay, const std::string& lastDay);
 

@@ -88,19 +88,21 @@ LeaveData readLeaveData(const std::filesystem::path& file) {
 }
 
 // The classes that keep a balance: the keys of the year's rights and of the days left in
-// the balance record (shift swaps show only what is left).
+// the balance record (shift swaps show only what is left), and the form's words refusing
+// a leave over the days left.
 struct BalanceKind {
     const char* leaveClass;
     const char* rightsKey;
     const char* leftKey;
+    const char* overRefusal;
 };
 constexpr BalanceKind kBalanceKinds[] = {
-    {"年休假", "annualLeaveDaysRights", "annualLeaveDaysSurplus"},
-    {"上年度剩餘年假", "annualLeaveDaysPastRights", "annualLeaveDaysPastSurplus"},
-    {"病假", "sickLeaveDaysRights", "sickLeaveDaysSurplus"},
-    {"事假", "absenceLeaveRights", "absenceLeaveSurplus"},
-    {"彈性調班", nullptr, "restLeaveDaysSurplus"},
-    {"產檢假", "gestationCheckDaysRights", "gestationCheckDaysSurplus"},
+    {"年休假", "annualLeaveDaysRights", "annualLeaveDaysSurplus", "所請天數超出所剩年休假天數"},
+    {"上年度剩餘年假", "annualLeaveDaysPastRights", "annualLeaveDaysPastSurplus", "所請天數超出上年度剩餘年假"},
+    {"病假", "sickLeaveDaysRights", "sickLeaveDaysSurplus", "所請天數超出所剩病假天數"},
+    {"事假", "absenceLeaveRights", "absenceLeaveSurplus", "所請天數超出所剩事假天數"},
+    {"彈性調班", nullptr, "restLeaveDaysSurplus", "所請天數超出所剩彈性調班天數"},
+    {"產檢假", "gestationCheckDaysRights", "gestationCheckDaysSurplus", "所請天數超出所剩產檢假天數"},
 };
 
 constexpr const char* kAttachmentNeeded = "此假別需上傳附件，請先上傳附件！";
@@ -271,6 +273,8 @@ const RecordColumns& leaveFormColumns() {
     return columns;
 }
 
+std::string overBalance(const LeaveDesk& desk, const std::string& userNo, const Json& leave, long long except);
+
 Answer insertLeave(const LeaveDesk& desk, ApplicationBook& book, const Request& request) {
     const Json sent = leaveOf(request);
     if (!sent.is_object()) return Answer::refusal("缺少請假信息！");
@@ -280,6 +284,7 @@ Answer insertLeave(const LeaveDesk& desk, ApplicationBook& book, const Request& 
     Json& leave = built.record;
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::refusal(problem);
+    if (std::string over = overBalance(desk, request.userNo, leave, -1); !over.empty()) return Answer::refusal(over);
     leave["leaveApplyStatus"] = "0";
     // Who applies, when and from which department is the server's word.
     const EmployeeBook& hr = desk.employees;
@@ -312,6 +317,8 @@ Answer updateLeave(const LeaveDesk& desk, ApplicationBook& book, const Request& 
     leave.update(built.record);
     if (std::string problem = leaveProblem(desk, leave, request.userNo); !problem.empty())
         return Answer::refusal(problem);
+    if (std::string over = overBalance(desk, request.userNo, leave, jsonInt(leave, "leaveApplyHId", -1)); !over.empty())
+        return Answer::refusal(over);
     if (std::string why = book.replace(request.userNo, kLeaves, leave, nullptr, "0X"); !why.empty())
         return Answer::refusal(why);
     return Answer::json(Json{{"leaveApplyB", leave}});
@@ -383,6 +390,20 @@ std::optional<double> daysLeft(const LeaveDesk& desk, const std::string& userNo,
         if (leaveClass == kind.leaveClass)
             return std::max(0.0, std::atof(jsonText(balancesOf(desk, userNo, year, except), kind.leftKey, "0").c_str()));
     return std::nullopt;
+}
+
+// Why a leave asks more days than its class has left in the year of its first day, in the
+// form's own words: a save the form refuses is refused here too. A draft takes no days, so
+// the balance is judged again, on the stored leave, where the sign-off starts.
+std::string overBalance(const LeaveDesk& desk, const std::string& userNo, const Json& leave, long long except) {
+    const std::string leaveClass = jsonText(leave, "leaveTypeValueDesc");
+    const int year = std::atoi(jsonText(leave, "scheduleStartDate").substr(0, 4).c_str());
+    for (const auto& kind : kBalanceKinds)
+        if (leaveClass == kind.leaveClass) {
+            auto left = daysLeft(desk, userNo, year, leaveClass, except);
+            return left && jsonDouble(leave, "applyDays", 0) > *left ? kind.overRefusal : "";
+        }
+    return {};
 }
 
 // The refusal of a leave over times the applicant's calendar already holds as leave (of

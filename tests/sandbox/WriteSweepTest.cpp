@@ -544,6 +544,9 @@ std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& settin
              made.body["requestSong"]["wishType"] = "A";
              made.body["requestSong"]["wishes"] = "生日快樂" + std::to_string(n);
          }},
+        // The walk's class, as an hour's leave on a working day of its own: the leaves a loop
+        // sends to sign-off draw on the class's days and a save past them is refused, so a
+        // day each would spend the year's days well short of the drafts' bound.
         {"vlhb/hr/LeaveApply_insertLeave.action",
          both(choices({"applyTypeValueDesc", "leaveTypeValueDesc"}),
               [&setting](FreshRequest& made, const RecordedRequest&, const Json&, std::size_t, std::size_t ofRoute) {
@@ -552,6 +555,11 @@ std::map<std::string, FreshValues> freshValuesByRoute(const SweepSetting& settin
                   eachValue(made.body, [&day](Json& v) {
                       if (v.is_string() && isDayText(v.get<std::string>())) v = day + v.get<std::string>().substr(10);
                   });
+                  if (!made.body.is_object()) return;
+                  if (auto leave = made.body.find("leaveApplyB"); leave != made.body.end() && leave->is_object()) {
+                      (*leave)["applyTypeValueDesc"] = "上半天小時假";
+                      (*leave)["leaveEndTime"] = day + "T09:00:00";
+                  }
               })},
         // A card of a new number, its holder's name and bank as picked.
         {"vlhb/hr/DebitCardApply_insertDebitCard.action",

@@ -737,6 +737,10 @@ const std::string kNovemberAsPaid =
 const std::string kDraftOfThe16th = " · 填單人: · A0001 · 開始時間: · 2026年12月16日 08:00 · 結束時間: · 2026年12月16日 17:30 · "
                                     "假別: · 事假 · 表單狀態: · ";
 
+// The head of a new leave form of A0001's, up to its balances.
+const std::string kNewLeaveHead = "表單編號: · 此項將由系統自動生成 · 填單人: · A0001-王小明 · 申請人: · A0001-王小明 · "
+                                  "手機號碼: · 13812345678 · 微信號: · wxm_0001\n開立\n";
+
 class HvScript : public ::testing::TestWithParam<ScriptWalk> {};
 
 TEST_P(HvScript, RunsToTheEndAndShowsItsScreens) {
@@ -842,12 +846,40 @@ INSTANTIATE_TEST_SUITE_P(
                     "03月17日08時00分 -- 03月23日17時30分 · 請假5天 | (年休假)",
                     "12月17日08時00分 -- 12月17日17時30分 · 請假1天 | (年休假)"},
                    "--now 2027-01-05T09:00:00+08:00", "", {{"| (病假)", 0}}},
-        // Last year's leave filed on 4 January 2027, for 30 December 2026, and sent to sign-off.
+        // Last year's leave filed on 4 January 2027, for 30 December 2026, and sent to sign-off;
+        // the form reads 2027's balances until the first day is picked in 2026, then 2026's.
         ScriptWalk{"LeaveLastYear", "leave-last-year.hv",
-                   {"新增信息成功", "發起電子簽核成功",
+                   {"> tap 新增\n== [1] 返回 | 請假申請 | [2] 取消 ==\n" + kNewLeaveHead +
+                        "剩餘假期 · 年休假: · 4天 · 病假: · 30天 · 事假: · 12.5天 · ",
+                    "> tap 確定\n== [1] 返回 | 請假申請 | [2] 取消 ==\n" + kNewLeaveHead +
+                        "剩餘假期 · 年休假: · 4天 · 病假: · 26.5天 · 事假: · 12.5天 · 上年度剩餘年假: · 0天 · 彈性調班: · 2天 · "
+                        "產檢假:\n  [3] field 請假類型: \"全天假\"\n  [4] field 假別: \"事假\"\n"
+                        "  [5] field 請假開始排班日期: \"2026年12月30日\"\n",
+                    "新增信息成功", "發起電子簽核成功",
                     "LA900001 · 填單人: · A0001 · 開始時間: · 2026年12月30日 08:00 · 結束時間: · 2026年12月30日 17:30 · "
                     "假別: · 事假 · 表單狀態: · 簽核中"},
                    "--now 2027-01-04T09:00:00+08:00"},
+        // Next year's leave filed on 18 December 2026: nine days of 事假 to the year's end sent to
+        // sign-off leave 3.5 of this year's; a new form reads them, then next year's 12.5 once
+        // its first day is 4 January 2027, and five days to the 8th are saved and sent.
+        ScriptWalk{"LeaveNextYear", "leave-next-year.hv",
+                   {"  [6] field 請假結束排班日期: \"2026年12月31日\"\n請假天數: · 11天 · 實際天數: · 9天\n",
+                    "> tap 新增\n== [1] 返回 | 請假申請 | [2] 取消 ==\n" + kNewLeaveHead +
+                        "剩餘假期 · 年休假: · 4天 · 病假: · 26.5天 · 事假: · 3.5天 · ",
+                    "> tap 確定\n== [1] 返回 | 請假申請 | [2] 取消 ==\n" + kNewLeaveHead +
+                        "剩餘假期 · 年休假: · 4天 · 病假: · 30天 · 事假: · 12.5天 · 上年度剩餘年假: · 0天 · 彈性調班: · 2天 · "
+                        "產檢假:\n  [3] field 請假類型: \"全天假\"\n  [4] field 假別: \"事假\"\n"
+                        "  [5] field 請假開始排班日期: \"2027年01月04日\"\n",
+                    "  [6] field 請假結束排班日期: \"2027年01月08日\"\n請假天數: · 5天 · 實際天數: · 5天\n",
+                    "[3] 表單編號: · LA900002 · 填單人: · A0001 · 開始時間: · 2027年01月04日 08:00 · 結束時間: · "
+                    "2027年01月08日 17:30 · 假別: · 事假 · 表單狀態: · 簽核中\n"
+                    "[4] 表單編號: · LA900001 · 填單人: · A0001 · 開始時間: · 2026年12月21日 08:00 · 結束時間: · "
+                    "2026年12月31日 17:30 · 假別: · 事假 · 表單狀態: · 簽核中\n"},
+                   "--now 2026-12-18T09:00:00+08:00", "",
+                   // Both saved and both started: no refusal on the way.
+                   {{"LeaveApply_insertLeave.action 200", 2},
+                    {"workFlow_startProcessByFormNo.action 200", 2},
+                    {"所請天數超出", 0}}},
         // A draft holds no day: two drafts of 事假 for 16 December both kept, the first sent to
         // sign-off, the second then refused in words naming the first, and left 開立.
         ScriptWalk{"LeaveTwoDrafts", "leave-two-drafts.hv",

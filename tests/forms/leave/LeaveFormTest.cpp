@@ -16,6 +16,7 @@
 #include "platform/ui/Window.h"
 #include "tests/fixtures/AppFixture.h"
 #include "tests/fixtures/DeviceZones.h"
+#include "tests/support/CampusInstant.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
@@ -34,6 +35,7 @@ const char* kLeaveUpdate = "hr/LeaveApply_updateLeave.action";
 const char* kState = "hr/LeaveApply_updateLeaveHState.action";
 const char* kCheck = "hr/LeaveApply_isChecked.action";
 const char* kEmpName = "hr/LeaveApply_queryEmpName.action";
+const char* kHoliday = "au/employeeSearch_queryEmployeeHoliday.action";
 
 Json shiftOn(const std::string& day, const std::string& classNo = "A1") {
     return Json{{"empWorkClass",
@@ -153,6 +155,40 @@ protected:
         answer(kRealDay, Json{{"realDay", 2}});
         ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, "2016-12-06"));
         ASSERT_NO_FATAL_FAILURE(typeReason("家中有事"));
+    }
+    // Each year's balances as the server keeps them: 事假 3.5 days left of 2026 and 12.5 of
+    // 2027; asked without a year, it answers those of the campus year `thisYear`. The answer
+    // for `lateYear` takes half a second.
+    void answerBalancesByYear(const std::string& thisYear, const std::string& lateYear = "") {
+        server().answer("POST", std::string("/vlhb/") + kHoliday, [thisYear, lateYear](const RecordedRequest& request) {
+            const Json body = request.json().value_or(Json());
+            std::string year = body.is_object() ? jsonText(body, "year") : std::string();
+            if (year.empty()) year = thisYear;
+            const bool y2026 = year == "2026";
+            FakeResponse r;
+            r.body = Json{{"employeeHoliday",
+                           {{"annualLeaveDaysSurplus", y2026 ? "0" : "4"}, {"sickLeaveDaysSurplus", "30"},
+                            {"absenceLeaveSurplus", y2026 ? "3.5" : "12.5"}, {"annualLeaveDaysPastSurplus", "0"},
+                            {"restLeaveDaysSurplus", "0"}}}}
+                         .dump();
+            if (year == lateYear) r.delay = Seconds(0.5);
+            return r;
+        });
+    }
+    // The years the form asked the balances of, in order ("" for none).
+    std::vector<std::string> balanceYearsAsked() {
+        std::vector<std::string> years;
+        for (const auto& request : sent(kHoliday)) years.push_back(jsonText(request.json().value_or(Json()), "year"));
+        return years;
+    }
+    // Picks the first schedule day (its shift answered) and lets the form go on at once.
+    void pickFirstDayWithoutWaiting(const std::string& day) {
+        answer(kLeaveShift, shiftOn(day));
+        toTop();
+        ASSERT_TRUE(driver().tap(form->schedualStartTime).ok);
+        ASSERT_TRUE(form->myDatePicker());
+        ASSERT_TRUE(driver().pickDate(form->myDatePicker(), day).ok);
+        ASSERT_TRUE(driver().tap("確定").ok);
     }
     bool usable(const std::shared_ptr<Button>& b) { return b->isEnabled() && b->alpha() == 1.0; }
     std::string stateText() { return form->formStateView()->formStateLabel()->text(); }
@@ -597,6 +633,116 @@ TEST_F(LeaveFormTest, SavingChecksTheBalanceAndNeverSavesUnknownOrZeroDays) {
     form->saveBtnClick();
     EXPECT_EQ(overlayTexts().back(), "請假實際天數為0，不能申請");
     EXPECT_TRUE(sent(kLeaveInsert).empty());
+}
+
+// A leave draws on the balances of the year it starts in. The form asks for those of this
+// campus year when it opens and again for the year of each first day picked in another
+// one; it shows them and Save checks against them. In December a five-day leave of next
+// January fits next year's 12.5 days of 事假, though this year's 3.5 do not; in January a
+// four-day leave of last December is held to last year's 3.5, though this year's 12.5
+// would take it.
+TEST_F(LeaveFormTest, TheBalancesShownAndCheckedAreThoseOfTheYearTheLeaveStartsIn) {
+    struct Case {
+        const char* campus;
+        std::vector<std::string> firstDays;  // picked in turn; the last one stays
+        std::string lastDay;
+        int workDays;
+        std::vector<std::string> yearsAsked;
+        std::string casualLeft, annualLeft;
+        bool saves;
+    };
+    const Case cases[] = {
+        {"2026-12-18T09:00:00", {"2026-12-21"}, "2026-12-25", 5, {"2026"}, "3.5天", "0天", false},
+        {"2026-12-18T09:00:00", {"2026-12-21", "2027-01-04"}, "2027-01-08", 5, {"2026", "2027"}, "12.5天", "4天", true},
+        {"2027-01-04T09:00:00", {"2027-01-05"}, "2027-01-08", 4, {"2027"}, "12.5天", "4天", true},
+        {"2027-01-04T09:00:00", {"2027-01-05", "2026-12-28"}, "2026-12-31", 4, {"2027", "2026"}, "3.5天", "0天", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.campus) + " " + c.firstDays.back() + ".." + c.lastDay);
+        ASSERT_NO_FATAL_FAILURE(setCampusNow(clock(), c.campus));
+        answerBalancesByYear(std::string(c.campus, 4));
+        server().clearRequests();
+        open();
+        EXPECT_EQ(form->casualLeaveDays->text(), std::string(c.campus, 4) == "2026" ? "3.5天" : "12.5天");  // this year's
+        ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 0));   // 全天假
+        ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, 0));  // 事假
+        for (const auto& day : c.firstDays) {
+            answer(kLeaveShift, shiftOn(day));
+            ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, day));
+        }
+        answer(kLeaveShift, shiftOn(c.lastDay));
+        answer(kRealDay, Json{{"realDay", c.workDays}});
+        ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, c.lastDay));
+        ASSERT_NO_FATAL_FAILURE(typeReason("家中有事"));
+        EXPECT_EQ(balanceYearsAsked(), c.yearsAsked);
+        EXPECT_EQ(form->casualLeaveDays->text(), c.casualLeft);
+        EXPECT_EQ(form->yearLeaveDays->text(), c.annualLeft);
+        EXPECT_EQ(form->realLeaveTimeLabel->text(), std::to_string(c.workDays) + "天");
+
+        answer(kLeaveInsert, Json{{"leaveApplyB", storedLeave()}});
+        ASSERT_NO_FATAL_FAILURE(tapButton(form->saveBtn()));
+        if (c.saves) {
+            ASSERT_EQ(sent(kLeaveInsert).size(), 1u);
+            EXPECT_EQ(sent(kLeaveInsert)[0].json().value()["leaveApplyB"]["scheduleStartDate"],
+                      c.firstDays.back() + "T00:00:00");
+        } else {
+            EXPECT_EQ(overlayTexts().back(), "所請天數超出所剩事假天數");
+            EXPECT_TRUE(sent(kLeaveInsert).empty());
+        }
+        form->navigationController()->popToRootViewControllerAnimated(false);
+        AlertView::dismissAllForTesting();
+        window.reset();
+        settle();
+    }
+}
+
+// The first day moved into next year and back before next year's balances come: their
+// late answer is not shown, nor checked against; this year's stand. A stored leave of
+// next year opens with next year's, and after an abandoned edit that moved it into this
+// year, shows next year's again.
+TEST_F(LeaveFormTest, ALateAnswerForAYearTheFirstDayHasLeftIsNotShown) {
+    ASSERT_NO_FATAL_FAILURE(setCampusNow(clock(), "2026-12-18T09:00:00"));
+    answerBalancesByYear("2026", "2027");
+    open();
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 0));   // 全天假
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, 0));  // 事假
+    ASSERT_NO_FATAL_FAILURE(pickFirstDayWithoutWaiting("2027-01-04"));
+    EXPECT_EQ(form->casualLeaveDays->text(), "");  // this year's days are no measure of next year's
+    answer(kLeaveShift, shiftOn("2026-12-21"));
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, "2026-12-21"));  // waits for both answers
+    EXPECT_EQ(balanceYearsAsked(), (std::vector<std::string>{"2026", "2027", "2026"}));
+    EXPECT_EQ(form->casualLeaveDays->text(), "3.5天");
+    answer(kLeaveShift, shiftOn("2026-12-25"));
+    answer(kRealDay, Json{{"realDay", 5}});
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, "2026-12-25"));
+    ASSERT_NO_FATAL_FAILURE(typeReason("家中有事"));
+    ASSERT_NO_FATAL_FAILURE(tapButton(form->saveBtn()));
+    EXPECT_EQ(overlayTexts().back(), "所請天數超出所剩事假天數");
+    EXPECT_TRUE(sent(kLeaveInsert).empty());
+    form->navigationController()->popToRootViewControllerAnimated(false);
+    window.reset();
+    settle();
+
+    answerBalancesByYear("2026");
+    server().clearRequests();
+    Json nextYear = storedLeave();
+    for (auto [key, value] : std::vector<std::pair<const char*, const char*>>{
+             {"leaveStartTime", "2027-01-04T08:00:00"}, {"leaveEndTime", "2027-01-08T17:30:00"},
+             {"scheduleStartDate", "2027-01-04T00:00:00"}, {"scheduleEndDate", "2027-01-08T00:00:00"}})
+        nextYear[key] = value;
+    open(nextYear);
+    form->rightBarItemClick();
+    EXPECT_EQ(form->casualLeaveDays->text(), "12.5天");
+    answer(kLeaveShift, shiftOn("2026-12-21"));
+    ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, "2026-12-21"));
+    EXPECT_EQ(form->casualLeaveDays->text(), "3.5天");
+    form->rightBarItemClick();
+    driver().tapAlertButton("放棄");
+    settle();
+    form->rightBarItemClick();
+    EXPECT_EQ(form->schedualStartTime->text(), "2027年01月04日");
+    EXPECT_EQ(form->casualLeaveDays->text(), "12.5天");
+    EXPECT_EQ(balanceYearsAsked(), (std::vector<std::string>{"2027", "2026", "2027"}));
 }
 
 TEST_F(LeaveFormTest, TheAgentIsUpperCasedLookedUpAndNeverOneself) {

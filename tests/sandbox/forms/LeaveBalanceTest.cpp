@@ -47,9 +47,9 @@ protected:
         return jsonText(balance(who, year), "annualLeaveDaysSurplus");
     }
 
-    // A leave of `who` saved and, when its check passes, sent to sign-off: the check's refusal.
-    std::string fileLeave(const std::string& who, const char* leaveClass, const char* type, const std::string& first,
-                          const std::string& last, bool toSignOff = true) {
+    // A leave of `who` saved: the answer.
+    Answer saveLeave(const std::string& who, const char* leaveClass, const char* type, const std::string& first,
+                     const std::string& last) {
         const std::string agent = who == "A0001" ? "A0002" : "A0001";
         Json leave{{"applyEmpNo", who},
                    {"applyTypeValueDesc", type},
@@ -60,9 +60,17 @@ protected:
                    {"scheduleEndDate", last + "T00:00:00"},
                    {"leaveReason", "家中有事"},
                    {"agentEmpNo", agent}};
-        Answer saved = call("hr/LeaveApply_insertLeave.action", who, Json{{"leaveApplyB", leave}});
+        return call("hr/LeaveApply_insertLeave.action", who, Json{{"leaveApplyB", leave}});
+    }
+    // A leave of `who` saved and, when its check passes, sent to sign-off: the check's refusal.
+    std::string fileLeave(const std::string& who, const char* leaveClass, const char* type, const std::string& first,
+                          const std::string& last, bool toSignOff = true) {
+        Answer saved = saveLeave(who, leaveClass, type, first, last);
         if (saved.status != 200) return "not saved: " + saved.body;
-        const Json stored = json(saved)["leaveApplyB"];
+        return sendLeave(who, json(saved)["leaveApplyB"], toSignOff);
+    }
+    // A stored leave of `who` checked and, when its check passes, sent to sign-off: the check's refusal.
+    std::string sendLeave(const std::string& who, const Json& stored, bool toSignOff = true) {
         const std::string checked = refusal(call("hr/LeaveApply_isChecked.action", who, Json{{"leaveApplyB", stored}}));
         if (!checked.empty() || !toSignOff) return checked;
         Answer started = call("workflow/workFlow_startProcessByFormNo.action", who,
@@ -147,39 +155,56 @@ TEST_F(LeaveBalanceTest, EachEmployeeMeetsHisRightsLessEveryLeaveHisCalendarHold
               "日期格式有誤！");
 }
 
-// A leave is checked against what its year leaves, the calendar's booked leave counted:
-// exactly the days left go to sign-off, half a day more is refused, for this year
-// (A0001's calendar leaves him 4 days of annual leave, A0002's 7) and the next (4 of
-// A0001's 10). Each row keeps the leaves before it; the balance the form reads afterwards
-// is the one the check used.
+// A leave is held to what its year leaves, the calendar's booked leave counted: exactly the
+// days left are saved and go to sign-off, half a day more is refused by the save in the
+// form's words, for this year (A0001's calendar leaves him 4 days of annual leave, A0002's
+// 7) and the next (4 of A0001's 10). Each row keeps the leaves before it; the balance the
+// form reads afterwards is the one the save and the check used. A day's draft each saved
+// first, while its days were left, is stored; once the rows took them, its check refuses it.
 TEST_F(LeaveBalanceTest, ALeaveOverTheDaysLeftIsRefusedAtTheBoundary) {
+    const std::string kSavedOver = "not saved: {\"errormessage\":\"所請天數超出所剩年休假天數\"}";
     struct Case {
         const char* who;
         const char* type;
         const char* first;
         const char* last;
-        const char* refusal;
+        std::string refusal;
         int year;
         const char* left;  // annual leave of that year left afterwards
     };
     const Case cases[] = {
         {"A0001", "全天假", "2026-11-23", "2026-11-25", "", 2026, "1"},
         {"A0001", "下半天假", "2026-11-26", "2026-11-26", "", 2026, "0.5"},
-        {"A0001", "全天假", "2026-11-27", "2026-11-27", kOverBalance, 2026, "0.5"},  // half a day more
-        {"A0001", "上半天假", "2026-11-30", "2026-11-30", "", 2026, "0"},            // exactly what is left
-        {"A0001", "下半天假", "2026-12-01", "2026-12-01", kOverBalance, 2026, "0"},
-        {"A0001", "全天假", "2027-03-01", "2027-03-04", "", 2027, "0"},              // 4 of next year's 4
-        {"A0001", "上半天假", "2027-03-05", "2027-03-05", kOverBalance, 2027, "0"},
-        {"A0002", "全天假", "2026-11-23", "2026-12-01", "", 2026, "0"},              // 7 of her 7
-        {"A0002", "上半天假", "2026-12-02", "2026-12-02", kOverBalance, 2026, "0"},
+        {"A0001", "全天假", "2026-11-27", "2026-11-27", kSavedOver, 2026, "0.5"},  // half a day more
+        {"A0001", "上半天假", "2026-11-30", "2026-11-30", "", 2026, "0"},          // exactly what is left
+        {"A0001", "下半天假", "2026-12-01", "2026-12-01", kSavedOver, 2026, "0"},
+        {"A0001", "全天假", "2027-03-01", "2027-03-04", "", 2027, "0"},            // 4 of next year's 4
+        {"A0001", "上半天假", "2027-03-05", "2027-03-05", kSavedOver, 2027, "0"},
+        {"A0002", "全天假", "2026-11-23", "2026-12-01", "", 2026, "0"},            // 7 of her 7
+        {"A0002", "上半天假", "2026-12-02", "2026-12-02", kSavedOver, 2026, "0"},
     };
     EXPECT_EQ(annualLeft("A0001", 2026), "4");
     EXPECT_EQ(annualLeft("A0002", 2026), "7");
     EXPECT_EQ(annualLeft("A0001", 2027), "4");
+    struct Draft {
+        const char* who;
+        const char* day;
+        Json stored;
+    };
+    Draft drafts[] = {{"A0001", "2026-12-02", {}}, {"A0001", "2027-03-08", {}}, {"A0002", "2026-12-03", {}}};
+    for (Draft& d : drafts) {
+        const Answer saved = saveLeave(d.who, "年休假", "全天假", d.day, d.day);
+        ASSERT_EQ(saved.status, 200) << d.who << " " << d.day << ": " << saved.body;
+        d.stored = json(saved)["leaveApplyB"];
+    }
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who) + " " + c.type + " " + c.first + ".." + c.last);
         EXPECT_EQ(fileLeave(c.who, "年休假", c.type, c.first, c.last), c.refusal);
         EXPECT_EQ(annualLeft(c.who, c.year), c.left);
+    }
+    for (const Draft& d : drafts) {
+        SCOPED_TRACE(std::string("the draft saved first: ") + d.who + " " + d.day);
+        EXPECT_EQ(sendLeave(d.who, d.stored), kOverBalance);
     }
     // Next year's leave left this year's balance alone, and one's leave the other's.
     EXPECT_EQ(annualLeft("A0001", 2026), "0");
@@ -188,14 +213,20 @@ TEST_F(LeaveBalanceTest, ALeaveOverTheDaysLeftIsRefusedAtTheBoundary) {
 
 // The night before a booked leave: at campus 2026-12-16 23:50 A0001 reads 4 days of
 // annual leave left, the 17 December leave already counted; five days over the next
-// week are refused, four the week after go to sign-off, and after midnight, when the booked day comes,
+// week are refused by the save, four the week after go to sign-off, and a day's draft saved
+// before them is then refused by its check (were the booked day not counted, one would be
+// left for it); after midnight, when the booked day comes,
 // the page still reads what it read less what he filed. In March 2027 his 2027 balance
 // counts the leave booked from 17 March before that day comes.
 TEST_F(LeaveBalanceTest, ABookedLeaveCountsFromTheDayItIsBookedNotTheDayItComes) {
     ASSERT_NO_FATAL_FAILURE(setCampus("2026-12-16T23:50:00"));
     EXPECT_EQ(annualLeft("A0001", 2026), "4");
-    EXPECT_EQ(fileLeave("A0001", "年休假", "全天假", "2026-12-21", "2026-12-25"), kOverBalance);
+    const Answer draft = saveLeave("A0001", "年休假", "全天假", "2026-12-18", "2026-12-18");
+    ASSERT_EQ(draft.status, 200) << draft.body;
+    EXPECT_EQ(fileLeave("A0001", "年休假", "全天假", "2026-12-21", "2026-12-25"),
+              "not saved: {\"errormessage\":\"所請天數超出所剩年休假天數\"}");
     EXPECT_EQ(fileLeave("A0001", "年休假", "全天假", "2026-12-28", "2026-12-31"), "");
+    EXPECT_EQ(sendLeave("A0001", json(draft)["leaveApplyB"]), kOverBalance);
     EXPECT_EQ(annualLeft("A0001", 2026), "0");
     ASSERT_NO_FATAL_FAILURE(setCampus("2026-12-17T00:00:15"));
     EXPECT_EQ(annualLeft("A0001", 2026), "0");

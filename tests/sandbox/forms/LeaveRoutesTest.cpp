@@ -278,46 +278,76 @@ TEST_F(LeaveRoutesTest, TheServerWorksOutTheLengthWhateverTheClientSends) {
     }
 }
 
-// The balance and the two-week mark are checked on the server's figures, for each
-// employee against his own balance.
+// The balance and the two-week mark are judged on the server's figures, for each employee
+// against his own balance: the save refuses more days than are left in the form's words,
+// and once a day of each one's annual leave went live, the check refuses the drafts it no
+// longer leaves room for.
 TEST_F(LeaveRoutesTest, TheSubmitCheckReadsTheServersFiguresAgainstEachEmployeesBalance) {
+    constexpr const char* kOver = "所請天數超出剩餘假期，不能提交！";
     struct Case {
         const char* who;
         const char* leaveClass;
         const char* first;
         const char* last;
-        const char* refusal;
+        const char* saveRefusal;
         const char* twoWeeks;
+        const char* laterRefusal;  // the check's, once a day of his annual leave went live
     };
     const Case cases[] = {
         // December 2016 draws on 2016's rights less that year's leave records and live
         // leaves: A0001 has 2 days of annual leave (10 less 6 recorded less 2 in sign-off or
         // approved) and 11.5 of personal leave left, A0002 7 and 14. Working days are those
         // of the campus calendar: weekends and statutory holidays rest.
-        {"A0001", "年休假", "2016-12-05", "2016-12-06", "", "N"},                            // 2 working days
-        {"A0001", "年休假", "2016-12-05", "2016-12-07", "所請天數超出剩餘假期，不能提交！", ""},  // 3
-        {"A0001", "事假", "2016-12-20", "2016-12-30", "", "N"},  // 9 working days in 11
-        {"A0002", "年休假", "2016-12-05", "2016-12-13", "", "N"},                            // 7
-        {"A0002", "年休假", "2016-12-05", "2016-12-14", "所請天數超出剩餘假期，不能提交！", ""},  // 8
-        {"A0002", "事假", "2016-11-01", "2016-11-18", "", "Y"},                              // 14 of 14
+        {"A0001", "年休假", "2016-12-05", "2016-12-06", "", "N", kOver},                 // 2 working days
+        {"A0001", "年休假", "2016-12-05", "2016-12-07", "所請天數超出所剩年休假天數", "", ""},  // 3
+        {"A0001", "事假", "2016-12-20", "2016-12-30", "", "N", ""},  // 9 working days in 11
+        {"A0002", "年休假", "2016-12-05", "2016-12-13", "", "N", kOver},                 // 7
+        {"A0002", "年休假", "2016-12-05", "2016-12-14", "所請天數超出所剩年休假天數", "", ""},  // 8
+        {"A0002", "事假", "2016-11-01", "2016-11-18", "", "Y", ""},                      // 14 of 14
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.who) + " " + c.leaveClass + " " + c.first + " " + c.last);
-        const bool first = std::string(c.who) == "A0001";
-        const std::string& token = first ? mine : other;
+    auto form = [](const std::string& who, const char* leaveClass, const char* first, const char* last) {
         Json l = leave();
-        l["applyEmpNo"] = c.who;
-        l["agentEmpNo"] = first ? "A0002" : "A0001";
-        l["leaveTypeValueDesc"] = c.leaveClass;
-        l["scheduleStartDate"] = std::string(c.first) + "T00:00:00";
-        l["scheduleEndDate"] = std::string(c.last) + "T00:00:00";
+        l["applyEmpNo"] = who;
+        l["agentEmpNo"] = who == "A0001" ? "A0002" : "A0001";
+        l["leaveTypeValueDesc"] = leaveClass;
+        l["scheduleStartDate"] = std::string(first) + "T00:00:00";
+        l["scheduleEndDate"] = std::string(last) + "T00:00:00";
         l["applyDays"] = 0.5;  // forged: the server's own count decides
         l["serialDays"] = 1;
-        Answer saved = call("hr/LeaveApply_insertLeave.action", token, Json{{"leaveApplyB", l}});
+        return l;
+    };
+    auto tokenOf = [&](const std::string& who) -> const std::string& { return who == "A0001" ? mine : other; };
+    std::vector<std::pair<const Case*, Json>> drafts;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.who) + " " + c.leaveClass + " " + c.first + " " + c.last);
+        Answer saved = call("hr/LeaveApply_insertLeave.action", tokenOf(c.who),
+                            Json{{"leaveApplyB", form(c.who, c.leaveClass, c.first, c.last)}});
+        EXPECT_EQ(refusal(saved), c.saveRefusal);
+        if (*c.saveRefusal) continue;
         ASSERT_EQ(saved.status, 200) << saved.body;
-        Answer check = call("hr/LeaveApply_isChecked.action", token, Json{{"leaveApplyB", json(saved)["leaveApplyB"]}});
-        EXPECT_EQ(refusal(check), c.refusal);
-        if (*c.twoWeeks) EXPECT_EQ(json(check)["moreOrEqual14"], c.twoWeeks);
+        Answer check = call("hr/LeaveApply_isChecked.action", tokenOf(c.who), Json{{"leaveApplyB", json(saved)["leaveApplyB"]}});
+        EXPECT_EQ(refusal(check), "");
+        EXPECT_EQ(json(check)["moreOrEqual14"], c.twoWeeks);
+        drafts.emplace_back(&c, json(saved)["leaveApplyB"]);
+    }
+    // A day of annual leave each goes live, on a day their calendars leave free.
+    for (const auto& [who, day] : {std::pair{"A0001", "2016-12-08"}, std::pair{"A0002", "2016-12-15"}}) {
+        SCOPED_TRACE(who);
+        Answer saved = call("hr/LeaveApply_insertLeave.action", tokenOf(who),
+                            Json{{"leaveApplyB", form(who, "年休假", day, day)}});
+        ASSERT_EQ(saved.status, 200) << saved.body;
+        Answer started = call("workflow/workFlow_startProcessByFormNo.action", tokenOf(who),
+                              Json{{"formNo", "HRM003-VLHB"},
+                                   {"vars", Json::object()},
+                                   {"userOrderId", json(saved)["leaveApplyB"]["leaveApplyHId"]},
+                                   {"modeles", test::signOffChain(*sandbox, tokenOf(who), "HRM003-VLHB")}});
+        ASSERT_EQ(started.status, 200) << started.body;
+    }
+    for (const auto& [c, stored] : drafts) {
+        SCOPED_TRACE(std::string("later: ") + c->who + " " + c->leaveClass + " " + c->first + " " + c->last);
+        Answer check = call("hr/LeaveApply_isChecked.action", tokenOf(c->who), Json{{"leaveApplyB", stored}});
+        EXPECT_EQ(refusal(check), c->laterRefusal);
+        if (!*c->laterRefusal) EXPECT_EQ(json(check)["moreOrEqual14"], c->twoWeeks);
     }
 }
 
@@ -331,8 +361,16 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndLiveOver
     Json long_ = leave();  // 14 working days; personal leave left in 2016: 11.5 days
     long_["scheduleStartDate"] = "2016-12-12T00:00:00";
     long_["scheduleEndDate"] = "2016-12-28T00:00:00";
-    EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", insert(long_)}})),
-              "所請天數超出剩餘假期，不能提交！");
+    EXPECT_EQ(refusal(call("hr/LeaveApply_insertLeave.action", mine, Json{{"leaveApplyB", long_}})),
+              "所請天數超出所剩事假天數");
+    // 10 working days (of August, free on his calendar), within the 11.5 while saved; once
+    // the first below goes live, 9.5 are left.
+    Json ten = leave();
+    ten["scheduleStartDate"] = "2016-08-19T00:00:00";
+    ten["scheduleEndDate"] = "2016-09-01T00:00:00";
+    const Json tenDays = insert(ten);
+    EXPECT_EQ(jsonDouble(tenDays, "applyDays", -1), 10);
+    EXPECT_EQ(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", tenDays}}).status, 200);
 
     Json first = insert(leave());
     Json check = json(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", first}}));
@@ -350,7 +388,10 @@ TEST_F(LeaveRoutesTest, TheSubmitCheckRefusesMissingAttachmentsExcessAndLiveOver
     // Only the applicant starts the sign-off of a leave kept in this run.
     EXPECT_EQ(refusal(call("workflow/workFlow_startProcessByFormNo.action", other, start)), "不能為他人的申請發起簽核！");
     EXPECT_EQ(call("workflow/workFlow_startProcessByFormNo.action", mine, start).status, 200);
-    // Live, the first holds its days: the check of the second names it.
+    // Live, the first holds its days: the ten days no longer fit, and the check of the
+    // second names the first.
+    EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", tenDays}})),
+              "所請天數超出剩餘假期，不能提交！");
     EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", mine, Json{{"leaveApplyB", second}})),
               "該時段已有請假記錄" + jsonText(first, "leaveFormNo") + "，不能重複申請！");
     Json page = json(call("hr/LeaveApply_queryLeavesByPage.action", mine, Json{{"page", 1}, {"pageSize", 10}}));

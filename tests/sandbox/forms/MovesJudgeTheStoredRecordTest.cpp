@@ -140,38 +140,64 @@ bool isLive(const Json& leave) {
 }
 
 // Her sign-off starts race saves of the same draft that change what the start checks:
-// days past her balance, an hour onto her live leave. Whatever the order, the start judges
-// the leave as stored as it moves it: a leave in sign-off keeps its rules, and a save after
-// the start is refused.
+// days that fit her balance only while her other draft, whose start races too, holds none;
+// an hour onto her live leave. Whatever the order, the start judges the leave as stored as
+// it moves it: no class past its balance, no two live leaves on one hour, a leave in
+// sign-off keeps its rules, and a save after the start is refused. Each round in a server
+// of its own.
 TEST_F(MovesOverTheWireTest, SavesRacingALeavesStartNeverTakeItPastTheBalanceOrOntoHerLiveLeave) {
-    ASSERT_NO_FATAL_FAILURE(open("2026-12-16T10:00:00"));
+    constexpr const char* kOverBalance = "所請天數超出剩餘假期，不能提交！";
     struct Race {
         const char* name;
         const char* who;
+        // Files what a round needs before its draft: the id of her other draft whose start
+        // races too, or 0.
+        std::function<long long()> prepare;
         // Round `n`'s draft as the form fills it, and the same draft as the racing saves
-        // change it to (what its start refuses).
+        // change it to.
         std::function<Json(int n)> draft, broken;
+        // The changed draft never goes (else it goes unless her other draft took its days).
+        bool brokenNeverGoes;
     };
-    // 事假 of 2027: 15 days; June and July 2027 hold 43 working days.
     const char* const marchDays[] = {"2027-03-01", "2027-03-02", "2027-03-03", "2027-03-04", "2027-03-05", "2027-03-08"};
     const char* const octoberDays[] = {"2027-10-21", "2027-10-22", "2027-10-25", "2027-10-26", "2027-10-27", "2027-10-28"};
-    // A0002's live hour leave, under which the racing saves put her draft.
-    const Json held = post("A0002", "hr/LeaveApply_insertLeave.action",
-                           Json{{"leaveApplyB", leaveForm("A0002", "事假", "2027-10-20", "", "09:00:00")}})
-                          .body["leaveApplyB"];
-    ASSERT_EQ(start("A0002", "HRM003-VLHB", jsonInt(held, "leaveApplyHId", -1)).status, 200);
+    auto saved = [&](const std::string& who, const Json& form, double days) -> long long {
+        const Json leave = post(who, "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", form}}).body["leaveApplyB"];
+        EXPECT_EQ(jsonDouble(leave, "applyDays", -1), days) << leave.dump();
+        return jsonInt(leave, "leaveApplyHId", -1);
+    };
+    auto personalLeft = [&](const std::string& who) {
+        const Json balance = post(who, "au/employeeSearch_queryEmployeeHoliday.action", Json{{"year", 2027}}).body;
+        return std::stod(jsonText(balance["employeeHoliday"], "absenceLeaveSurplus", "-1"));
+    };
     const Race races[] = {
-        {"43 days of 事假 against a balance of 15", "A0001",
+        // 事假 of 2027 left for A0001: her other draft of 6 days, and ten in July that fit
+        // beside a day of March but not beside the six.
+        {"ten days of 事假 that fit only while her six-day draft holds none", "A0001",
+         [&]() -> long long {
+             const double left = personalLeft("A0001");
+             EXPECT_TRUE(left >= 10 && left < 16) << left;
+             return saved("A0001", leaveForm("A0001", "事假", "2027-06-01", "2027-06-08"), 6);
+         },
          [&](int n) { return leaveForm("A0001", "事假", marchDays[n], marchDays[n]); },
-         [](int) { return leaveForm("A0001", "事假", "2027-06-01", "2027-07-30"); }},
+         [](int) { return leaveForm("A0001", "事假", "2027-07-05", "2027-07-16"); }, false},
+        // A0002's live hour leave, under which the racing saves put her draft.
         {"an hour onto her live leave", "A0002",
+         [&]() -> long long {
+             const long long held = saved("A0002", leaveForm("A0002", "事假", "2027-10-20", "", "09:00:00"), 0.125);
+             EXPECT_EQ(start("A0002", "HRM003-VLHB", held).status, 200);
+             return 0;
+         },
          [&](int n) { return leaveForm("A0002", "事假", octoberDays[n], "", "09:00:00"); },
-         [](int) { return leaveForm("A0002", "事假", "2027-10-20", "", "09:00:00"); }},
+         [](int) { return leaveForm("A0002", "事假", "2027-10-20", "", "09:00:00"); }, true},
     };
     for (const Race& r : races) {
         SCOPED_TRACE(r.name);
         for (int n = 0; n < 6; ++n) {
             SCOPED_TRACE("round " + std::to_string(n));
+            ASSERT_NO_FATAL_FAILURE(open("2026-12-16T10:00:00"));
+            const long long rival = r.prepare();
+            ASSERT_GE(rival, 0);
             const Json draft = post(r.who, "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", r.draft(n)}}).body;
             const long long id = jsonInt(draft["leaveApplyB"], "leaveApplyHId", -1);
             ASSERT_GT(id, 0) << draft.dump();
@@ -180,21 +206,28 @@ TEST_F(MovesOverTheWireTest, SavesRacingALeavesStartNeverTakeItPastTheBalanceOrO
             // Her own draft saves again, changed and back: the app's own flow is never refused.
             for (const Json& form : {bad, good})
                 ASSERT_EQ(post(r.who, "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}}).status, 200);
-            Reply answer;
-            std::vector<std::function<void(const std::atomic<bool>&)>> savers;
+            Reply answer, rivalAnswer;
+            std::vector<std::function<void(const std::atomic<bool>&)>> others;
             for (int s = 0; s < 4; ++s)
-                savers.push_back([&, s](const std::atomic<bool>& done) {
+                others.push_back([&, s](const std::atomic<bool>& done) {
                     // Bounded: the start answers within a few hundred saves on any machine.
                     for (int i = 0; i < 400 && !done; ++i)
                         post(r.who, "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", (i + s) % 2 ? bad : good}});
                 });
-            race([&] { answer = start(r.who, "HRM003-VLHB", id); }, savers);
+            if (rival) others.push_back([&](const std::atomic<bool>&) { rivalAnswer = start(r.who, "HRM003-VLHB", rival); });
+            race([&] { answer = start(r.who, "HRM003-VLHB", id); }, others);
             const auto stored = storedLeave(r.who, id);
             ASSERT_TRUE(stored);
+            const bool wentAsChanged = answer.status == 200 &&
+                                       jsonText(*stored, "scheduleStartDate") == jsonText(bad, "scheduleStartDate");
+            if (rival) {
+                // Her other draft goes unless this one went with days that leave it no room.
+                EXPECT_EQ(rivalAnswer.refusal(), wentAsChanged ? kOverBalance : "") << rivalAnswer.body.dump();
+            }
             if (answer.status == 200) {
                 EXPECT_EQ(jsonText(*stored, "leaveApplyStatus"), "S");
-                EXPECT_EQ(jsonText(*stored, "scheduleStartDate"), jsonText(good, "scheduleStartDate"))
-                    << "went to sign-off as it did not stand: " << stored->dump();
+                if (r.brokenNeverGoes)
+                    EXPECT_FALSE(wentAsChanged) << "went to sign-off as it did not stand: " << stored->dump();
                 EXPECT_EQ(post(r.who, "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", bad}}).refusal(),
                           "表單已提交簽核，不能修改！");
             } else {
@@ -205,25 +238,22 @@ TEST_F(MovesOverTheWireTest, SavesRacingALeavesStartNeverTakeItPastTheBalanceOrO
                 const Reply again = start(r.who, "HRM003-VLHB", id);
                 EXPECT_EQ(again.status, 200) << again.body.dump();
             }
+            // Afterwards no live leave breaks a rule: no class of 2027 past its balance, no
+            // two live leaves on one hour.
+            const Json balance =
+                post(r.who, "au/employeeSearch_queryEmployeeHoliday.action", Json{{"year", 2027}}).body["employeeHoliday"];
+            for (const char* left : {"annualLeaveDaysSurplus", "sickLeaveDaysSurplus", "absenceLeaveSurplus"})
+                EXPECT_GE(std::stod(jsonText(balance, left, "0")), 0) << left << " " << balance.dump();
+            std::vector<Json> live;
+            sandbox->applications().forEach(r.who, kLeaves, [&](const Json& leave) {
+                if (isLive(leave)) live.push_back(leave);
+            });
+            for (std::size_t i = 0; i < live.size(); ++i)
+                for (std::size_t j = i + 1; j < live.size(); ++j)
+                    EXPECT_FALSE(jsonText(live[i], "leaveStartTime") < jsonText(live[j], "leaveEndTime") &&
+                                 jsonText(live[j], "leaveStartTime") < jsonText(live[i], "leaveEndTime"))
+                        << "two live leaves on one hour: " << live[i].dump() << " " << live[j].dump();
         }
-    }
-    // Afterwards no live leave breaks a rule: no class of 2027 past its balance, no two live
-    // leaves on one hour.
-    for (const char* who : {"A0001", "A0002"}) {
-        SCOPED_TRACE(who);
-        const Json balance =
-            post(who, "au/employeeSearch_queryEmployeeHoliday.action", Json{{"year", 2027}}).body["employeeHoliday"];
-        for (const char* left : {"annualLeaveDaysSurplus", "sickLeaveDaysSurplus", "absenceLeaveSurplus"})
-            EXPECT_GE(std::stod(jsonText(balance, left, "0")), 0) << left << " " << balance.dump();
-        std::vector<Json> live;
-        sandbox->applications().forEach(who, kLeaves, [&](const Json& leave) {
-            if (isLive(leave)) live.push_back(leave);
-        });
-        for (std::size_t i = 0; i < live.size(); ++i)
-            for (std::size_t j = i + 1; j < live.size(); ++j)
-                EXPECT_FALSE(jsonText(live[i], "leaveStartTime") < jsonText(live[j], "leaveEndTime") &&
-                             jsonText(live[j], "leaveStartTime") < jsonText(live[i], "leaveEndTime"))
-                    << "two live leaves on one hour: " << live[i].dump() << " " << live[j].dump();
     }
 }
 
@@ -495,12 +525,119 @@ TEST_F(MovesOverTheWireTest, EveryKindsStartTakesItsPhotosFromTheStepThatFreezes
     });
 }
 
-// A leave read within the balance and stored past it when its start writes: the start
-// judges the stored one, and keeps no order for it.
-TEST_F(MovesOverTheWireTest, ALeaveSavedPastTheBalanceAfterItsCheckDoesNotStart) {
+// A save is held to the days its class has left in the year of the leave's first day, as
+// the form holds it: exactly the days left are saved, a day (an hour, where none is left)
+// more is refused in the class's own words and stores nothing, her list as it was; an
+// insert and an update alike. A0002 at campus 2026-11-20, five days of 2026's annual leave
+// sent to sign-off: 2 left of 2026's, 7 of 2027's; 事假 14, last year's annual leave 4,
+// shift swaps none. A leave of 2027 saved against 2027's days goes to sign-off and takes
+// them.
+TEST_F(MovesOverTheWireTest, ASaveOverTheDaysLeftInItsYearIsRefusedInItsClasssWordsAndStoresNothing) {
+    ASSERT_NO_FATAL_FAILURE(open("2026-11-20T10:00:00"));
+    auto left = [&](int year, const char* key) {
+        const Json balance = post("A0002", "au/employeeSearch_queryEmployeeHoliday.action", Json{{"year", year}}).body;
+        return jsonText(balance["employeeHoliday"], key, "(absent)");
+    };
+    auto list = [&] {
+        return post("A0002", "hr/LeaveApply_queryLeavesByPage.action", Json{{"page", 1}, {"pageSize", 100}}).body;
+    };
+    const Json sent =
+        post("A0002", "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", leaveForm("A0002", "年休假", "2026-11-23", "2026-11-27")}})
+            .body["leaveApplyB"];
+    ASSERT_EQ(jsonDouble(sent, "applyDays", -1), 5) << sent.dump();
+    ASSERT_EQ(start("A0002", kLeaves.processCode, jsonInt(sent, "leaveApplyHId", -1)).status, 200);
+    EXPECT_EQ(left(2026, "annualLeaveDaysSurplus"), "2");
+    EXPECT_EQ(left(2027, "annualLeaveDaysSurplus"), "7");
+    EXPECT_EQ(left(2026, "absenceLeaveSurplus"), "14");
+    EXPECT_EQ(left(2026, "annualLeaveDaysPastSurplus"), "4");
+    EXPECT_EQ(left(2026, "restLeaveDaysSurplus"), "0");
+
+    struct Case {
+        const char* leaveClass;
+        const char* first;
+        const char* last;
+        const char* hourTo;  // a morning hour leave to this hour
+        double days;
+        const char* refusal;
+    };
+    const Case inserts[] = {
+        {"年休假", "2026-12-01", "2026-12-02", nullptr, 2, ""},
+        {"年休假", "2026-12-01", "2026-12-03", nullptr, 3, "所請天數超出所剩年休假天數"},
+        {"年休假", "2027-03-02", "2027-03-10", nullptr, 7, ""},  // next year's 7, though this year leaves 2
+        {"年休假", "2027-03-02", "2027-03-11", nullptr, 8, "所請天數超出所剩年休假天數"},
+        {"事假", "2026-12-01", "2026-12-18", nullptr, 14, ""},
+        {"事假", "2026-12-01", "2026-12-21", nullptr, 15, "所請天數超出所剩事假天數"},
+        {"上年度剩餘年假", "2026-12-07", "2026-12-10", nullptr, 4, ""},
+        {"上年度剩餘年假", "2026-12-07", "2026-12-11", nullptr, 5, "所請天數超出上年度剩餘年假"},
+        {"彈性調班", "2026-12-07", "", "09:00:00", 0.125, "所請天數超出所剩彈性調班天數"},
+    };
+    Json shown = list();
+    Json nextYears;  // the 2027 draft of seven days
+    for (const Case& c : inserts) {
+        SCOPED_TRACE(std::string("insert ") + c.leaveClass + " " + c.first + ".." + c.last);
+        const Reply saved = post("A0002", "hr/LeaveApply_insertLeave.action",
+                                 Json{{"leaveApplyB", leaveForm("A0002", c.leaveClass, c.first, c.last, c.hourTo)}});
+        EXPECT_EQ(saved.refusal(), c.refusal);
+        if (*c.refusal) {
+            EXPECT_EQ(list(), shown) << "a refused save stored something";
+            continue;
+        }
+        ASSERT_EQ(saved.status, 200) << saved.body.dump();
+        EXPECT_EQ(jsonDouble(saved.body["leaveApplyB"], "applyDays", -1), c.days);
+        if (std::string(c.first) == "2027-03-02") nextYears = saved.body["leaveApplyB"];
+        shown = list();
+    }
+    ASSERT_TRUE(nextYears.is_object());
+
+    // Her 2026 draft of two days, changed.
+    long long twoDays = -1;
+    for (const Json& row : shown["leaveApplyBList"])
+        if (jsonText(row, "scheduleStartDate") == "2026-12-01T00:00:00" && jsonText(row, "leaveTypeValueDesc") == "年休假")
+            twoDays = jsonInt(row, "leaveApplyHId", -1);
+    ASSERT_GT(twoDays, 0) << shown.dump();
+    const Case updates[] = {
+        {"年休假", "2026-12-01", "2026-12-03", nullptr, 3, "所請天數超出所剩年休假天數"},
+        {"年休假", "2027-03-02", "2027-03-11", nullptr, 8, "所請天數超出所剩年休假天數"},
+        {"事假", "2026-12-01", "2026-12-21", nullptr, 15, "所請天數超出所剩事假天數"},
+        {"年休假", "2027-03-15", "2027-03-23", nullptr, 7, ""},  // moved into next year: its 7
+        {"年休假", "2026-12-03", "2026-12-04", nullptr, 2, ""},  // back: this year's 2
+    };
+    for (const Case& c : updates) {
+        SCOPED_TRACE(std::string("update ") + c.leaveClass + " " + c.first + ".." + c.last);
+        Json form = leaveForm("A0002", c.leaveClass, c.first, c.last, c.hourTo);
+        form["leaveApplyHId"] = twoDays;
+        const auto before = storedLeave("A0002", twoDays);
+        ASSERT_TRUE(before);
+        const Reply saved = post("A0002", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}});
+        EXPECT_EQ(saved.refusal(), c.refusal);
+        if (*c.refusal) {
+            EXPECT_EQ(storedLeave("A0002", twoDays), before);
+            EXPECT_EQ(list(), shown) << "a refused save stored something";
+            continue;
+        }
+        ASSERT_EQ(saved.status, 200) << saved.body.dump();
+        EXPECT_EQ(jsonDouble(saved.body["leaveApplyB"], "applyDays", -1), c.days);
+        shown = list();
+    }
+
+    // Next year's seven days go to sign-off and take next year's days, not this year's.
+    ASSERT_EQ(start("A0002", kLeaves.processCode, jsonInt(nextYears, "leaveApplyHId", -1)).status, 200);
+    EXPECT_EQ(left(2027, "annualLeaveDaysSurplus"), "0");
+    EXPECT_EQ(left(2026, "annualLeaveDaysSurplus"), "2");
+    EXPECT_EQ(post("A0002", "hr/LeaveApply_insertLeave.action",
+                   Json{{"leaveApplyB", leaveForm("A0002", "年休假", "2027-04-01", "", "09:00:00")}})
+                  .refusal(),
+              "所請天數超出所剩年休假天數");
+}
+
+// A leave read within the balance whose days another leave takes before its start writes:
+// a save past the balance after the check is refused in the form's words and stores
+// nothing, and the start judges the stored leave against the balance as it stands then,
+// and keeps no order for it.
+TEST_F(MovesOverTheWireTest, ALeaveWhoseDaysAreTakenAfterItsCheckDoesNotStart) {
     ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
     // Annual leave left in 2016: A0001 2 days.
-    Json form = leaveForm("A0001", "年休假", "2016-12-05", "2016-12-05");
+    Json form = leaveForm("A0001", "年休假", "2016-12-05", "2016-12-06");
     const long long id =
         jsonInt(post("A0001", "hr/LeaveApply_insertLeave.action", Json{{"leaveApplyB", form}}).body["leaveApplyB"],
                 "leaveApplyHId", -1);
@@ -510,11 +647,19 @@ TEST_F(MovesOverTheWireTest, ALeaveSavedPastTheBalanceAfterItsCheckDoesNotStart)
     ASSERT_EQ(starts->refusal("A0001", id, chain), "");
     form = leaveForm("A0001", "年休假", "2016-12-05", "2016-12-07");
     form["leaveApplyHId"] = id;
-    ASSERT_EQ(post("A0001", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}}).status, 200);
+    EXPECT_EQ(post("A0001", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}}).refusal(),
+              "所請天數超出所剩年休假天數");
+    EXPECT_EQ(jsonText(*storedLeave("A0001", id), "scheduleEndDate"), "2016-12-06T00:00:00");
+    // Another leave of a day goes live.
+    const long long rival = jsonInt(post("A0001", "hr/LeaveApply_insertLeave.action",
+                                         Json{{"leaveApplyB", leaveForm("A0001", "年休假", "2016-12-08", "2016-12-08")}})
+                                        .body["leaveApplyB"],
+                                    "leaveApplyHId", -1);
+    ASSERT_EQ(start("A0001", kLeaves.processCode, rival).status, 200);
     EXPECT_EQ(starts->start("A0001", id), "所請天數超出剩餘假期，不能提交！");
     EXPECT_EQ(jsonText(*storedLeave("A0001", id), "leaveApplyStatus"), "0");
     // Mended, it goes.
-    form = leaveForm("A0001", "年休假", "2016-12-05", "2016-12-06");
+    form = leaveForm("A0001", "年休假", "2016-12-05", "2016-12-05");
     form["leaveApplyHId"] = id;
     ASSERT_EQ(post("A0001", "hr/LeaveApply_updateLeave.action", Json{{"leaveApplyB", form}}).status, 200);
     EXPECT_EQ(start("A0001", kLeaves.processCode, id).status, 200);

@@ -214,8 +214,10 @@ TEST_F(SignOffStartTest, EachProcessHasItsOwnChainSignedInTheApplicantsDepartmen
 }
 
 // A leave starts only within its class's balance less the class's other leaves of this
-// run in sign-off or approved: each employee's own, the boundary included. The submit
-// check and the start answer alike, in order (each row keeps the leaves before it).
+// run in sign-off or approved: each employee's own, the boundary included. Every draft is
+// saved first, each within the balance then (a draft holds no days); the submit check and
+// the start answer alike, in order (each row keeps the leaves started before it). A draft
+// whose days the rows before it took is then refused by a save too, in the form's words.
 TEST_F(SignOffStartTest, ALeaveStartsOnlyWithinTheBalanceLessItsClassesOtherLiveLeaves) {
     struct Case {
         const char* who;
@@ -234,12 +236,20 @@ TEST_F(SignOffStartTest, ALeaveStartsOnlyWithinTheBalanceLessItsClassesOtherLive
         {"A0002", "年休假", "2016-12-12", "2016-12-13", ""},     // 7 of 7
         {"A0002", "年休假", "2016-12-14", "2016-12-14", kOver},  // 8
     };
-    for (const auto& c : cases) {
+    std::vector<Json> drafts;
+    for (const auto& c : cases) drafts.push_back(newLeave(c.who, c.leaveClass, c.first, c.last));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const Case& c = cases[i];
+        const Json& leave = drafts[i];
         SCOPED_TRACE(std::string(c.who) + " " + c.leaveClass + " " + c.first);
-        Json leave = newLeave(c.who, c.leaveClass, c.first, c.last);
         EXPECT_EQ(refusal(call("hr/LeaveApply_isChecked.action", c.who, Json{{"leaveApplyB", leave}})), c.refusal);
         Answer started = start(c.who, "HRM003-VLHB", jsonInt(leave, "leaveApplyHId", -1), chainOf(c.who, "HRM003-VLHB"));
         EXPECT_EQ(refusal(started), c.refusal) << started.body;
+        if (!*c.refusal) continue;
+        Json edited = leave;
+        edited["leaveReason"] = "家中有急事";
+        EXPECT_EQ(refusal(call("hr/LeaveApply_updateLeave.action", c.who, Json{{"leaveApplyB", edited}})),
+                  "所請天數超出所剩年休假天數");
     }
 }
 
