@@ -514,7 +514,7 @@ void LeaveApplyDetailTableViewController::followStartYear() {
     const ServerDate first = scheduleDay(schedualStartTime);
     const int year = first.valid() ? std::atoi(first.shown("yyyy").c_str())
                      : balancesYear_ ? *balancesYear_
-                                     : std::atoi(ServerDate::now().shown("yyyy").c_str());
+                                     : CampusCalendar::today().year;
     if (balancesYear_ == year) return;
     balancesYear_ = year;
     showBalances(LeaveBalances());  // another year's days are no measure while this year's are asked
