@@ -20,6 +20,7 @@
 #include <utility>
 #include <vector>
 
+#include "tests/shell/SandboxProgram.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -107,50 +108,15 @@ std::string scriptPath(const std::string& name) {
 
 // A stand-in server in a process of its own, for several app homes at once; stopped
 // when it goes.
-class SandboxProcess {
+class SandboxProcess : public hv::test::SandboxProgram {
 public:
     // `errors`: a file that takes what it prints on standard error (else the test's own);
     // `options` follow "--port 0"; `smsCode`: the code its text messages carry (else a
     // random one).
     explicit SandboxProcess(const std::string& errors = {}, const std::vector<std::string>& options = {},
                             const std::string& smsCode = {}) {
-        std::vector<std::string> words{HV_SANDBOX_PROGRAM, "--port", "0"};
-        words.insert(words.end(), options.begin(), options.end());
-        std::vector<char*> argv;
-        for (auto& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0) return;
-        pid_ = fork();
-        if (pid_ == 0) {
-            if (!errors.empty())
-                if (FILE* err = std::fopen(errors.c_str(), "w")) dup2(fileno(err), STDERR_FILENO);
-            if (!smsCode.empty()) setenv("HV_SANDBOX_SMS_CODE", smsCode.c_str(), 1);
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execv(HV_SANDBOX_PROGRAM, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        // "hv-sandbox listening on http://127.0.0.1:N (data ...)"
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        close(out[0]);
-        const auto at = line.find("http://");
-        if (at != std::string::npos) origin_ = line.substr(at, line.find(' ', at) - at);
+        start({options, errors, false, smsCode});
     }
-    ~SandboxProcess() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGTERM);
-        waitpid(pid_, nullptr, 0);
-    }
-    const std::string& origin() const { return origin_; }
-
-private:
-    pid_t pid_ = -1;
-    std::string origin_;
 };
 
 // Posts a JSON body to the server at `origin` ("http://127.0.0.1:N") and returns the

@@ -1,18 +1,13 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/foundation/Crypto.h"
 #include "platform/foundation/Json.h"
+#include "tests/shell/SandboxProgram.h"
 #include "tests/support/ClientErrors.h"
 #include "tests/support/TempHome.h"
 
@@ -47,46 +42,16 @@ public:
 
     // Starts it on the folder's files; what it printed first when it does not come to listen.
     std::string start() {
-        const std::string sessions = (folder_ / "sessions.json").string();
-        const std::string log = (folder_ / "sandbox-errors.txt").string();
-        std::vector<std::string> words{HV_SANDBOX_PROGRAM, "--port", "0", "--sessions", sessions};
-        std::vector<char*> argv;
-        for (auto& word : words) argv.push_back(word.data());
-        argv.push_back(nullptr);
-        int out[2];
-        if (pipe(out) != 0) return "no pipe";
-        pid_ = fork();
-        if (pid_ == 0) {
-            // Its requests and text messages go to a file of the folder, all runs' in one.
-            if (FILE* err = std::fopen(log.c_str(), "a")) dup2(fileno(err), STDERR_FILENO);
-            setenv("HV_SANDBOX_SMS_CODE", kCode, 1);
-            dup2(out[1], STDOUT_FILENO);
-            close(out[0]);
-            close(out[1]);
-            execv(HV_SANDBOX_PROGRAM, argv.data());
-            _exit(127);
-        }
-        close(out[1]);
-        // "hv-sandbox listening on http://127.0.0.1:N (data ...)"
-        std::string line;
-        char c;
-        while (read(out[0], &c, 1) == 1 && c != '\n') line += c;
-        close(out[0]);
-        const auto at = line.find("http://");
-        origin_ = at == std::string::npos ? std::string() : line.substr(at, line.find(' ', at) - at);
         publicKey_.clear();
-        return origin_.empty() ? "not listening: '" + line + "'" : std::string();
+        // Its requests and text messages go to a file of the folder, all runs' in one.
+        return program_.start({{"--sessions", (folder_ / "sessions.json").string()},
+                               (folder_ / "sandbox-errors.txt").string(), true, kCode});
     }
-    void killOutright() {
-        if (pid_ <= 0) return;
-        kill(pid_, SIGKILL);
-        waitpid(pid_, nullptr, 0);
-        pid_ = -1;
-    }
+    void killOutright() { program_.killOutright(); }
 
     // A JSON POST to "/vlhb/<path>", with the session's token when there is one.
     Answered post(const std::string& path, const std::string& token, const hv::Json& body) {
-        httplib::Client client(origin_);
+        httplib::Client client(program_.origin());
         client.set_connection_timeout(10);
         client.set_read_timeout(120);
         httplib::Headers headers;
@@ -115,8 +80,8 @@ public:
 
 private:
     fs::path folder_;
-    pid_t pid_ = -1;
-    std::string origin_, publicKey_;
+    hv::test::SandboxProgram program_;
+    std::string publicKey_;
 };
 
 // The password of round `round` (the shipped one before the first).
