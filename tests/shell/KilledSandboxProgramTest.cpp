@@ -95,56 +95,46 @@ protected:
     KeptSandboxProcess server{home.path()};
 };
 
-// A0004 changes her password on her phone while her tablet is logged in, round after round,
+// A0004 sets a new password while her phone and tablet are logged in, round after round,
 // each answer followed at once by a kill: after the restart her old password is refused,
-// the new one taken, the tablet's session ended and the phone's kept.
-TEST_F(KilledSandboxProgram, APasswordChangeAndTheSessionItEndedOutlastAKillRightAfterTheAnswer) {
+// the new one taken, and the sessions the act ended stay ended. A change on her phone
+// ends the tablet's session and keeps the phone's; a reset by the code sent to her phone
+// ends both.
+TEST_F(KilledSandboxProgram, ANewPasswordAndTheSessionsItEndedOutlastAKillRightAfterTheAnswer) {
+    struct Case {
+        const char* act;
+        int phoneAfter;  // the phone's session after the restart: 200 live, 550 ended
+    };
+    const Case cases[] = {{"change", 200}, {"reset", 550}};
     ASSERT_EQ(server.start(), "");
-    for (int round = 1; round <= kRounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const std::string old = passwordOf(round - 1), fresh = passwordOf(round);
-        const std::string phone = server.login("A0004", old, "A4-PHONE");
-        const std::string tablet = server.login("A0004", old, "A4-TABLET");
-        ASSERT_FALSE(phone.empty());
-        ASSERT_FALSE(tablet.empty());
-        const Answered changed = server.post("au/changeUserPass.action", phone,
-                                             hv::Json{{"oldPassword", server.encrypted(old)},
-                                                      {"passwd", server.encrypted(fresh)}});
-        ASSERT_EQ(changed.status, 200) << changed.body.dump();
-        server.killOutright();
-        ASSERT_EQ(server.start(), "");
+    int round = 0;
+    for (const Case& c : cases) {
+        for (int i = 1; i <= kRounds; ++i) {
+            ++round;
+            SCOPED_TRACE(std::string(c.act) + ", round " + std::to_string(i));
+            const std::string old = passwordOf(round - 1), fresh = passwordOf(round);
+            const std::string phone = server.login("A0004", old, "A4-PHONE");
+            const std::string tablet = server.login("A0004", old, "A4-TABLET");
+            ASSERT_FALSE(phone.empty());
+            ASSERT_FALSE(tablet.empty());
+            Answered set;
+            if (std::string(c.act) == "change") {
+                set = server.post("au/changeUserPass.action", phone,
+                                  hv::Json{{"oldPassword", server.encrypted(old)}, {"passwd", server.encrypted(fresh)}});
+            } else {
+                ASSERT_EQ(server.sendCode("A0004", kA0004Mobile), 200);
+                set = server.post("nau/updateUserPasswor.action", "",
+                                  hv::Json{{"userNo", "A0004"}, {"passwd", server.encrypted(fresh)}, {"smsCode", kCode}});
+            }
+            ASSERT_EQ(set.status, 200) << set.body.dump();
+            server.killOutright();
+            ASSERT_EQ(server.start(), "");
 
-        EXPECT_EQ(server.tokenStatus(tablet), 550);
-        EXPECT_EQ(server.tokenStatus(phone), 200);
-        EXPECT_EQ(server.login("A0004", old, "A4-LAPTOP"), "");
-        EXPECT_NE(server.login("A0004", fresh, "A4-LAPTOP"), "");
-    }
-}
-
-// She forgot it: a reset by the code sent to her phone ends both her sessions, and a kill
-// right after the answer brings neither them nor the old password back.
-TEST_F(KilledSandboxProgram, APasswordResetAndTheSessionsItEndedOutlastAKillRightAfterTheAnswer) {
-    ASSERT_EQ(server.start(), "");
-    for (int round = 1; round <= kRounds; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        const std::string old = passwordOf(round - 1), fresh = passwordOf(round);
-        const std::string phone = server.login("A0004", old, "A4-PHONE");
-        const std::string tablet = server.login("A0004", old, "A4-TABLET");
-        ASSERT_FALSE(phone.empty());
-        ASSERT_FALSE(tablet.empty());
-        ASSERT_EQ(server.sendCode("A0004", kA0004Mobile), 200);
-        const Answered reset = server.post("nau/updateUserPasswor.action", "",
-                                           hv::Json{{"userNo", "A0004"},
-                                                    {"passwd", server.encrypted(fresh)},
-                                                    {"smsCode", kCode}});
-        ASSERT_EQ(reset.status, 200) << reset.body.dump();
-        server.killOutright();
-        ASSERT_EQ(server.start(), "");
-
-        EXPECT_EQ(server.tokenStatus(phone), 550);
-        EXPECT_EQ(server.tokenStatus(tablet), 550);
-        EXPECT_EQ(server.login("A0004", old, "A4-LAPTOP"), "");
-        EXPECT_NE(server.login("A0004", fresh, "A4-LAPTOP"), "");
+            EXPECT_EQ(server.tokenStatus(tablet), 550);
+            EXPECT_EQ(server.tokenStatus(phone), c.phoneAfter);
+            EXPECT_EQ(server.login("A0004", old, "A4-LAPTOP"), "");
+            EXPECT_NE(server.login("A0004", fresh, "A4-LAPTOP"), "");
+        }
     }
 }
 
