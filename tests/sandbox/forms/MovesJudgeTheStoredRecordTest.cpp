@@ -1157,6 +1157,27 @@ Json historyOf(MovesOverTheWireTest& base, const Lifecycle& life, const Json& re
                            Json{{"userOrderId", record[life.book->headField]}}).body;
 }
 
+// A record as stored: its state in her list, and the sign-off order kept for it.
+std::pair<std::string, Json> asStored(MovesOverTheWireTest& base, const Lifecycle& life, const Json& record) {
+    return {life.stateOf(base, record), life.book ? historyOf(base, life, record) : Json()};
+}
+
+// Of a record's move and its rival's: exactly one went, the other was refused in words and
+// stays as it was stored before (`recordBefore`, `rivalBefore`), with no order kept for it.
+void expectExactlyOneWent(MovesOverTheWireTest& base, const Lifecycle& life, const Json& record, const Json& rival,
+                          const Reply& recordMove, const Reply& rivalMove,
+                          const std::pair<std::string, Json>& recordBefore,
+                          const std::pair<std::string, Json>& rivalBefore) {
+    EXPECT_EQ((recordMove.status == 200) + (rivalMove.status == 200), 1)
+        << recordMove.body.dump() << " " << rivalMove.body.dump();
+    const Reply& lost = recordMove.status == 200 ? rivalMove : recordMove;
+    EXPECT_FALSE(lost.refusal().empty()) << lost.body.dump();
+    if (rival == record) return;
+    const bool recordWent = recordMove.status == 200;
+    EXPECT_EQ(asStored(base, life, recordWent ? rival : record), recordWent ? rivalBefore : recordBefore)
+        << "written, its move refused";
+}
+
 TEST_F(MovesOverTheWireTest, EveryKindsMoveIsRefusedByARivalThatWentLiveAfterTheCallersRead) {
     ASSERT_NO_FATAL_FAILURE(open("2016-12-01T09:00:00"));
     expectEveryKindHasItsLifecycle(*sandbox, lifecycles());
@@ -1205,21 +1226,11 @@ TEST_F(MovesOverTheWireTest, OfTwoRivalsMovedOnAtOnceExactlyOneGoes) {
             const Json rival = life.rival(*this, record);
             ASSERT_TRUE(rival.is_object());
             // Each as stored before: the loser stays so, with no order kept for it.
-            const auto asStored = [&](const Json& r) {
-                return std::pair{life.stateOf(*this, r), life.book ? historyOf(*this, life, r) : Json()};
-            };
-            const auto recordBefore = asStored(record), rivalBefore = asStored(rival);
+            const auto recordBefore = asStored(*this, life, record), rivalBefore = asStored(*this, life, rival);
             Reply first, second;
             race([&] { first = life.move(*this, record); },
                  {[&](const std::atomic<bool>&) { second = life.move(*this, rival); }});
-            EXPECT_EQ((first.status == 200) + (second.status == 200), 1)
-                << first.body.dump() << " " << second.body.dump();
-            const Reply& lost = first.status == 200 ? second : first;
-            EXPECT_FALSE(lost.refusal().empty()) << lost.body.dump();
-            if (rival == record) continue;
-            const bool recordWent = first.status == 200;
-            EXPECT_EQ(asStored(recordWent ? rival : record), recordWent ? rivalBefore : recordBefore)
-                << "written, its move refused";
+            expectExactlyOneWent(*this, life, record, rival, first, second, recordBefore, rivalBefore);
         }
     }
 }
@@ -1239,10 +1250,7 @@ TEST_F(MovesOverTheWireTest, ARivalGoingLiveBeforeAnyStepOfAMoveLetsExactlyOneGo
             ASSERT_TRUE(record.is_object());
             const Json rival = life.rival(*this, record);
             ASSERT_TRUE(rival.is_object());
-            const auto asStored = [&](const Json& r) {
-                return std::pair{life.stateOf(*this, r), life.book ? historyOf(*this, life, r) : Json()};
-            };
-            const auto recordBefore = asStored(record), rivalBefore = asStored(rival);
+            const auto recordBefore = asStored(*this, life, record), rivalBefore = asStored(*this, life, rival);
             // The rival goes on from her other device while the move's request waits before
             // its step: the step after it sees it live.
             std::atomic<int> steps{0};
@@ -1259,14 +1267,7 @@ TEST_F(MovesOverTheWireTest, ARivalGoingLiveBeforeAnyStepOfAMoveLetsExactlyOneGo
                 EXPECT_GT(step, 1) << "the move took no step on a book";
                 break;
             }
-            EXPECT_EQ((moved.status == 200) + (rivalReply.status == 200), 1)
-                << moved.body.dump() << " " << rivalReply.body.dump();
-            const Reply& lost = moved.status == 200 ? rivalReply : moved;
-            EXPECT_FALSE(lost.refusal().empty()) << lost.body.dump();
-            if (rival == record) continue;
-            const bool recordWent = moved.status == 200;
-            EXPECT_EQ(asStored(recordWent ? rival : record), recordWent ? rivalBefore : recordBefore)
-                << "written, its move refused";
+            expectExactlyOneWent(*this, life, record, rival, moved, rivalReply, recordBefore, rivalBefore);
         }
     }
 }
