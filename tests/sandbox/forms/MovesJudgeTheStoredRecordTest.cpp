@@ -39,6 +39,14 @@ struct Reply {
     std::string refusal() const { return status == 551 ? jsonText(body, "errormessage") : std::string(); }
 };
 
+// A start of a sign-off as her form posts it: whose application, its process and head id,
+// and the chain of signers.
+struct SignOffRequest {
+    std::string who, process;
+    long long head = -1;
+    Json chain;
+};
+
 // The sandbox on its shipped data, serving on loopback at a campus instant; each employee
 // calls it with her own token, each call on a connection of its own, so that calls from
 // several threads race as the app's devices do.
@@ -83,10 +91,12 @@ public:
     Json chainOf(const std::string& who, const std::string& process) {
         return test::signOffChain(*sandbox, tokens[who], process);
     }
+    Reply start(const SignOffRequest& s) {
+        return post(s.who, kStartPath,
+                    Json{{"formNo", s.process}, {"vars", Json::object()}, {"userOrderId", s.head}, {"modeles", s.chain}});
+    }
     Reply start(const std::string& who, const std::string& process, long long headId) {
-        return post(who, kStartPath,
-                    Json{{"formNo", process}, {"vars", Json::object()}, {"userOrderId", headId},
-                         {"modeles", chainOf(who, process)}});
+        return start({who, process, headId, chainOf(who, process)});
     }
     std::optional<Json> storedLeave(const std::string& who, long long headId) {
         return sandbox->applications().find(who, kLeaves, headId);
@@ -681,6 +691,9 @@ struct Lifecycle {
     std::function<Json(MovesOverTheWireTest&, int n)> file;
     // Moves it on (starts its sign-off, submits it, hands it over).
     std::function<Reply(MovesOverTheWireTest&, const Json& record)> move;
+    // The start its move posts, for a kind the sign-off service starts (`move` posts it);
+    // null for one moved by a route of its own.
+    std::function<SignOffRequest(MovesOverTheWireTest&, const Json& record)> signOff;
     // Its state as stored now (as her list shows it, for a kind moved on by a route of its
     // own): empty when gone.
     std::function<std::string(MovesOverTheWireTest&, const Json& record)> stateOf;
@@ -721,14 +734,22 @@ const Json* rowWith(const Json& answer, const char* key, const std::string& id) 
     return nullptr;
 }
 
+// A kind the sign-off service starts, each record by the start `signOff` makes of it.
+void startedBy(Lifecycle& life, std::function<SignOffRequest(MovesOverTheWireTest&, const Json& record)> signOff) {
+    life.signOff = signOff;
+    life.move = [signOff](MovesOverTheWireTest& base, const Json& record) { return base.start(signOff(base, record)); };
+}
+
 // A kind of the application book: started by the sign-off service, its state from the
 // book, listed by `listPath`.
 void inTheBook(Lifecycle& life, const ApplicationKind& kind, const char* listPath) {
     life.book = life.listedAs = &kind;
     life.listPath = listPath;
-    life.move = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
-        return base.start(ownerOf(record, who), kind.processCode, jsonInt(record, kind.headField, -1));
-    };
+    startedBy(life, [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
+        const std::string owner = ownerOf(record, who);
+        return SignOffRequest{owner, kind.processCode, jsonInt(record, kind.headField, -1),
+                              base.chainOf(owner, kind.processCode)};
+    });
     life.stateOf = [&kind, who = std::string(life.who)](MovesOverTheWireTest& base, const Json& record) {
         auto stored = base.sandbox->applications().find(ownerOf(record, who), kind, jsonInt(record, kind.headField, -1),
                                                         kind.headField);
@@ -850,6 +871,7 @@ std::vector<Lifecycle> lifecycles() {
         // A certificate HR issues without a sign-off, handed over ("2") once.
         Lifecycle handed{"certificate drafts", "A0001", "2016-12-01T09:00:00"};
         inTheBook(handed, kCertificates, "hr/certificateApply_queryCertificateApply.action");
+        handed.signOff = nullptr;
         handed.move = [](MovesOverTheWireTest& base, const Json& record) {
             return base.post("A0001", "hr/certificateApply_updateCertificateApplyHState.action",
                              Json{{"certificateApplyHId", record["certificateApplyHId"]}, {"status", "2"}});
@@ -1092,13 +1114,11 @@ std::vector<Lifecycle> lifecycles() {
         club.file = [clubOf, join](MovesOverTheWireTest& base, int) {
             return answered(join(base, clubOf(base, 1), "攝影三年"), "unionApply");
         };
-        club.move = [](MovesOverTheWireTest& base, const Json& record) {
-            const Json chain = test::signOffChain(*base.sandbox, base.tokens["A0001"], "UNION-VLHB",
-                                                  jsonText(record, "unionManagerEmpNo"));
-            return base.post("A0001", kStartPath,
-                             Json{{"formNo", "UNION-VLHB"}, {"vars", Json::object()},
-                                  {"userOrderId", jsonInt(record, "unionEnterId", -1)}, {"modeles", chain}});
-        };
+        startedBy(club, [](MovesOverTheWireTest& base, const Json& record) {
+            return SignOffRequest{"A0001", "UNION-VLHB", jsonInt(record, "unionEnterId", -1),
+                                  test::signOffChain(*base.sandbox, base.tokens["A0001"], "UNION-VLHB",
+                                                     jsonText(record, "unionManagerEmpNo"))};
+        });
         club.stateOf = [clubOf](MovesOverTheWireTest& base, const Json& record) {
             return jsonText(clubOf(base, jsonInt(record, "unionInfoId", -1)), "status");
         };
@@ -1235,10 +1255,22 @@ TEST_F(MovesOverTheWireTest, OfTwoRivalsMovedOnAtOnceExactlyOneGoes) {
     }
 }
 
+// The calls the sign-off service makes of a start, made here on the test's thread: the
+// caller's read, then the step that writes. Answered as the route answers them.
+Reply startOnTheBooks(const SignOffStart& starts, const SignOffRequest& s) {
+    std::string refusal = starts.refusal(s.who, s.head, s.chain);
+    if (refusal.empty()) refusal = starts.start(s.who, s.head);
+    return refusal.empty() ? Reply{200, Json{{"success", true}}} : Reply{551, Json{{"errormessage", refusal}}};
+}
+
 // Each kind's move with its rival going live between two of the move's steps on the books
 // (after what the steps before read, before the next one): at whichever step it comes,
 // exactly one of the two goes, and the other is refused in words and stays as it was. A
-// rule checked anywhere but in the step that writes lets both go.
+// rule checked anywhere but in the step that writes lets both go. The sign-off service
+// holds a lock of its own over all of a start, so that over the wire the rival could come
+// only before the start read anything: a start is made of the service's own calls instead,
+// each book step of which the rival can come before (over the wire, as her other device
+// sends it).
 TEST_F(MovesOverTheWireTest, ARivalGoingLiveBeforeAnyStepOfAMoveLetsExactlyOneGo) {
     for (const Lifecycle& life : lifecycles()) {
         SCOPED_TRACE(std::string(life.kind) + " " + life.rivalry);
@@ -1251,8 +1283,15 @@ TEST_F(MovesOverTheWireTest, ARivalGoingLiveBeforeAnyStepOfAMoveLetsExactlyOneGo
             const Json rival = life.rival(*this, record);
             ASSERT_TRUE(rival.is_object());
             const auto recordBefore = asStored(*this, life, record), rivalBefore = asStored(*this, life, rival);
-            // The rival goes on from her other device while the move's request waits before
-            // its step: the step after it sees it live.
+            std::optional<SignOffRequest> starting;
+            std::optional<SignOffStart> starts;
+            if (life.signOff) {
+                starting = life.signOff(*this, record);
+                starts = sandbox->applications().signOffStart(starting->process);
+                ASSERT_TRUE(starts) << starting->process;
+            }
+            // The rival goes on from her other device while the move waits before its step:
+            // the step after it sees it live.
             std::atomic<int> steps{0};
             std::atomic<bool> rivalMoved{false};
             Reply rivalReply;
@@ -1261,7 +1300,7 @@ TEST_F(MovesOverTheWireTest, ARivalGoingLiveBeforeAnyStepOfAMoveLetsExactlyOneGo
                 rivalReply = life.move(*this, rival);
                 rivalMoved.store(true, std::memory_order_release);
             });
-            const Reply moved = life.move(*this, record);
+            const Reply moved = starting ? startOnTheBooks(*starts, *starting) : life.move(*this, record);
             BookSteps::setWatch({});
             if (!rivalMoved.load(std::memory_order_acquire)) {
                 EXPECT_GT(step, 1) << "the move took no step on a book";
