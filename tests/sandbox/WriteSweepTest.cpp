@@ -1138,21 +1138,30 @@ const std::vector<WithPhoto>& bodiesWithAPhoto() {
     return bodies;
 }
 
-// Where each scalar of a body lies (a JSON pointer): the texts of digits or none first,
-// as a group number is one, then the rest.
-std::vector<std::string> scalarPointers(const Json& body) {
-    std::vector<std::string> first, rest;
-    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& at) {
+// Where the values of a body lie (JSON pointers, the body itself "" first), each object,
+// list and scalar at every depth, in the body's order; of them, those `keep` keeps.
+std::vector<std::string> valuePointers(const Json& body, const std::function<bool(const Json& value)>& keep) {
+    std::vector<std::string> at;
+    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& here) {
+        if (keep(value)) at.push_back(here);
         if (value.is_object()) {
-            for (const auto& [key, inner] : value.items()) walk(inner, at + "/" + key);
+            for (const auto& [key, inner] : value.items()) walk(inner, here + "/" + key);
         } else if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i) walk(value[i], at + "/" + std::to_string(i));
-        } else if (value.is_string() || value.is_number()) {
-            const bool digits = value.is_string() && value.get<std::string>().find_first_not_of("0123456789") == std::string::npos;
-            (digits ? first : rest).push_back(at);
+            for (std::size_t i = 0; i < value.size(); ++i) walk(value[i], here + "/" + std::to_string(i));
         }
     };
     walk(body, "");
+    return at;
+}
+
+// Where each scalar of a body lies: the texts of digits or none first, as a group number
+// is one, then the rest.
+std::vector<std::string> scalarPointers(const Json& body) {
+    const auto digits = [](const Json& v) {
+        return v.is_string() && v.get<std::string>().find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::vector<std::string> first = valuePointers(body, digits);
+    const auto rest = valuePointers(body, [&](const Json& v) { return v.is_number() || (v.is_string() && !digits(v)); });
     first.insert(first.end(), rest.begin(), rest.end());
     return first;
 }
@@ -1225,17 +1234,9 @@ bool namesARecordOf(const Json& body, const Json& added) {
     return names;
 }
 
-// Where an object of a body lies (a JSON pointer), the body itself first.
+// Where an object of a body lies, the body itself first.
 std::vector<std::string> objectPointers(const Json& body) {
-    std::vector<std::string> at;
-    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& here) {
-        if (value.is_object()) {
-            at.push_back(here);
-            for (const auto& [key, inner] : value.items()) walk(inner, here + "/" + key);
-        }
-    };
-    walk(body, "");
-    return at;
+    return valuePointers(body, [](const Json& v) { return v.is_object(); });
 }
 
 // Sends `f` to `server` for `token` with `group` in the group's place: an edit fills in the
@@ -1674,31 +1675,71 @@ std::string uploadNameShape(const std::string& text) {
     return named ? shape : std::string();
 }
 
-// Where the texts of `body` of shape `shape` lie (JSON pointers).
+// Where the texts of `body` of shape `shape` lie.
 std::vector<std::string> pointersShaped(const Json& body, const std::string& shape) {
-    std::vector<std::string> at;
-    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& here) {
-        if (value.is_object()) {
-            for (const auto& [key, inner] : value.items()) walk(inner, here + "/" + key);
-        } else if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i) walk(value[i], here + "/" + std::to_string(i));
-        } else if (value.is_string() && uploadNameShape(value.get<std::string>()) == shape) {
-            at.push_back(here);
-        }
+    return valuePointers(body, [&](const Json& v) { return v.is_string() && uploadNameShape(v.get<std::string>()) == shape; });
+}
+
+// One field of a body broken as a careless or hostile client breaks it, the rest as the
+// app sends them: a route's checks are each reached by a break of a field it reads.
+struct FieldBreak {
+    const char* name;
+    // Breaks the value at `at`: false where the break does not fit it.
+    std::function<bool(Json& body, const Json::json_pointer& at)> apply;
+};
+const std::vector<FieldBreak>& fieldBreaks() {
+    static const std::vector<FieldBreak> all = {
+        {"left out",
+         [](Json& body, const Json::json_pointer& at) {
+             Json& parent = body[at.parent_pointer()];
+             if (parent.is_array()) parent.erase(std::stoul(at.back()));
+             else parent.erase(at.back());
+             return true;
+         }},
+        {"emptied",
+         [](Json& body, const Json::json_pointer& at) {
+             body[at] = "";
+             return true;
+         }},
+        {"a text far past any column",
+         [](Json& body, const Json::json_pointer& at) {
+             if (body[at].is_structured()) return false;
+             std::string text;
+             for (std::size_t i = 0; i < kLongText; ++i) text += "長";
+             body[at] = text;
+             return true;
+         }},
+        {"of another type",
+         [](Json& body, const Json::json_pointer& at) {
+             body[at] = body[at].is_object() ? Json::array({"x"}) : Json{{"x", 1}};
+             return true;
+         }},
+        {"a value no form offers",
+         [](Json& body, const Json::json_pointer& at) {
+             Json& v = body[at];
+             if (v.is_number()) v = 987654321987654321LL;
+             else if (v.is_string() && isDayText(v.get<std::string>())) v = kImpossibleDay + v.get<std::string>().substr(10);
+             else if (v.is_string() && !v.get<std::string>().empty() &&
+                      v.get<std::string>().find_first_not_of("0123456789.-") == std::string::npos)
+                 v = kOutOfRange;
+             else if (v.is_string()) v = "查無此項";
+             else return false;
+             return true;
+         }},
     };
-    walk(body, "");
-    return at;
+    return all;
 }
 
 // An upload a filing takes out of its count goes with the record it files; a filing
 // refused, by whatever rule, lets the upload go as well: the app uploads anew for each
-// send, so nothing of a refused one may count against its person. Swept over the ledger's
-// kinds an upload adds to (the kind's add route takes files) and the routes that file a
-// kind of the ledger whose walk body names such an upload (a text shaped as the upload's
-// answer names one): the walk's body is sent with a fresh upload named in it, and where
-// the filing takes the upload out of its count, each mutation of the body, refused or
-// not, with a fresh upload of its own named in it, leaves the count where it stood before
-// that upload.
+// send, so nothing of a refused one may count against its person, nor stay served. Swept
+// over the ledger's kinds an upload adds to (the kind's add route takes files) and the
+// routes that file a kind of the ledger whose walk body names such an upload (a text
+// shaped as the upload's answer names one): the walk's body is sent with a fresh upload
+// named in it, and where the filing takes the upload out of its count, each field of the
+// body broken in turn, the rest as the app sends them, with a fresh upload of its own
+// named in it, leaves the count where it stood before that upload, and a refused one's
+// upload is served no more. The breaks reach past the route's first check.
 TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
     const SweepSetting setting;  // the uploads' files need none of it
     const auto freshValues = freshValuesByRoute(setting);
@@ -1706,7 +1747,7 @@ TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
     for (const std::string& kind : sandbox->ledger().kinds())
         if (const auto loop = sandbox->ledger().loopOf(kind); !loop.empty()) filings.insert(loop[0].path);
     const std::vector<RecordedRequest> writes = oneWritePerRoute();
-    std::size_t takers = 0, refusals = 0;
+    std::size_t takers = 0;
     for (const std::string& kind : sandbox->ledger().kinds()) {
         const auto loop = sandbox->ledger().loopOf(kind);
         const auto walked = std::find_if(recorded.begin(), recorded.end(), [&](const RecordedRequest& r) {
@@ -1731,11 +1772,17 @@ TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
                 });
             return names;
         };
+        // Whether the upload is served by the name its answer gives, as a voice is.
+        const auto served = [&](const std::string& name) {
+            Request r;
+            r.method = "GET";
+            r.path = "vlhb/resources/download/" + name;
+            return sandbox->dispatch(std::move(r)).status == 200;
+        };
         const auto learnt = upload(walked->userNo);
         if (learnt.empty()) continue;
         const std::string shape = uploadNameShape(learnt.front());
-        for (std::size_t i = 0; i < writes.size(); ++i) {
-            const RecordedRequest& write = writes[i];
+        for (const RecordedRequest& write : writes) {
             if (write.userNo.empty() || write.files || !filings.count(write.path)) continue;
             const auto places = pointersShaped(bodyOf(write), shape);
             if (places.empty()) continue;
@@ -1743,7 +1790,7 @@ TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
             sessions.clear();
             const auto held = [&] { return sandbox->ledger().count(write.userNo, kind); };
             // The body with a fresh upload named in its places, after `change`: the count
-            // before the upload, and the answer.
+            // before the upload, the upload's name (empty when none came), and the answer.
             const auto sendNaming = [&](const std::function<void(Json&)>& change) {
                 const std::size_t before = held();
                 const auto names = upload(write.userNo);
@@ -1752,30 +1799,41 @@ TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
                 for (const std::string& place : places)
                     if (!names.empty()) body[Json::json_pointer(place)] = names.front();
                 auto answered = dispatch(write, body);
-                return std::make_tuple(before, !names.empty(), answered.first, answered.second);
+                return std::make_tuple(before, names.empty() ? std::string() : names.front(), answered.first,
+                                       answered.second);
             };
             const auto [before, uploaded, status, answer] = sendNaming([](Json&) {});
-            ASSERT_TRUE(uploaded) << "no fresh upload for " << write.userNo;
+            ASSERT_FALSE(uploaded.empty()) << "no fresh upload for " << write.userNo;
             // A filing that keeps the upload counted (a photo group stays hers) or that the
             // sweep cannot get taken says nothing here.
             if (status != 200 || held() != before) continue;
             ++takers;
-            std::vector<std::pair<std::string, std::function<void(Json&)>>> changes;
-            for (const Mutation& mutation : mutations())
-                changes.emplace_back(mutation.name, [&mutation, i](Json& body) { mutation.apply(body, i); });
-            changes.emplace_back("a text at a megabyte", [i](Json& body) { oneTextAtAMegabyte(body, i); });
-            for (const auto& [what, change] : changes) {
-                const auto [countedBefore, fresh, mutatedStatus, mutatedAnswer] = sendNaming(change);
-                ASSERT_TRUE(fresh) << what << ": no fresh upload";
-                if (mutatedStatus != 200) ++refusals;
-                EXPECT_EQ(held(), countedBefore)
-                    << what << ": answered " << mutatedStatus << " " << excerpt(mutatedAnswer)
-                    << ", and its upload still counts against " << write.userNo;
+            const bool servesUploads = served(uploaded);
+            std::set<std::string> refusals;
+            // The upload's places (and what holds them) stay as they are: a body that names
+            // no upload holds none.
+            for (const std::string& field : valuePointers(bodyOf(write), [](const Json&) { return true; })) {
+                if (std::any_of(places.begin(), places.end(),
+                                [&](const std::string& place) { return (place + "/").starts_with(field + "/"); }))
+                    continue;
+                for (const FieldBreak& broken : fieldBreaks()) {
+                    Json brokenBody = bodyOf(write);
+                    if (!broken.apply(brokenBody, Json::json_pointer(field))) continue;
+                    const auto [countedBefore, fresh, brokenStatus, brokenAnswer] =
+                        sendNaming([&](Json& body) { body = brokenBody; });
+                    SCOPED_TRACE(field + " " + broken.name + ": answered " + std::to_string(brokenStatus) + " " +
+                                 excerpt(brokenAnswer));
+                    ASSERT_FALSE(fresh.empty()) << "no fresh upload";
+                    EXPECT_EQ(held(), countedBefore) << "its upload still counts against " << write.userNo;
+                    if (brokenStatus == 200) continue;
+                    refusals.insert(jsonText(parseJson(brokenAnswer).value_or(Json()), "errormessage"));
+                    if (servesUploads) EXPECT_FALSE(served(fresh)) << "the refused filing's upload is still served";
+                }
             }
+            EXPECT_GT(refusals.size(), 1u) << "the breaks reach one check only";
         }
     }
     EXPECT_GT(takers, 0u) << "no filing of the walk-throughs takes an upload out of its count";
-    EXPECT_GT(refusals, 0u);
 }
 
 }  // namespace write_sweep
