@@ -206,9 +206,9 @@ TEST_F(LeaveAcrossTheYearTest, AFixedLengthLeaveOnRestDaysCountsItsDays) {
 // A day holds one leave across the turn too: with A0001's eight-day 喪假 from 30 December
 // 2026 in sign-off, 事假 on Tuesday 5 January 2027, or a three-day 喪假 from the 4th, is
 // saved as a draft but refused at the check and at the start in words naming it; the day
-// after its last is free, and A0002's own 事假 on the 5th goes. A 婚假 from 21 December
-// meets the half day of 調班 his calendar holds on 13 January, the month's 8th work day,
-// and is refused at the start naming that day.
+// after its last is free, and A0002's own 事假 on the 5th goes. Without it, a 婚假 from 21
+// December meets the half day of 調班 his calendar holds on 13 January, the month's 8th
+// work day, and is refused at the start naming that day.
 TEST_F(LeaveAcrossTheYearTest, AJanuaryDayHeldByADecemberLeaveTakesNoOther) {
     const Filed funeral = file("A0001", form("A0001", "喪假", "2026-12-30", "2027-01-06"));
     ASSERT_EQ(funeral.started, "") << funeral.saved << funeral.checked;
@@ -225,7 +225,6 @@ TEST_F(LeaveAcrossTheYearTest, AJanuaryDayHeldByADecemberLeaveTakesNoOther) {
         {"A0001", "喪假", "2027-01-04", "2027-01-06", held},
         {"A0001", "事假", "2027-01-07", "2027-01-07", ""},
         {"A0002", "事假", "2027-01-05", "2027-01-05", ""},
-        {"A0001", "婚假", "2026-12-21", "2027-01-19", "2027-01-13已有調班記錄，不能重複請假！"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.who) + " " + c.leaveClass + " " + c.first);
@@ -234,6 +233,12 @@ TEST_F(LeaveAcrossTheYearTest, AJanuaryDayHeldByADecemberLeaveTakesNoOther) {
         EXPECT_EQ(filed.checked, c.refused);
         EXPECT_EQ(filed.started, c.refused);
     }
+    // Without the 喪假, a 婚假 from 21 December meets the 調班 of 13 January.
+    ASSERT_NO_FATAL_FAILURE(start("2026-12-18T09:00:00"));
+    const Filed marriage = file("A0001", form("A0001", "婚假", "2026-12-21", "2027-01-19"));
+    EXPECT_EQ(marriage.saved, "");
+    EXPECT_EQ(marriage.checked, "2027-01-13已有調班記錄，不能重複請假！");
+    EXPECT_EQ(marriage.started, "2027-01-13已有調班記錄，不能重複請假！");
 }
 
 // Its days are hers in both years: A0001's eight-day 喪假 from 30 December 2026 lies in the
@@ -268,7 +273,11 @@ TEST_F(LeaveAcrossTheYearTest, ItsDaysAreOnTheRecordsAndPayslipsOfBothYears) {
         ASSERT_NO_FATAL_FAILURE(start(c.filedAt));
         const Filed funeral = file("A0001", form("A0001", "喪假", "2026-12-30", "2027-01-06"));
         ASSERT_EQ(funeral.started, "") << funeral.saved << funeral.checked;
+        // A leave of 2026 alone, listed there only.
+        const Filed personal = file("A0001", form("A0001", "事假", "2026-11-27", "2026-11-27"));
+        ASSERT_EQ(personal.started, "") << personal.saved << personal.checked;
         ASSERT_NO_FATAL_FAILURE(setCampus("2027-02-10T09:00:00"));
+        EXPECT_EQ(records("A0001", 2026, "2026-11-27"), "Y 1 2026-11-27T08:00:00 2026-11-27T17:30:00");
         EXPECT_EQ(records("A0001", 2026, "2026-12-3"), "D 2 2026-12-30T08:00:00 2026-12-31T17:30:00");
         EXPECT_EQ(records("A0001", 2027, "2027-01-0"), "D 6 2027-01-01T08:00:00 2027-01-06T17:30:00");
         for (const char* day : {"2026-12-31", "2027-01-04", "2027-01-06"})
