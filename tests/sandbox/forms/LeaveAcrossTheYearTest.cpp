@@ -1,13 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
+#include <cstdio>
 #include <string>
+#include <vector>
 
-#include "platform/core/Clock.h"
-#include "sandbox/Sandbox.h"
-#include "tests/support/CampusInstant.h"
-#include "tests/support/SandboxCalls.h"
+#include "tests/support/CampusDaysSandboxTest.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -17,30 +14,9 @@ namespace {
 // The shipped data on campus days fixed here: leaves filed as the form files them (the
 // first and last schedule days, the shift's times on them, a photo where the class needs
 // one) and sent to sign-off, read back through the leave, attendance and payslip routes.
-class LeaveAcrossTheYearTest : public ::testing::Test {
+class LeaveAcrossTheYearTest : public test::CampusDaysSandboxTest {
 protected:
     void SetUp() override { ASSERT_NO_FATAL_FAILURE(start("2026-12-18T09:00:00")); }
-
-    // A fresh server at campus `campus`, with sessions of A0001 and A0002.
-    void start(const char* campus) {
-        sandbox.reset();
-        ASSERT_NO_FATAL_FAILURE(setCampus(campus));
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        for (const char* who : {"A0001", "A0002"}) tokens[who] = sandbox->issueSession(who);
-    }
-    // The campus clock at `campus`, the sessions issued again (none lasts for months).
-    void setCampus(const char* campus) {
-        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), campus));
-        if (sandbox)
-            for (auto& [who, token] : tokens) token = sandbox->issueSession(who);
-    }
-    Answer call(const std::string& path, const std::string& who, const Json& body) {
-        return test::postToSandbox(*sandbox, path, tokens[who], body);
-    }
-    static Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
-    static std::string refusal(const Answer& a) {
-        return a.status == 551 ? jsonText(json(a), "errormessage") : a.status == 200 ? "" : a.body;
-    }
 
     // A full-day leave of `who` from `first` to `last` as the form sends it, with lengths
     // forged to one day: the server's own count decides.
@@ -72,11 +48,7 @@ protected:
         if (saved.status != 200) return out;
         out.stored = json(saved)["leaveApplyB"];
         out.checked = refusal(call("hr/LeaveApply_isChecked.action", who, Json{{"leaveApplyB", out.stored}}));
-        out.started = refusal(call("workflow/workFlow_startProcessByFormNo.action", who,
-                                   Json{{"formNo", "HRM003-VLHB"},
-                                        {"vars", Json::object()},
-                                        {"userOrderId", jsonInt(out.stored, "leaveApplyHId", 0)},
-                                        {"modeles", test::signOffChain(*sandbox, tokens[who], "HRM003-VLHB")}}));
+        out.started = refusal(startLeaveSignOff(who, jsonInt(out.stored, "leaveApplyHId", 0)));
         return out;
     }
     // The leave records of `year` whose first day begins with `day` ("2027-01-0"): "kind
@@ -90,16 +62,6 @@ protected:
                 out += (out.empty() ? "" : "; ") + jsonText(r, "lavHld") + " " + jsonText(r, "lavDays") + " " +
                        jsonText(r, "lavBegtime") + " " + jsonText(r, "lavEndtime");
         return out;
-    }
-    // The attendance day as the day view reads it: "altStr · lavStr".
-    std::string dayLine(const std::string& who, const std::string& day) {
-        std::string slashed = day;
-        for (char& c : slashed)
-            if (c == '-') c = '/';
-        const Json days = json(call("au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", who,
-                                    Json{{"attendenceStr", slashed}}))["attendanceDayStrs"];
-        if (!days.is_array() || days.empty()) return "(no record)";
-        return jsonText(days[0], "altStr") + " · " + jsonText(days[0], "lavStr", "未請假");
     }
     // The payslip of a month: its meal fees (伙食費) and what the meal card was charged on
     // the days named, "day money+money" each.
@@ -121,10 +83,6 @@ protected:
         }
         return out;
     }
-
-    ManualClockScope clock;
-    std::unique_ptr<Sandbox> sandbox;
-    std::map<std::string, std::string> tokens;
 };
 
 // A class of fixed length runs its days across the year's turn: on 18 December 2026 A0002
@@ -281,7 +239,7 @@ TEST_F(LeaveAcrossTheYearTest, ItsDaysAreOnTheRecordsAndPayslipsOfBothYears) {
         EXPECT_EQ(records("A0001", 2026, "2026-12-3"), "D 2 2026-12-30T08:00:00 2026-12-31T17:30:00");
         EXPECT_EQ(records("A0001", 2027, "2027-01-0"), "D 6 2027-01-01T08:00:00 2027-01-06T17:30:00");
         for (const char* day : {"2026-12-31", "2027-01-04", "2027-01-06"})
-            EXPECT_EQ(dayLine("A0001", day), "請假, · 喪假 8.0H (08:00-17:30)") << day;
+            EXPECT_EQ(dayLine("A0001", day), "(-) 請假, · 喪假 8.0H (08:00-17:30)") << day;
         EXPECT_EQ(dayLine("A0001", "2027-01-07").find("喪假"), std::string::npos);
         EXPECT_EQ(payslip("A0001", 2026, 12, december), c.december);
         EXPECT_EQ(payslip("A0001", 2027, 1, january),
