@@ -14,7 +14,6 @@ public:
     // The lengths in days the class allows, one for each of its details; none for a class
     // of free length.
     static const std::vector<long>& lengths(const std::string& leaveClass);
-    static bool is(const std::string& leaveClass) { return !lengths(leaveClass).empty(); }
 };
 
 }  // namespace hv::sandbox

@@ -154,7 +154,8 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
     const long calendarDays = std::lround(last->timeIntervalSinceDate(*first) / kLeaveDay) + 1;
     // A class of fixed length runs its days whatever they are, across the year's turn too;
     // only a leave of free length is split at it, as the form asks.
-    const std::vector<long> fixed = fullDay ? FixedLengthLeave::lengths(jsonText(leave, "leaveTypeValueDesc")) : std::vector<long>{};
+    const std::vector<long> fixed =
+        fullDay ? FixedLengthLeave::lengths(jsonText(leave, "leaveTypeValueDesc")) : std::vector<long>{};
     if (!fixed.empty() && std::find(fixed.begin(), fixed.end(), calendarDays) == fixed.end())
         return std::string("請假天數與假別不符！");
     if (fixed.empty() && leaveDayText(*first).substr(0, 4) != leaveDayText(*last).substr(0, 4))
@@ -208,9 +209,10 @@ struct LeaveDesk {
 
 // Rights are kept for this campus year and the next, and only for a year whose rest days
 // the campus calendar lists; a leave of any other year is refused. A leave is judged by
-// the year of its first day (one of fixed length may run on into the next). Last year's leave may still be filed (and a draft of it saved and sent) through
-// January, as people back from leave or illness file the last days of December then; past
-// that, the refusal names the last day it could be. Empty when its year is one of them.
+// the year of its first day (one of fixed length may run on into the next). Last year's
+// leave may still be filed (and a draft of it saved and sent) through January, as people
+// back from leave or illness file the last days of December then; past that, the refusal
+// names the last day it could be. Empty when its year is one of them.
 std::string leaveYearRefusal(const LeaveDesk& desk, Date firstDay) {
     const int year = std::atoi(leaveDayText(firstDay).substr(0, 4).c_str());
     const auto today = desk.sandbox.clock().today();
