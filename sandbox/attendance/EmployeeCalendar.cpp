@@ -157,12 +157,19 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
     };
 
     // His own filed leaves first: each holds its work days from its first schedule day to
-    // its last, and the month of its first day lists its record.
+    // its last, and the month of its first day lists its record. A leave that runs on into
+    // the next year (one of fixed length, whose days are its calendar days) is listed in
+    // each year for its days in it, the later part in January.
+    const Day yearFirst{year_month_day{first.year(), std::chrono::January, std::chrono::day(1)}};
+    const Day yearLast{year_month_day{first.year(), std::chrono::December, std::chrono::day(31)}};
     for (const FiledLeave& filed : filed_) {
         int record = -1;
-        if (filed.first >= out.days.front().date && filed.first <= out.days.back().date) {
+        const Day from = std::max(filed.first, yearFirst), to = std::min(filed.last, yearLast);
+        if (from <= to && from >= out.days.front().date && from <= out.days.back().date) {
             record = int(out.leaves.size());
-            out.leaves.push_back({filed.kind, filed.cause, filed.first, filed.last, filed.begin, filed.end, filed.days, true});
+            const bool whole = from == filed.first && to == filed.last;
+            const double days = whole ? filed.days : double((to - from).count() + 1);
+            out.leaves.push_back({filed.kind, filed.cause, from, to, filed.begin, filed.end, days, true});
         }
         for (CalendarDay& day : out.days) {
             if (day.date < filed.first || day.date > filed.last || day.kind != Kind::Work) continue;

@@ -114,7 +114,8 @@ public:
     // lies within the punches (which run on to its end), a leave hour is neither absence
     // nor lateness (the punches close around the time on leave: none on a day of leave),
     // and an event on a day its kind lacks (a holiday in a month without one) does not
-    // happen. The records of his filed leaves are in the month of their first day.
+    // happen. The records of his filed leaves are in the month of their first day (one
+    // that runs into the next year also in its January, for its days there).
     Month month(int year, int month) const;
     CalendarDay day(Day day) const;
 

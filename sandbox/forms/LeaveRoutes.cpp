@@ -19,6 +19,7 @@
 #include "sandbox/attendance/CampusHolidays.h"
 #include "sandbox/ui/AttachmentRoutes.h"
 #include "sandbox/forms/ApplicationBook.h"
+#include "sandbox/forms/FixedLengthLeave.h"
 #include "sandbox/profile/EmployeeBook.h"
 #include "sandbox/SeedFiles.h"
 
@@ -150,15 +151,24 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
     const bool fullDay = type == "全天假";
     if (!fullDay) last = first;  // half-day and hour leave lie on their one schedule day
     if (*last < *first) return std::string("請假時間有誤！");
-    if (leaveDayText(*first).substr(0, 4) != leaveDayText(*last).substr(0, 4))
+    const long calendarDays = std::lround(last->timeIntervalSinceDate(*first) / kLeaveDay) + 1;
+    // A class of fixed length runs its days whatever they are, across the year's turn too;
+    // only a leave of free length is split at it, as the form asks.
+    const std::vector<long> fixed =
+        fullDay ? FixedLengthLeave::lengths(jsonText(leave, "leaveTypeValueDesc")) : std::vector<long>{};
+    if (!fixed.empty() && std::find(fixed.begin(), fixed.end(), calendarDays) == fixed.end())
+        return std::string("請假天數與假別不符！");
+    if (fixed.empty() && leaveDayText(*first).substr(0, 4) != leaveDayText(*last).substr(0, 4))
         return std::string("此假別不能跨年申請，請分兩筆請假！");
     auto amStart = shiftTime(data, *first, "am", 0), amEnd = shiftTime(data, *first, "am", 1);
     auto pmStart = shiftTime(data, *first, "pm", 0), pmEnd = shiftTime(data, *last, "pm", 1);
     if (!amStart || !amEnd || !pmStart || !pmEnd) return std::string("排班信息有誤！");
     LeaveLength length;
-    length.serialDays = std::lround(last->timeIntervalSinceDate(*first) / kLeaveDay) + 1;
+    length.serialDays = calendarDays;
     if (fullDay) {
-        length = {*amStart, *pmEnd, length.serialDays, double(data.workingDays(*first, *last))};
+        // A fixed length counts every day it runs, rest days too, as the form shows it.
+        const double days = fixed.empty() ? double(data.workingDays(*first, *last)) : double(calendarDays);
+        length = {*amStart, *pmEnd, length.serialDays, days};
     } else if (data.isRestDay(*first)) {
         length.applyDays = 0;
     } else if (type == "上半天假" || type == "下半天假") {
@@ -198,10 +208,11 @@ struct LeaveDesk {
 };
 
 // Rights are kept for this campus year and the next, and only for a year whose rest days
-// the campus calendar lists; a leave of any other year is refused (a leave lies within
-// one year). Last year's leave may still be filed (and a draft of it saved and sent) through
-// January, as people back from leave or illness file the last days of December then; past
-// that, the refusal names the last day it could be. Empty when its year is one of them.
+// the campus calendar lists; a leave of any other year is refused. A leave is judged by
+// the year of its first day (one of fixed length may run on into the next). Last year's
+// leave may still be filed (and a draft of it saved and sent) through January, as people
+// back from leave or illness file the last days of December then; past that, the refusal
+// names the last day it could be. Empty when its year is one of them.
 std::string leaveYearRefusal(const LeaveDesk& desk, Date firstDay) {
     const int year = std::atoi(leaveDayText(firstDay).substr(0, 4).c_str());
     const auto today = desk.sandbox.clock().today();
@@ -407,16 +418,20 @@ std::string overBalance(const LeaveDesk& desk, const std::string& userNo, const 
 }
 
 // The refusal of a leave over times the applicant's calendar already holds as leave (of
-// any class), naming the day and the leave held; empty when it holds none there.
-std::string calendarLeaveOver(const LeaveDesk& desk, const std::string& userNo, int year, const Json& leave) {
+// any class), in each year it lies in, naming the day and the leave held; empty when it
+// holds none there.
+std::string calendarLeaveOver(const LeaveDesk& desk, const std::string& userNo, const Json& leave) {
     const std::string start = jsonText(leave, "leaveStartTime"), end = jsonText(leave, "leaveEndTime");
-    for (const Json& record : desk.time.employee(userNo).leaves(year)) {
-        // Server date texts share one fixed-width pattern, so they order as their moments do.
-        if (!(start < jsonText(record, "lavEndtime") && jsonText(record, "lavBegtime") < end)) continue;
-        // The first day both hold.
-        return std::max(start, jsonText(record, "lavBegtime")).substr(0, 10) + "已有" +
-               desk.time.leaveName(jsonText(record, "lavHld")) + "記錄，不能重複請假！";
-    }
+    const auto person = desk.time.employee(userNo);
+    const int lastYear = std::atoi(jsonText(leave, "scheduleEndDate").substr(0, 4).c_str());
+    for (int year = std::atoi(jsonText(leave, "scheduleStartDate").substr(0, 4).c_str()); year <= lastYear; ++year)
+        for (const Json& record : person.leaves(year)) {
+            // Server date texts share one fixed-width pattern, so they order as their moments do.
+            if (!(start < jsonText(record, "lavEndtime") && jsonText(record, "lavBegtime") < end)) continue;
+            // The first day both hold.
+            return std::max(start, jsonText(record, "lavBegtime")).substr(0, 10) + "已有" +
+                   desk.time.leaveName(jsonText(record, "lavHld")) + "記錄，不能重複請假！";
+        }
     return {};
 }
 
@@ -432,14 +447,14 @@ std::string submitProblem(const LeaveDesk& desk, const std::string& userNo, cons
     if (leaveNeedsAttachment(leaveClass) &&
         ownPhotoGroup(desk.sandbox, userNo, jsonText(leave, "affixGroupNo")).empty())
         return kAttachmentNeeded;
-    // A leave draws on the rights of its own year (no leave runs across a year's end).
+    // A leave draws on the rights of the year of its first day.
     const int year = std::atoi(jsonText(leave, "scheduleStartDate").substr(0, 4).c_str());
     if (auto left = daysLeft(desk, userNo, year, leaveClass, id); left && jsonDouble(leave, "applyDays", 0) > *left)
         return "所請天數超出剩餘假期，不能提交！";
     auto start = leaveInstant(jsonText(leave, "leaveStartTime"));
     auto end = leaveInstant(jsonText(leave, "leaveEndTime"));
     // A day the calendar already holds as leave is not drawn on twice, from any class.
-    if (std::string held = calendarLeaveOver(desk, userNo, year, leave); !held.empty()) return held;
+    if (std::string held = calendarLeaveOver(desk, userNo, leave); !held.empty()) return held;
     // The first of her other live leaves it overlaps, looked at where they are kept: a
     // draft holds no day, so of two drafts of one day the first started takes it.
     std::optional<std::string> overlapped;

@@ -26,9 +26,11 @@ inline constexpr const char* kLeaveDraftsKind = "leave drafts";
 //     holidays), the working days
 //     between two schedule dates;
 //   - insert and update of the asking employee's own leaves only, checked (known type
-//     and class, dates that read and do not run backwards, days above 0, a year the
-//     rights are kept for: this campus year or the next (last year's through January),
-//     within the campus calendar's years, a reason of 2 to 200 characters, an agent who exists and is not the
+//     and class, dates that read and do not run backwards, days above 0, a length its
+//     class allows (a class of fixed length runs its calendar days, across the year's turn
+//     too; any other lies within one year), a first day in a year the rights are kept
+//     for: this campus year or the next (last year's through January), within the campus
+//     calendar's years, a reason of 2 to 200 characters, an agent who exists and is not the
 //     applicant), keeping the
 //     form's columns only: the applicant, his department and contacts are the employee
 //     book's, the day of application the campus clock's; the state reset;

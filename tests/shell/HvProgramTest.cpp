@@ -846,6 +846,28 @@ INSTANTIATE_TEST_SUITE_P(
                    {{"LeaveApply_insertLeave.action 200", 2},
                     {"workFlow_startProcessByFormNo.action 200", 2},
                     {"所請天數超出", 0}}},
+        // A leave of fixed length across the year's turn, filed on 18 December 2026: 喪假 for a
+        // parent from 30 December runs its eight days to 6 January 2027 and goes to sign-off,
+        // its two days of 2026 on this year's records; 事假 on 5 January is kept as a draft and
+        // its start refused for the day the 喪假 holds.
+        ScriptWalk{"LeaveAcrossNewYear", "leave-across-new-year.hv",
+                   {"  [6] field 請假開始排班日期: \"2026年12月30日\"\n"
+                    "  [7] field 請假結束排班日期: \"2027年01月06日\" (disabled)\n請假天數: · 8天 · 實際天數: · 8天\n"
+                    "    [8] field 開始時間: \"2026年12月30日 08:00\" (disabled)\n"
+                    "    [9] field 結束時間: \"2027年01月06日 17:30\" (disabled)\n",
+                    "overlay: 發起電子簽核成功",
+                    "[3] 表單編號: · LA900002 · 填單人: · A0001 · 開始時間: · 2027年01月05日 08:00 · 結束時間: · "
+                    "2027年01月05日 17:30 · 假別: · 事假 · 表單狀態: · 開立\n"
+                    "[4] 表單編號: · LA900001 · 填單人: · A0001 · 開始時間: · 2026年12月30日 08:00 · 結束時間: · "
+                    "2027年01月06日 17:30 · 假別: · 喪假 · 表單狀態: · 簽核中\n",
+                    "overlay: 該時段已有請假記錄LA900001，不能重複申請！",
+                    "12月30日08時00分 -- 12月31日17時30分 · 請假2天 | (喪假) · 請假原因: 父親過世回鄉治喪\n"},
+                   "--now 2026-12-18T09:00:00+08:00", "",
+                   // Both saved, the 喪假 started, the 事假's start refused.
+                   {{"LeaveApply_insertLeave.action 200", 2},
+                    {"workFlow_startProcessByFormNo.action 200", 1},
+                    {"LeaveApply_isChecked.action 551", 1},
+                    {"此假別不能跨年申請", 0}}},
         // A draft holds no day: two drafts of 事假 for 16 December both kept, the first sent to
         // sign-off, the second then refused in words naming the first, and left 開立.
         ScriptWalk{"LeaveTwoDrafts", "leave-two-drafts.hv",

@@ -8,9 +8,8 @@
 #include "platform/core/Clock.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/forms/ApplicationBook.h"
-#include "tests/support/CampusInstant.h"
+#include "tests/support/CampusDaysSandboxTest.h"
 #include "tests/support/PeriodQuestions.h"
-#include "tests/support/SandboxCalls.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -20,28 +19,12 @@ namespace {
 // The shipped data, each employee with her own token: her leaves filed and sent to
 // sign-off through the leave and sign-off routes, her days read through the attendance
 // routes, on campus days fixed here.
-class FiledLeaveDaysTest : public ::testing::Test {
+class FiledLeaveDaysTest : public test::CampusDaysSandboxTest {
 protected:
-    void SetUp() override { ASSERT_NO_FATAL_FAILURE(start("2027-01-25T09:00:00")); }
-
-    // A fresh server at campus `campus`, with sessions of A0001, A0002 and A0003.
-    void start(const char* campus) {
-        sandbox.reset();
-        ASSERT_NO_FATAL_FAILURE(setCampus(campus));
-        sandbox = std::make_unique<Sandbox>(Sandbox::defaultDataDir());
-        for (const char* who : {"A0001", "A0002", "A0003"}) tokens[who] = sandbox->issueSession(who);
+    void SetUp() override {
+        employees.push_back("A0003");
+        ASSERT_NO_FATAL_FAILURE(start("2027-01-25T09:00:00"));
     }
-
-    // The campus clock at `campus`, the sessions issued again (none lasts for months).
-    void setCampus(const char* campus) {
-        ASSERT_NO_FATAL_FAILURE(test::setCampusNow(clock.clock(), campus));
-        if (sandbox)
-            for (auto& [who, token] : tokens) token = sandbox->issueSession(who);
-    }
-    Answer call(const std::string& path, const std::string& who, const Json& body) {
-        return test::postToSandbox(*sandbox, path, tokens[who], body);
-    }
-    static Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
 
     // A leave of `who` on `day` saved, checked and sent to sign-off as the form does: its
     // head id, or 0 with the refusal met in `why`. An hour leave names the hour it ends
@@ -63,11 +46,7 @@ protected:
         if (saved.status != 200) return why = "not saved: " + saved.body, 0;
         const Answer checked = call("hr/LeaveApply_isChecked.action", who, Json{{"leaveApplyB", stored}});
         if (checked.status != 200) return why = "not checked: " + checked.body, 0;
-        const Answer started = call("workflow/workFlow_startProcessByFormNo.action", who,
-                                    Json{{"formNo", "HRM003-VLHB"},
-                                         {"vars", Json::object()},
-                                         {"userOrderId", jsonInt(stored, "leaveApplyHId", 0)},
-                                         {"modeles", test::signOffChain(*sandbox, tokens[who], "HRM003-VLHB")}});
+        const Answer started = startLeaveSignOff(who, jsonInt(stored, "leaveApplyHId", 0));
         if (started.status != 200) return why = "not started: " + started.body, 0;
         return jsonInt(stored, "leaveApplyHId", 0);
     }
@@ -81,27 +60,8 @@ protected:
         if (act == "X sent again") EXPECT_TRUE(sendAgain(who, head));
     }
     // Sends her leave to sign-off again (a rejected one, mended or not).
-    bool sendAgain(const std::string& who, long long head) {
-        return call("workflow/workFlow_startProcessByFormNo.action", who,
-                    Json{{"formNo", "HRM003-VLHB"},
-                         {"vars", Json::object()},
-                         {"userOrderId", head},
-                         {"modeles", test::signOffChain(*sandbox, tokens[who], "HRM003-VLHB")}})
-                   .status == 200;
-    }
+    bool sendAgain(const std::string& who, long long head) { return startLeaveSignOff(who, head).status == 200; }
 
-    // The attendance day as the day view reads it: "attStr altStr · lavStr" ("未請假"
-    // without leave, as the screen shows it).
-    std::string dayLine(const std::string& who, const std::string& day) {
-        std::string slashed = day;
-        for (char& c : slashed)
-            if (c == '-') c = '/';
-        const Json days = json(call("au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", who,
-                                    Json{{"attendenceStr", slashed}}))["attendanceDayStrs"];
-        if (!days.is_array() || days.empty()) return "(no record)";
-        const Json& d = days[0];
-        return jsonText(d, "attStr") + " " + jsonText(d, "altStr") + " · " + jsonText(d, "lavStr", "未請假");
-    }
     // The month statistics of February 2027 as the screen asks for them: the days worked
     // (出勤統計) and the leave by kind ("Y 1, X 1").
     std::pair<std::string, std::string> february(const std::string& who) {
@@ -112,10 +72,6 @@ protected:
             leave += (leave.empty() ? "" : ", ") + jsonText(l, "lavHld") + " " + jsonText(l, "lavCount");
         return {jsonText(counts, "workDayCount", "(none)"), leave};
     }
-
-    ManualClockScope clock;
-    std::unique_ptr<Sandbox> sandbox;
-    std::map<std::string, std::string> tokens;
 };
 
 // A day his live leave holds is a leave day: A0001 files a leave on 25 January 2027 and
