@@ -232,9 +232,19 @@ void Sandbox::keepSessionsIn(std::filesystem::path file) {
 
 std::string Sandbox::sessionUser(const std::string& token) const { return sessions_->userOf(token); }
 
-void Sandbox::endSession(const std::string& token) { sessions_->end(token); }
+bool Sandbox::endSession(const std::string& token) { return sessions_->end(token); }
 
-void Sandbox::endSessionsOf(const std::string& userNo, const std::string& kept) { sessions_->endAllOf(userNo, kept); }
+AccountBook::Change Sandbox::setPassword(const std::string& userNo, const std::string& password,
+                                        const std::string& kept) {
+    // An account, once registered, stays so.
+    if (!accounts_.isRegistered(userNo)) return AccountBook::Change::NotAllowed;
+    auto set = AccountBook::Change::NotKept;
+    sessions_->endAllOf(userNo, kept, [&] {
+        set = accounts_.setPassword(userNo, password);
+        return set == AccountBook::Change::Made;
+    });
+    return set;
+}
 
 bool Sandbox::takeCode(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
                        const std::string& code, ServiceRoute service) {
@@ -353,7 +363,8 @@ void Sandbox::addBuiltInRoutes() {
     });
     // Logging out ends the session on the server too, not only in the app.
     handle("vlhb/au/logout.action", Writes, [this](const Request& request) {
-        if (auto token = request.headers.find("token"); token != request.headers.end()) endSession(token->second);
+        if (auto token = request.headers.find("token"); token != request.headers.end() && !endSession(token->second))
+            return Answer::refusal(kNotKeptText);
         return Answer::json(Json{{"success", true}});
     });
     addLoginRoutes(*this);

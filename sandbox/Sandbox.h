@@ -177,11 +177,14 @@ public:
     // The account of a session, empty when the token names none.
     std::string sessionUser(const std::string& token) const;
     // Ends a session: its token is refused from then on, after a restart too (the ending
-    // is kept before this returns, when the sessions are kept in a file).
-    void endSession(const std::string& token);
-    // Ends every session of an account (its password changed) but the one of `kept`
-    // (the token that changed it), when given; kept as `endSession` is.
-    void endSessionsOf(const std::string& userNo, const std::string& kept = {});
+    // is kept before it is made, when the sessions are kept in a file); false, the session
+    // live, when it cannot be kept.
+    bool endSession(const std::string& token);
+    // A new password for a registered employee, and every session of the account ended but
+    // the one of `kept` (the token that changed it), when given: both kept, or neither
+    // made (a full disk).
+    AccountBook::Change setPassword(const std::string& userNo, const std::string& password,
+                                    const std::string& kept = {});
     // The codes sent by text message, checked by the routes that need one.
     SmsCodes& smsCodes() { return smsCodes_; }
     const SmsCodes& smsCodes() const { return smsCodes_; }
