@@ -12,7 +12,8 @@ namespace hv::sandbox {
 // Writes a kept file (KeptFile) on a thread of its own: its owner notes a change and goes
 // on; the thread takes the owner's content (`content`, which takes the owner's lock
 // itself) and writes it whole, several changes noted meanwhile at once. Such a change is
-// one whose loss only asks for a login again (a new session, a use).
+// one whose loss costs little (a new session, a use, a device known: a login or a code
+// asked again).
 //
 // A change that must not be lost once told (a password, a session ended) is written ahead
 // instead (`writeAhead`): the owner, holding its lock, writes the content as the change
