@@ -230,7 +230,7 @@ TEST_F(KilledSandboxProgram, AnActTheServerCannotKeepIsRefusedInWordsAndChangesN
         unsigned long limit;  // bytes a file may take
         int othersLoggedIn;   // sessions of A0001's, beside A0004's
         Act act;
-        Check check;  // the state before the act, after the refusal and after the restart
+        Check check;  // what she finds after the refusal, and again after the restart
     };
     // No file can be written at all.
     constexpr unsigned long kNoRoom = 1;
@@ -308,28 +308,28 @@ TEST_F(KilledSandboxProgram, AnActTheServerCannotKeepIsRefusedInWordsAndChangesN
         SCOPED_TRACE(c.what);
         const fs::path folder = home / c.what;
         fs::create_directories(folder);
-        KeptSandboxProcess server(folder);
-        ASSERT_EQ(server.start(), "");
-        const std::string phone = server.login("A0004", "demo1234", "A4-PHONE");
-        const std::string tablet = server.login("A0004", "demo1234", "A4-TABLET");
+        KeptSandboxProcess sandbox(folder);
+        ASSERT_EQ(sandbox.start(), "");
+        const std::string phone = sandbox.login("A0004", "demo1234", "A4-PHONE");
+        const std::string tablet = sandbox.login("A0004", "demo1234", "A4-TABLET");
         ASSERT_FALSE(phone.empty());
         ASSERT_FALSE(tablet.empty());
         for (int i = 0; i < c.othersLoggedIn; ++i)
-            ASSERT_NE(server.login("A0001", "demo1234", "A1-DEVICE-" + std::to_string(i)), "");
-        server.stop();
-        ASSERT_EQ(server.start(c.limit), "");
+            ASSERT_NE(sandbox.login("A0001", "demo1234", "A1-DEVICE-" + std::to_string(i)), "");
+        sandbox.stop();
+        ASSERT_EQ(sandbox.start(c.limit), "");
 
-        const Answered refused = c.act(server, phone, tablet);
+        const Answered refused = c.act(sandbox, phone, tablet);
         EXPECT_EQ(refused.status, 551) << refused.body.dump();
         EXPECT_EQ(hv::jsonText(refused.body, "errormessage"), "保存失敗，請稍後再試！");
         {
             SCOPED_TRACE("right after the refusal");
-            c.check(server, phone, tablet);
+            c.check(sandbox, phone, tablet);
         }
-        server.killOutright();
-        ASSERT_EQ(server.start(), "");
+        sandbox.killOutright();
+        ASSERT_EQ(sandbox.start(), "");
         SCOPED_TRACE("after a restart");
-        c.check(server, phone, tablet);
+        c.check(sandbox, phone, tablet);
     }
 }
 
