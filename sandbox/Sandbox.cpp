@@ -246,8 +246,9 @@ AccountBook::Change Sandbox::setPassword(const std::string& userNo, const std::s
     return set;
 }
 
-bool Sandbox::takeCode(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
-                       const std::string& code, ServiceRoute service) {
+std::optional<Sandbox::TakenCode> Sandbox::takeCode(const std::string& userNo, const std::string& requester,
+                                                   const std::vector<std::string>& numbers, const std::string& code,
+                                                   ServiceRoute service) {
     // The numbers whose codes the SMS-verification service sends, as the app routes them.
     static const Regex serviceNumber("^(?:133|1349|153|180|181|189)\\d{7,8}$");
     auto serviceNumbers = [&](const std::function<bool(const std::string&)>& test) {
@@ -255,13 +256,27 @@ bool Sandbox::takeCode(const std::string& userNo, const std::string& requester, 
             return (service == ServiceRoute::AnyNumber || serviceNumber.matches(number)) && test(number);
         });
     };
-    return smsCodes_.takeSentToOrElsewhere(
+    std::string provenAt;
+    auto taken = smsCodes_.takeSentToOrElsewhere(
         userNo, requester, numbers, code,
-        [&] { return serviceNumbers([&](const std::string& number) { return serviceSent(number, code); }); },
+        [&] {
+            return serviceNumbers([&](const std::string& number) {
+                if (!serviceSent(number, code)) return false;
+                provenAt = number;
+                return true;
+            });
+        },
         [&] {
             return serviceCodeWaiting_ &&
                    serviceNumbers([this](const std::string& number) { return serviceCodeWaiting_(number); });
         });
+    if (!taken) return std::nullopt;
+    return TakenCode{std::move(*taken), provenAt, code};
+}
+
+void Sandbox::giveBackCode(TakenCode taken) {
+    if (!taken.serviceNumber.empty() && serviceCodeReturn_) serviceCodeReturn_(taken.serviceNumber, taken.code);
+    smsCodes_.giveBack(std::move(taken.taken));
 }
 
 void Sandbox::addBuiltInRoutes() {

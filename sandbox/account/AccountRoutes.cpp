@@ -70,6 +70,13 @@ std::string contactCard(const Json& user) {
     return card + "END:VCARD\r\n";
 }
 
+// The refusal of an act that could not be kept: the code that proved it is given back,
+// since only an act that is made spends its code.
+Answer notKept(Sandbox& sandbox, std::optional<Sandbox::TakenCode> taken) {
+    if (taken) sandbox.giveBackCode(std::move(*taken));
+    return Answer::refusal(kNotKeptText);
+}
+
 }  // namespace
 
 void addAccountRoutes(Sandbox& sandbox) {
@@ -108,12 +115,13 @@ void addAccountRoutes(Sandbox& sandbox) {
         const Account* account = s->accounts().find(userNo);
         if (!account) return Answer::error(kRefused, "無此工號");
         if (s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "該用戶已註冊！");
-        if (!s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")))
+        auto taken = s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
+        if (!taken)
             return Answer::error(kRefused, s->smsCodes().isLocked(userNo, request.peer) ? kLockedText : "驗證碼輸入有誤！");
         switch (s->accounts().enrol(userNo, jsonText(password.record, "password"))) {
         case AccountBook::Change::Made: break;
         case AccountBook::Change::NotAllowed: return Answer::error(kRefused, "該用戶已註冊！");
-        case AccountBook::Change::NotKept: return Answer::refusal(kNotKeptText);
+        case AccountBook::Change::NotKept: return notKept(*s, std::move(taken));
         }
         // The code proved the phone: the automatic login that follows needs no second one.
         s->smsCodes().grantLogin(userNo, request.peer);
@@ -131,13 +139,14 @@ void addAccountRoutes(Sandbox& sandbox) {
         const Account* account = s->accounts().find(userNo);
         if (!account || !s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "無此用戶");
         // Only the code sent to the account's phone resets its password.
-        if (!s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")))
+        auto taken = s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
+        if (!taken)
             return Answer::error(kRefused, s->smsCodes().isLocked(userNo, request.peer) ? kLockedText : "驗證碼填寫有誤！");
         // Whoever held a session of the account (a lost phone, an intruder) logs in anew.
         switch (s->setPassword(userNo, jsonText(password.record, "passwd"))) {
         case AccountBook::Change::Made: break;
         case AccountBook::Change::NotAllowed: return Answer::error(kRefused, "無此用戶");
-        case AccountBook::Change::NotKept: return Answer::refusal(kNotKeptText);
+        case AccountBook::Change::NotKept: return notKept(*s, std::move(taken));
         }
         // The owner's code lifts what wrong passwords held against the account.
         s->loginFailures().clearAccount(userNo);
@@ -194,14 +203,16 @@ void addAccountRoutes(Sandbox& sandbox) {
         // The code is taken only once the number is free, in the same step as the change:
         // a change refused for the number leaves it for the next try.
         const std::string mobile = account->mobile, code = request.param("smsCode");
+        std::optional<Sandbox::TakenCode> taken;
         switch (s->accounts().setMobile(request.userNo, number, [&] {
-            return s->takeCode(request.userNo, request.peer, {mobile}, code, Sandbox::ServiceRoute::AnyNumber);
+            taken = s->takeCode(request.userNo, request.peer, {mobile}, code, Sandbox::ServiceRoute::AnyNumber);
+            return taken.has_value();
         })) {
         case AccountBook::MobileChange::Changed: break;
         case AccountBook::MobileChange::UnknownAccount: return Answer::error(550, "登錄已過期，請重新登錄！");
         case AccountBook::MobileChange::HeldByAnother: return Answer::error(kRefused, "該手機號已被使用！");
         case AccountBook::MobileChange::NotProven: return Answer::error(kRefused, "驗證碼填寫有誤！");
-        case AccountBook::MobileChange::NotKept: return Answer::refusal(kNotKeptText);
+        case AccountBook::MobileChange::NotKept: return notKept(*s, std::move(taken));
         }
         return Answer::json(Json{{"loginUserInfo", s->accounts().userOf(request.userNo)},
                                  {"ownToTestDept", s->accounts().find(request.userNo)->ownToTestDept}});
