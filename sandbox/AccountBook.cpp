@@ -56,28 +56,18 @@ bool AccountBook::isRegistered(const std::string& userNo) const {
     return a && !a->passwordHash.empty();
 }
 
-bool AccountBook::enrol(const std::string& userNo, const std::string& password) {
-    {
-        std::lock_guard lock(mutex_);
-        Account* a = findMutable(userNo);
-        if (!a || !a->passwordHash.empty()) return false;
-        storePassword(*a, password);
-        changedLocked(userNo);
-    }
-    flush();
-    return true;
+AccountBook::Change AccountBook::enrol(const std::string& userNo, const std::string& password) {
+    std::lock_guard lock(mutex_);
+    Account* a = findMutable(userNo);
+    if (!a || !a->passwordHash.empty()) return Change::NotAllowed;
+    return storePasswordLocked(*a, password) ? Change::Made : Change::NotKept;
 }
 
-bool AccountBook::setPassword(const std::string& userNo, const std::string& password) {
-    {
-        std::lock_guard lock(mutex_);
-        Account* a = findMutable(userNo);
-        if (!a || a->passwordHash.empty()) return false;
-        storePassword(*a, password);
-        changedLocked(userNo);
-    }
-    flush();
-    return true;
+AccountBook::Change AccountBook::setPassword(const std::string& userNo, const std::string& password) {
+    std::lock_guard lock(mutex_);
+    Account* a = findMutable(userNo);
+    if (!a || a->passwordHash.empty()) return Change::NotAllowed;
+    return storePasswordLocked(*a, password) ? Change::Made : Change::NotKept;
 }
 
 bool AccountBook::setUserField(const std::string& userNo, const std::string& key, const std::string& value) {
@@ -98,12 +88,13 @@ AccountBook::MobileChange AccountBook::setMobile(const std::string& userNo, cons
         for (const auto& other : accounts_)
             if (other.userNo != userNo && other.mobile == number) return MobileChange::HeldByAnother;
         if (proven && !proven()) return MobileChange::NotProven;
+        Account changed = *a;
+        changed.mobile = number;
+        if (!keptLocked(changed)) return MobileChange::NotKept;
         a->mobile = number;
         if (!a->user.is_object()) a->user = Json::object();
         a->user["mobilePhone"] = number;
-        changedLocked(userNo);
     }
-    flush();
     return MobileChange::Changed;
 }
 
@@ -137,15 +128,19 @@ Account* AccountBook::findMutable(const std::string& userNo) {
     return nullptr;
 }
 
-void AccountBook::storePassword(Account& account, const std::string& password) {
+bool AccountBook::storePasswordLocked(Account& account, const std::string& password) {
     static const char* hex = "0123456789abcdef";
-    std::string salt;
+    Account changed = account;
+    changed.salt.clear();
     for (unsigned char b : randomBytes(8)) {
-        salt += hex[b >> 4];
-        salt += hex[b & 15];
+        changed.salt += hex[b >> 4];
+        changed.salt += hex[b & 15];
     }
-    account.salt = salt;
-    account.passwordHash = hashPassword(salt, password);
+    changed.passwordHash = hashPassword(changed.salt, password);
+    if (!keptLocked(changed)) return false;
+    account.salt = changed.salt;
+    account.passwordHash = changed.passwordHash;
+    return true;
 }
 
 std::string AccountBook::hashPassword(const std::string& salt, const std::string& password) {
@@ -184,27 +179,34 @@ void AccountBook::keepChangesIn(std::filesystem::path file) {
             }
     }
     // The first write is the changes as taken up; a second file replaces the first.
-    auto next = std::make_unique<KeptFileWriter>(std::move(file), [this] { return contentOfFile(); });
+    auto next = std::make_unique<KeptFileWriter>(std::move(file), [this] {
+        std::lock_guard lock(mutex_);
+        return contentLocked();
+    });
     std::lock_guard lock(mutex_);
     std::swap(writer_, next);
 }
 
-void AccountBook::flush() {
-    if (writer_) writer_->flush();
+bool AccountBook::keptLocked(const Account& changed) {
+    if (writer_) {
+        Json content = contentLocked();
+        content[changed.userNo] = keptOf(changed);
+        if (!writer_->writeAhead(content)) return false;
+    }
+    changed_.insert(changed.userNo);
+    return true;
 }
 
-void AccountBook::changedLocked(const std::string& userNo) {
-    changed_.insert(userNo);
-    if (writer_) writer_->changed();
-}
-
-Json AccountBook::contentOfFile() const {
-    std::lock_guard lock(mutex_);
+Json AccountBook::contentLocked() const {
     Json content = Json::object();
     for (const std::string& userNo : changed_)
         if (const Account* a = find(userNo))
-            content[userNo] = Json{{"salt", a->salt}, {"passwordHash", a->passwordHash}, {"mobile", a->mobile}};
+            content[userNo] = keptOf(*a);
     return content;
+}
+
+Json AccountBook::keptOf(const Account& account) {
+    return Json{{"salt", account.salt}, {"passwordHash", account.passwordHash}, {"mobile", account.mobile}};
 }
 
 }  // namespace hv::sandbox

@@ -35,9 +35,9 @@ std::string maskedMobile(const std::string& number);
 //
 // Registration, password reset and change, and a new mobile number change the accounts in
 // memory only (a restart brings back the file's) unless the changes are kept in a file of
-// their own (`keepChangesIn`): then each is in the file before its call returns, so that a
-// crash never brings back a password or a number its owner was told is gone. The list
-// itself never grows, so `find` stays valid.
+// their own (`keepChangesIn`): then each is in the file before it is made, so that a crash
+// never brings back a password or a number its owner was told is gone, and one that cannot
+// be kept is not made (`NotKept`). The list itself never grows, so `find` stays valid.
 class AccountBook {
 public:
     // Reads the file; a missing or malformed file leaves the book empty (and says so
@@ -48,17 +48,18 @@ public:
     bool checkPassword(const std::string& userNo, const std::string& password) const;
     // Whether the employee has an account (a password is set).
     bool isRegistered(const std::string& userNo) const;
-    // Gives an unregistered employee an account with this password; false when the
+    enum class Change { Made, NotAllowed, NotKept };
+    // Gives an unregistered employee an account with this password; not allowed when the
     // employee is unknown or already registered.
-    bool enrol(const std::string& userNo, const std::string& password);
-    // A new password for a registered employee; false when there is none.
-    bool setPassword(const std::string& userNo, const std::string& password);
+    Change enrol(const std::string& userNo, const std::string& password);
+    // A new password for a registered employee; not allowed when there is none.
+    Change setPassword(const std::string& userNo, const std::string& password);
     const std::vector<Account>& all() const { return accounts_; }
     // Sets one text field of the employee's user record; false for an unknown employee.
     bool setUserField(const std::string& userNo, const std::string& key, const std::string& value);
     // The account's mobile number (its login's and its user record's), once `proven` (the
     // code that allows it, spent only here, when nothing else stands in the way) holds.
-    enum class MobileChange { Changed, UnknownAccount, HeldByAnother, NotProven };
+    enum class MobileChange { Changed, UnknownAccount, HeldByAnother, NotProven, NotKept };
     MobileChange setMobile(const std::string& userNo, const std::string& number,
                            const std::function<bool()>& proven = {});
     // Takes each account's HR fields (name, mobile, mail, department, sex, factory, rank,
@@ -75,14 +76,17 @@ public:
     // `file` from now on, so that they outlast a restart as the sessions they ended do, and
     // takes up those already there for the book's accounts.
     void keepChangesIn(std::filesystem::path file);
-    // Returns once every change made so far is in the file.
-    void flush();
 
 private:
     Account* findMutable(const std::string& userNo);
-    void storePassword(Account& account, const std::string& password);
-    void changedLocked(const std::string& userNo);
-    Json contentOfFile() const;
+    // A new salt and the password's hash under it, once kept.
+    bool storePasswordLocked(Account& account, const std::string& password);
+    // Whether the file holds the account as `changed` would make it (always, with no file):
+    // only then is the change made.
+    bool keptLocked(const Account& changed);
+    Json contentLocked() const;
+    // What the file keeps of an account.
+    static Json keptOf(const Account& account);
 
     // Guards the salts and hashes, which change while the server runs.
     mutable std::mutex mutex_;

@@ -12,6 +12,9 @@ namespace hv::sandbox {
 // owner-only as it is made), synced and only then renamed, so that a crash or a full disk
 // keeps the old content.
 
+// What a person is told of an act the server could not keep (a full disk): it was not made.
+inline constexpr const char* kNotKeptText = "保存失敗，請稍後再試！";
+
 // The file's JSON; null when it is missing or not JSON.
 Json readKeptFile(const std::filesystem::path& file);
 // Writes `json` to the file (and its folder, when missing); false, the file as it was and

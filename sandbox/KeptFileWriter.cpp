@@ -36,13 +36,36 @@ void KeptFileWriter::writeLoop() {
         changed_.wait(lock, [this] { return stopping_ || changes_ != changesWritten_; });
         if (changes_ == changesWritten_) return;  // stopping, with everything written
         const auto taking = changes_;
-        // The content is taken with the owner's lock, and written with no lock held.
+        // The content is taken with the owner's lock, and written without it.
         lock.unlock();
-        writeKeptFile(file_, content_());
+        writeTaken();
         lock.lock();
         changesWritten_ = taking;
         written_.notify_all();
     }
+}
+
+void KeptFileWriter::writeTaken() {
+    for (;;) {
+        unsigned long long ahead;
+        {
+            std::lock_guard writing(writing_);
+            ahead = writesAhead_;
+        }
+        const Json content = content_();
+        std::lock_guard writing(writing_);
+        // A write ahead since the content was taken holds a change this content lacks.
+        if (ahead != writesAhead_) continue;
+        writeKeptFile(file_, content);
+        return;
+    }
+}
+
+bool KeptFileWriter::writeAhead(const Json& content) {
+    std::lock_guard writing(writing_);
+    if (!writeKeptFile(file_, content)) return false;
+    ++writesAhead_;
+    return true;
 }
 
 }  // namespace hv::sandbox

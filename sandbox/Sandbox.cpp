@@ -232,12 +232,23 @@ void Sandbox::keepSessionsIn(std::filesystem::path file) {
 
 std::string Sandbox::sessionUser(const std::string& token) const { return sessions_->userOf(token); }
 
-void Sandbox::endSession(const std::string& token) { sessions_->end(token); }
+bool Sandbox::endSession(const std::string& token) { return sessions_->end(token); }
 
-void Sandbox::endSessionsOf(const std::string& userNo, const std::string& kept) { sessions_->endAllOf(userNo, kept); }
+AccountBook::Change Sandbox::setPassword(const std::string& userNo, const std::string& password,
+                                        const std::string& kept) {
+    // An account, once registered, stays so.
+    if (!accounts_.isRegistered(userNo)) return AccountBook::Change::NotAllowed;
+    auto set = AccountBook::Change::NotKept;
+    sessions_->endAllOf(userNo, kept, [&] {
+        set = accounts_.setPassword(userNo, password);
+        return set == AccountBook::Change::Made;
+    });
+    return set;
+}
 
-bool Sandbox::takeCode(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
-                       const std::string& code, ServiceRoute service) {
+std::optional<Sandbox::TakenCode> Sandbox::takeCode(const std::string& userNo, const std::string& requester,
+                                                   const std::vector<std::string>& numbers, const std::string& code,
+                                                   ServiceRoute service) {
     // The numbers whose codes the SMS-verification service sends, as the app routes them.
     static const Regex serviceNumber("^(?:133|1349|153|180|181|189)\\d{7,8}$");
     auto serviceNumbers = [&](const std::function<bool(const std::string&)>& test) {
@@ -245,13 +256,27 @@ bool Sandbox::takeCode(const std::string& userNo, const std::string& requester, 
             return (service == ServiceRoute::AnyNumber || serviceNumber.matches(number)) && test(number);
         });
     };
-    return smsCodes_.takeSentToOrElsewhere(
+    std::string provenAt;
+    auto taken = smsCodes_.takeSentToOrElsewhere(
         userNo, requester, numbers, code,
-        [&] { return serviceNumbers([&](const std::string& number) { return serviceSent(number, code); }); },
+        [&] {
+            return serviceNumbers([&](const std::string& number) {
+                if (!serviceSent(number, code)) return false;
+                provenAt = number;
+                return true;
+            });
+        },
         [&] {
             return serviceCodeWaiting_ &&
                    serviceNumbers([this](const std::string& number) { return serviceCodeWaiting_(number); });
         });
+    if (!taken) return std::nullopt;
+    return TakenCode{std::move(*taken), provenAt, code};
+}
+
+void Sandbox::giveBackCode(TakenCode taken) {
+    if (!taken.serviceNumber.empty() && serviceCodeReturn_) serviceCodeReturn_(taken.serviceNumber, taken.code);
+    smsCodes_.giveBack(std::move(taken.taken));
 }
 
 void Sandbox::addBuiltInRoutes() {
@@ -353,7 +378,8 @@ void Sandbox::addBuiltInRoutes() {
     });
     // Logging out ends the session on the server too, not only in the app.
     handle("vlhb/au/logout.action", Writes, [this](const Request& request) {
-        if (auto token = request.headers.find("token"); token != request.headers.end()) endSession(token->second);
+        if (auto token = request.headers.find("token"); token != request.headers.end() && !endSession(token->second))
+            return Answer::refusal(kNotKeptText);
         return Answer::json(Json{{"success", true}});
     });
     addLoginRoutes(*this);

@@ -177,11 +177,14 @@ public:
     // The account of a session, empty when the token names none.
     std::string sessionUser(const std::string& token) const;
     // Ends a session: its token is refused from then on, after a restart too (the ending
-    // is kept before this returns, when the sessions are kept in a file).
-    void endSession(const std::string& token);
-    // Ends every session of an account (its password changed) but the one of `kept`
-    // (the token that changed it), when given; kept as `endSession` is.
-    void endSessionsOf(const std::string& userNo, const std::string& kept = {});
+    // is kept before it is made, when the sessions are kept in a file); false, the session
+    // live, when it cannot be kept.
+    bool endSession(const std::string& token);
+    // A new password for a registered employee, and every session of the account ended but
+    // the one of `kept` (the token that changed it), when given: both kept, or neither
+    // made (a full disk).
+    AccountBook::Change setPassword(const std::string& userNo, const std::string& password,
+                                    const std::string& kept = {});
     // The codes sent by text message, checked by the routes that need one.
     SmsCodes& smsCodes() { return smsCodes_; }
     const SmsCodes& smsCodes() const { return smsCodes_; }
@@ -199,14 +202,27 @@ public:
     // Set before `start`; without one no such try counts.
     using ServiceCodeWaiting = std::function<bool(const std::string& number)>;
     void setServiceCodeWaiting(ServiceCodeWaiting waiting) { serviceCodeWaiting_ = std::move(waiting); }
+    // How the server hands the service back a code of `number` it used up for an act that
+    // could not be kept. Set before `start`; without one such a code stays used.
+    using ServiceCodeReturn = std::function<void(const std::string& number, const std::string& code)>;
+    void setServiceCodeReturn(ServiceCodeReturn giveBack) { serviceCodeReturn_ = std::move(giveBack); }
     // Whether `code` proves that the asker holds one of `numbers` of the account: the
     // live code this server sent there, or a code the SMS-verification service sent
     // (to the service's own numbers, or to any number where the app always asks the
     // service). The one check of every route that takes a code: a locked requester takes
     // none, and a wrong try counts against its budget. `requester` is the request's peer.
+    // What the take used up, when the code proved: an act that cannot then be kept hands it
+    // to `giveBackCode`, so that the same code goes through once the act can be.
     enum class ServiceRoute { ServiceNumbers, AnyNumber };
-    bool takeCode(const std::string& userNo, const std::string& requester, const std::vector<std::string>& numbers,
-                  const std::string& code, ServiceRoute service = ServiceRoute::ServiceNumbers);
+    struct TakenCode {
+        SmsCodes::Taken taken;
+        std::string serviceNumber;  // the number whose service code proved it; empty: this server's code
+        std::string code;
+    };
+    std::optional<TakenCode> takeCode(const std::string& userNo, const std::string& requester,
+                                      const std::vector<std::string>& numbers, const std::string& code,
+                                      ServiceRoute service = ServiceRoute::ServiceNumbers);
+    void giveBackCode(TakenCode taken);
     // A code that came with an act refused on its own (a wrong password): it spends one of
     // the code's own tries, never the budgets of wrong codes, and the code stays for the
     // next try.
@@ -297,6 +313,7 @@ private:
     PhotoGroupBackers photoGroupBackers_;
     ServiceCodeCheck serviceCodeCheck_;
     ServiceCodeWaiting serviceCodeWaiting_;
+    ServiceCodeReturn serviceCodeReturn_;
     std::unique_ptr<QuietHttpServer> server_;
     std::thread thread_;
     int port_ = 0;

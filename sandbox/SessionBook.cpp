@@ -63,26 +63,28 @@ std::string SessionBook::userOf(const std::string& token) {
     return session.userNo;
 }
 
-void SessionBook::end(const std::string& token) {
-    {
-        std::lock_guard lock(mutex_);
-        if (!sessions_.erase(sha256Hex(token))) return;
-        changedLocked();
-    }
-    flush();
+bool SessionBook::end(const std::string& token) {
+    const std::string digest = sha256Hex(token);
+    std::lock_guard lock(mutex_);
+    if (!sessions_.count(digest)) return true;
+    if (!keptLocked({digest})) return false;
+    sessions_.erase(digest);
+    return true;
 }
 
-void SessionBook::endAllOf(const std::string& userNo, const std::string& kept) {
+bool SessionBook::endAllOf(const std::string& userNo, const std::string& kept, const std::function<bool()>& cause) {
     const std::string keptDigest = kept.empty() ? std::string() : sha256Hex(kept);
-    {
-        std::lock_guard lock(mutex_);
-        if (std::erase_if(sessions_, [&](const auto& entry) {
-                return entry.second.userNo == userNo && entry.first != keptDigest;
-            }) == 0)
-            return;
-        changedLocked();
-    }
-    flush();
+    std::lock_guard lock(mutex_);
+    std::set<std::string> ending;
+    for (const auto& [digest, session] : sessions_)
+        if (session.userNo == userNo && digest != keptDigest) ending.insert(digest);
+    if (ending.empty()) return cause();
+    if (!keptLocked(ending)) return false;
+    const bool caused = cause();
+    // Not caused: the file takes the sessions back, or, when it cannot, they end as it has them.
+    if (caused || !keptLocked({}))
+        for (const auto& digest : ending) sessions_.erase(digest);
+    return caused;
 }
 
 void SessionBook::keepIn(std::filesystem::path file, const std::function<bool(const std::string& userNo)>& exists) {
@@ -132,13 +134,29 @@ void SessionBook::dropIdleLocked(std::time_t now) {
         changedLocked();
 }
 
+bool SessionBook::keptLocked(const std::set<std::string>& ending) {
+    if (!writer_) return true;
+    if (!writer_->writeAhead(contentLocked(ending))) return false;
+    writtenLocked();
+    return true;
+}
+
+Json SessionBook::contentLocked(const std::set<std::string>& ending) const {
+    Json content = Json::object();
+    for (const auto& [digest, session] : sessions_)
+        if (!ending.count(digest))
+            content[digest] = Json{{"userNo", session.userNo}, {"device", session.device}, {"used", session.used}};
+    return content;
+}
+
+void SessionBook::writtenLocked() {
+    for (auto& entry : sessions_) entry.second.usedInFile = entry.second.used;
+}
+
 Json SessionBook::contentOfFile() {
     std::lock_guard lock(mutex_);
-    Json content = Json::object();
-    for (auto& [digest, session] : sessions_) {
-        session.usedInFile = session.used;
-        content[digest] = Json{{"userNo", session.userNo}, {"device", session.device}, {"used", session.used}};
-    }
+    Json content = contentLocked();
+    writtenLocked();
     return content;
 }
 

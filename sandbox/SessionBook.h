@@ -6,6 +6,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <set>
 #include <string>
 
 #include "sandbox/KeptFileWriter.h"
@@ -22,9 +23,10 @@ class CampusClock;
 // Kept in a file when one is named, so that sessions outlast a restart: SHA-256 digests
 // of the tokens and of the devices, none that one could send. The file is written on a
 // thread of its own, whole, after each change (several changes at once, once). A session
-// ended on request (a logout, a password's change) is in the file before `end` or
-// `endAllOf` returns, so that no crash brings back a session its owner was told is over;
-// a new session and a use are written behind, as one lost only asks for a login again.
+// ended on request (a logout, a password's change) is in the file before it ends, so that
+// no crash brings back a session its owner was told is over, and one whose end cannot be
+// kept stays live; a new session and a use are written behind, as one lost only asks for a
+// login again.
 class SessionBook {
 public:
     explicit SessionBook(std::shared_ptr<const CampusClock> clock);
@@ -37,9 +39,14 @@ public:
     // The account of a live session, empty when the token names none; a use keeps the
     // session alive.
     std::string userOf(const std::string& token);
-    void end(const std::string& token);
-    // Ends every session of an account but the one of `kept`, when given.
-    void endAllOf(const std::string& userNo, const std::string& kept = {});
+    // Ends a session; false, the session live, when its end cannot be kept.
+    bool end(const std::string& token);
+    // Ends every session of an account but the one of `kept`, when given, in one step with
+    // `cause` (the change that ends them, kept by another book): the file holds them ended
+    // before `cause` runs, so that no crash leaves one live beside what it made. When either
+    // cannot be kept, false and neither is made; only a file that, holding them ended,
+    // cannot take them back has them end, the safe way.
+    bool endAllOf(const std::string& userNo, const std::string& kept, const std::function<bool()>& cause);
     // Keeps the sessions in `file` from now on, and takes up those already there whose
     // account `exists` (a file of an older form, token digest to account, as well).
     void keepIn(std::filesystem::path file, const std::function<bool(const std::string& userNo)>& exists);
@@ -62,6 +69,11 @@ private:
 
     void changedLocked();
     void dropIdleLocked(std::time_t now);
+    // Whether the file holds the sessions but those `ending` (always, with no file).
+    bool keptLocked(const std::set<std::string>& ending);
+    // The file's content: the sessions but those `ending`.
+    Json contentLocked(const std::set<std::string>& ending = {}) const;
+    void writtenLocked();
     Json contentOfFile();
 
     std::shared_ptr<const CampusClock> clock_;

@@ -193,24 +193,34 @@ bool SmsCodes::takeSentTo(const std::string& userNo, const std::string& requeste
     return takeLocked(Holder(userNo, requester), &numbers, code, now);
 }
 
-bool SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::string& requester,
-                                     const std::vector<std::string>& numbers, const std::string& code,
-                                     const std::function<bool()>& provenElsewhere,
-                                     const std::function<bool()>& liveElsewhere, Clock::time_point now) {
+std::optional<SmsCodes::Taken> SmsCodes::takeSentToOrElsewhere(const std::string& userNo, const std::string& requester,
+                                                               const std::vector<std::string>& numbers,
+                                                               const std::string& code,
+                                                               const std::function<bool()>& provenElsewhere,
+                                                               const std::function<bool()>& liveElsewhere,
+                                                               Clock::time_point now) {
     std::lock_guard lock(mutex_);
     const Holder holder(userNo, requester);
-    if (roadLockedLocked(holder, liveDeviceLocked(holder, now), now)) return false;
+    if (roadLockedLocked(holder, liveDeviceLocked(holder, now), now)) return std::nullopt;
+    Taken taken{holder.key, std::nullopt};
     // Asked before the code is tried there, since a right code is used up by the try.
     const bool waitingElsewhere = liveElsewhere && liveElsewhere();
     if (!code.empty() && provenElsewhere && provenElsewhere()) {
         failures_.erase(holder.key);
-        return true;
+        return taken;
     }
-    return takeLocked(holder, &numbers, code, now, waitingElsewhere);
+    if (!takeLocked(holder, &numbers, code, now, waitingElsewhere, &taken)) return std::nullopt;
+    return taken;
+}
+
+void SmsCodes::giveBack(Taken taken) {
+    std::lock_guard lock(mutex_);
+    // A code sent since is the live one, as any newer code replaces an older.
+    if (taken.code) codes_.try_emplace(taken.key, std::move(*taken.code));
 }
 
 bool SmsCodes::takeLocked(const Holder& holder, const std::vector<std::string>* numbers, const std::string& code,
-                          Clock::time_point now, bool liveElsewhere) {
+                          Clock::time_point now, bool liveElsewhere, Taken* taken) {
     const std::string& key = holder.key;
     auto it = codes_.find(key);
     if (it != codes_.end() && now >= it->second.expires) {
@@ -231,6 +241,7 @@ bool SmsCodes::takeLocked(const Holder& holder, const std::vector<std::string>* 
         if (roadLockedLocked(holder, device, now)) codes_.erase(key);
         return false;
     }
+    if (taken) taken->code = std::move(it->second);
     codes_.erase(it);
     failures_.erase(key);
     if (!device.empty()) failures_.erase(deviceKey(holder.userNo, device));

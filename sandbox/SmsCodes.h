@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,23 @@ class SmsCodes {
 public:
     using Clock = std::chrono::steady_clock;
 
+private:
+    struct Issued {
+        std::string code;
+        std::string number;
+        Clock::time_point expires;
+        int triesLeft = kTries;
+        std::string device;  // the known device it was asked on; empty: a stranger's share
+    };
+
+public:
+    // What a take that proved a code used up: the code, none when it was proven elsewhere.
+    // Handed to `giveBack` when the act the code proved could not be kept.
+    struct Taken {
+        std::string key;
+        std::optional<Issued> code;
+    };
+
     enum class Issue { Sent, TooSoon, TooMany, Locked };
     // Sends `code` to the account at `number` for `requester`, unless throttled or locked.
     // A number a logged-in employee typed (a new number of his) is also throttled as a
@@ -86,11 +104,18 @@ public:
                     const std::string& code, Clock::time_point now = hv::Clock::current()->now());
     // As takeSentTo, where a code may also have come from elsewhere (the SMS-verification
     // service): `provenElsewhere` says whether it did, and `liveElsewhere` whether a code
-    // of the service was waiting, so that a wrong try counts when it was a try at one.
-    bool takeSentToOrElsewhere(const std::string& userNo, const std::string& requester,
-                               const std::vector<std::string>& numbers, const std::string& code,
-                               const std::function<bool()>& provenElsewhere, const std::function<bool()>& liveElsewhere,
-                               Clock::time_point now = hv::Clock::current()->now());
+    // of the service was waiting, so that a wrong try counts when it was a try at one. What
+    // the take used up, when the code proved.
+    std::optional<Taken> takeSentToOrElsewhere(const std::string& userNo, const std::string& requester,
+                                               const std::vector<std::string>& numbers, const std::string& code,
+                                               const std::function<bool()>& provenElsewhere,
+                                               const std::function<bool()>& liveElsewhere,
+                                               Clock::time_point now = hv::Clock::current()->now());
+    // Puts back what a take used up, for an act refused because it could not be kept: a
+    // code is spent only by an act that is made. The code is live again with the tries it
+    // had, unless a newer one replaced it meanwhile. (The requester's wrong tries the take
+    // forgot stay forgotten: the code was right, and its network's still bound the road.)
+    void giveBack(Taken taken);
     // A fresh four-digit code. Scripted flows fix it with HV_SANDBOX_SMS_CODE (four
     // digits; anything else is ignored).
     static std::string newCode();
@@ -147,13 +172,6 @@ public:
     static constexpr int kTypedNumberTextsPerDay = kStrangerTextsPerDay;
 
 private:
-    struct Issued {
-        std::string code;
-        std::string number;
-        Clock::time_point expires;
-        int triesLeft = kTries;
-        std::string device;  // the known device it was asked on; empty: a stranger's share
-    };
     using Times = std::deque<Clock::time_point>;
     static void forgetBefore(Times& times, Clock::time_point limit);
     // The keys of an account's codes and failures from one requester (`holder`), and of
@@ -195,8 +213,9 @@ private:
                       const std::string& code, Clock::time_point now, const std::string& device = {});
     // The holder's pace (one a minute, five an hour) and the requester's over all accounts.
     std::vector<Budget> paceOf(const Holder& holder, const std::string& requester);
+    // Whether `code` proves; a proving take tells `taken` what it used up.
     bool takeLocked(const Holder& holder, const std::vector<std::string>* numbers, const std::string& code,
-                    Clock::time_point now, bool liveElsewhere = false);
+                    Clock::time_point now, bool liveElsewhere = false, Taken* taken = nullptr);
 
     // Lets go of what no budget reads any more: times past their window, codes and grants
     // past their lives, and the entries they leave empty.

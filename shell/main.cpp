@@ -222,13 +222,15 @@ int main(int argc, char** argv) {
         sandbox = std::make_unique<hv::sandbox::Sandbox>();
         if (clock) sandbox->setPaceClock(clock);
         // The sandbox checks the stand-in SMS service's codes with the service itself.
-        sandbox->setServiceCodeCheck([](const std::string& number, const std::string& code) {
-            auto* service = dynamic_cast<hv::StandInSmsVerification*>(&hv::SmsVerification::shared());
-            return service && service->takeCode(number, code);
+        auto service = [] { return dynamic_cast<hv::StandInSmsVerification*>(&hv::SmsVerification::shared()); };
+        sandbox->setServiceCodeCheck([service](const std::string& number, const std::string& code) {
+            return service() && service()->takeCode(number, code);
         });
-        sandbox->setServiceCodeWaiting([](const std::string& number) {
-            auto* service = dynamic_cast<hv::StandInSmsVerification*>(&hv::SmsVerification::shared());
-            return service && service->codeSentTo(number).has_value();
+        sandbox->setServiceCodeWaiting([service](const std::string& number) {
+            return service() && service()->codeSentTo(number).has_value();
+        });
+        sandbox->setServiceCodeReturn([service](const std::string& number, const std::string& code) {
+            if (service()) service()->returnCode(number, code);
         });
         sandbox->setRequestLog(openLog(sandboxLog.empty() ? inHome("sandbox.log") : sandboxLog, "sandbox: "));
         // The requests a walk-through sends, for the sandbox's write sweep to replay: one

@@ -120,10 +120,22 @@ bool StandInSmsVerification::takeCode(const std::string& phoneNumber, const std:
     for (auto it = codes_.begin(); it != codes_.end(); ++it)
         if (it->first.size() > phoneNumber.size() && it->first.ends_with(":" + phoneNumber) && !code.empty() &&
             it->second == code) {
+            taken_[it->first] = code;
             codes_.erase(it);
             return true;
         }
     return false;
+}
+
+void StandInSmsVerification::returnCode(const std::string& phoneNumber, const std::string& code) {
+    std::lock_guard lock(mutex_);
+    for (auto it = taken_.begin(); it != taken_.end(); ++it)
+        if (it->first.size() > phoneNumber.size() && it->first.ends_with(":" + phoneNumber) && it->second == code) {
+            // A code sent since is the one that checks.
+            codes_.try_emplace(it->first, code);
+            taken_.erase(it);
+            return;
+        }
 }
 
 int StandInSmsVerification::sendCount() const {

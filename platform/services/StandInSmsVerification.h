@@ -33,6 +33,9 @@ public:
     // Whether `code` is the one last sent to the number; a match uses it up. How a
     // server asks the service about a code it is shown: once, like its own codes.
     bool takeCode(const std::string& phoneNumber, const std::string& code);
+    // Puts back a code `takeCode` used up, for an act that could not be kept: it checks
+    // again, unless a newer code was sent to the number meanwhile.
+    void returnCode(const std::string& phoneNumber, const std::string& code);
     // Requests seen so far.
     int sendCount() const;
     int commitCount() const;
@@ -48,6 +51,7 @@ private:
     mutable std::mutex mutex_;
     bool registered_ = false;
     std::map<std::string, std::string> codes_;  // zone+number -> code
+    std::map<std::string, std::string> taken_;  // zone+number -> the code last taken, for returnCode
     std::optional<SmsVerificationResult> sendScript_, commitScript_;
     int sends_ = 0, commits_ = 0;
 };

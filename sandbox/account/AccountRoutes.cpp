@@ -2,6 +2,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/foundation/Regex.h"
+#include "sandbox/KeptFile.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/StoredRecordBuilder.h"
 
@@ -69,6 +70,13 @@ std::string contactCard(const Json& user) {
     return card + "END:VCARD\r\n";
 }
 
+// The refusal of an act that could not be kept: the code that proved it is given back,
+// since only an act that is made spends its code.
+Answer notKept(Sandbox& sandbox, std::optional<Sandbox::TakenCode> taken) {
+    if (taken) sandbox.giveBackCode(std::move(*taken));
+    return Answer::refusal(kNotKeptText);
+}
+
 }  // namespace
 
 void addAccountRoutes(Sandbox& sandbox) {
@@ -107,9 +115,14 @@ void addAccountRoutes(Sandbox& sandbox) {
         const Account* account = s->accounts().find(userNo);
         if (!account) return Answer::error(kRefused, "無此工號");
         if (s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "該用戶已註冊！");
-        if (!s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")))
+        auto taken = s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
+        if (!taken)
             return Answer::error(kRefused, s->smsCodes().isLocked(userNo, request.peer) ? kLockedText : "驗證碼輸入有誤！");
-        if (!s->accounts().enrol(userNo, jsonText(password.record, "password"))) return Answer::error(kRefused, "該用戶已註冊！");
+        switch (s->accounts().enrol(userNo, jsonText(password.record, "password"))) {
+        case AccountBook::Change::Made: break;
+        case AccountBook::Change::NotAllowed: return Answer::error(kRefused, "該用戶已註冊！");
+        case AccountBook::Change::NotKept: return notKept(*s, std::move(taken));
+        }
         // The code proved the phone: the automatic login that follows needs no second one.
         s->smsCodes().grantLogin(userNo, request.peer);
         HV_LOG("sandbox: account created for " + userNo);
@@ -126,12 +139,16 @@ void addAccountRoutes(Sandbox& sandbox) {
         const Account* account = s->accounts().find(userNo);
         if (!account || !s->accounts().isRegistered(userNo)) return Answer::error(kRefused, "無此用戶");
         // Only the code sent to the account's phone resets its password.
-        if (!s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")))
+        auto taken = s->takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
+        if (!taken)
             return Answer::error(kRefused, s->smsCodes().isLocked(userNo, request.peer) ? kLockedText : "驗證碼填寫有誤！");
-        if (!s->accounts().setPassword(userNo, jsonText(password.record, "passwd"))) return Answer::error(kRefused, "無此用戶");
-        // Whoever held a session of the account (a lost phone, an intruder) logs in anew;
-        // the owner's code lifts what wrong passwords held against the account.
-        s->endSessionsOf(userNo);
+        // Whoever held a session of the account (a lost phone, an intruder) logs in anew.
+        switch (s->setPassword(userNo, jsonText(password.record, "passwd"))) {
+        case AccountBook::Change::Made: break;
+        case AccountBook::Change::NotAllowed: return Answer::error(kRefused, "無此用戶");
+        case AccountBook::Change::NotKept: return notKept(*s, std::move(taken));
+        }
+        // The owner's code lifts what wrong passwords held against the account.
         s->loginFailures().clearAccount(userNo);
         // As after a registration, the code proved the phone: the login that follows
         // from here needs no second one (nor waits a minute to be sent it).
@@ -167,10 +184,10 @@ void addAccountRoutes(Sandbox& sandbox) {
         failures.succeed({}, session);
         const auto password = newPassword(*s, request, "passwd");
         if (!password) return Answer::error(kRefused, *password.refused);
-        s->accounts().setPassword(request.userNo, jsonText(password.record, "passwd"));
         // As after a reset, every other session of the account logs in anew; the phone
         // that changed it stays logged in.
-        s->endSessionsOf(request.userNo, session);
+        if (s->setPassword(request.userNo, jsonText(password.record, "passwd"), session) != AccountBook::Change::Made)
+            return Answer::refusal(kNotKeptText);
         HV_LOG("sandbox: password changed for " + request.userNo);
         return Answer::json(Json{{"success", true}});
     });
@@ -186,13 +203,16 @@ void addAccountRoutes(Sandbox& sandbox) {
         // The code is taken only once the number is free, in the same step as the change:
         // a change refused for the number leaves it for the next try.
         const std::string mobile = account->mobile, code = request.param("smsCode");
+        std::optional<Sandbox::TakenCode> taken;
         switch (s->accounts().setMobile(request.userNo, number, [&] {
-            return s->takeCode(request.userNo, request.peer, {mobile}, code, Sandbox::ServiceRoute::AnyNumber);
+            taken = s->takeCode(request.userNo, request.peer, {mobile}, code, Sandbox::ServiceRoute::AnyNumber);
+            return taken.has_value();
         })) {
         case AccountBook::MobileChange::Changed: break;
         case AccountBook::MobileChange::UnknownAccount: return Answer::error(550, "登錄已過期，請重新登錄！");
         case AccountBook::MobileChange::HeldByAnother: return Answer::error(kRefused, "該手機號已被使用！");
         case AccountBook::MobileChange::NotProven: return Answer::error(kRefused, "驗證碼填寫有誤！");
+        case AccountBook::MobileChange::NotKept: return notKept(*s, std::move(taken));
         }
         return Answer::json(Json{{"loginUserInfo", s->accounts().userOf(request.userNo)},
                                  {"ownToTestDept", s->accounts().find(request.userNo)->ownToTestDept}});

@@ -145,7 +145,7 @@ void addLoginRoutes(Sandbox& sandbox) {
         else if (granted)
             sandbox.smsCodes().spendLoginGrantTry(userNo, request.peer);
         else if (needsCode && passwordRight)
-            proven = sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
+            proven = sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")).has_value();
         else if (needsCode)
             sandbox.spendCodeTry(userNo, request.peer);
         if (!passwordRight || !proven) {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/foundation/Date.h"
+#include "sandbox/KeptFile.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/learning/CoursewarePages.h"
@@ -228,7 +229,8 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
     });
     // Logging out of the learning site ends the session.
     sandbox.handle("vlhb/mobilejuri/kvtLogoutSingle.htmx", Sandbox::Writes, [server](const Request& r) {
-        if (auto token = r.headers.find("token"); token != r.headers.end()) server->endSession(token->second);
+        if (auto token = r.headers.find("token"); token != r.headers.end() && !server->endSession(token->second))
+            return Answer::refusal(kNotKeptText);
         return Answer::json(Json{{"logoutSuccess", true}});
     });
 }

@@ -1,18 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
 #include <sys/stat.h>
 
-#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/foundation/Crypto.h"
 #include "sandbox/KeptFile.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
 
@@ -35,25 +35,10 @@ bool othersMayReach(const fs::path& file) {
 TEST(KeptFileTest, AWriteThatCannotFinishLeavesTheKeptFileAsItWas) {
     struct Case {
         const char* what;
-        std::function<void(const fs::path& temp)> before;
-        std::function<void()> after;
+        std::function<void(const fs::path& temp, std::optional<test::FileSizeLimit>& limit)> before;
     } cases[] = {
-        {"a full disk", [](const fs::path& temp) { fs::create_symlink("/dev/full", temp); }, [] {}},
-        {"a file past the size the process may write",
-         [](const fs::path&) {
-             std::signal(SIGXFSZ, SIG_IGN);
-             rlimit limit{};
-             getrlimit(RLIMIT_FSIZE, &limit);
-             limit.rlim_cur = 4096;
-             setrlimit(RLIMIT_FSIZE, &limit);
-         },
-         [] {
-             rlimit limit{};
-             getrlimit(RLIMIT_FSIZE, &limit);
-             limit.rlim_cur = limit.rlim_max;
-             setrlimit(RLIMIT_FSIZE, &limit);
-             std::signal(SIGXFSZ, SIG_DFL);
-         }},
+        {"a full disk", [](const fs::path& temp, auto&) { fs::create_symlink("/dev/full", temp); }},
+        {"a file past the size the process may write", [](const fs::path&, auto& limit) { limit.emplace(4096); }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -63,9 +48,10 @@ TEST(KeptFileTest, AWriteThatCannotFinishLeavesTheKeptFileAsItWas) {
         ASSERT_TRUE(writeKeptFile(file, before));
         fs::path temp = file;
         temp += ".tmp";
-        c.before(temp);
+        std::optional<test::FileSizeLimit> limit;
+        c.before(temp, limit);
         const bool kept = writeKeptFile(file, Json{{"many sessions", std::string(64 * 1024, 'x')}});
-        c.after();
+        limit.reset();
         EXPECT_FALSE(kept);
         if (!fs::is_regular_file(fs::symlink_status(file))) {
             ADD_FAILURE() << "the kept file was replaced";

@@ -1,6 +1,7 @@
 #include "tests/shell/SandboxProgram.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +25,13 @@ std::string SandboxProgram::start(const Options& options) {
             if (FILE* err = std::fopen(options.errors.c_str(), options.appendErrors ? "a" : "w"))
                 dup2(fileno(err), STDERR_FILENO);
         if (!options.smsCode.empty()) setenv("HV_SANDBOX_SMS_CODE", options.smsCode.c_str(), 1);
+        if (options.fileSizeLimit > 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            limit.rlim_cur = options.fileSizeLimit;
+            setrlimit(RLIMIT_FSIZE, &limit);
+        }
         dup2(out[1], STDOUT_FILENO);
         close(out[0]);
         close(out[1]);

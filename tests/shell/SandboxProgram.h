@@ -16,6 +16,9 @@ public:
         std::string errors;              // a file for what it prints on standard error (else the test's own)
         bool appendErrors = false;       // add to that file instead of starting it anew
         std::string smsCode;             // the code its text messages carry (else a random one)
+        // The bytes it may write into any one file (0: no limit), past which a write fails
+        // as on a full disk: SIGXFSZ is ignored.
+        unsigned long fileSizeLimit = 0;
     };
 
     SandboxProgram() = default;

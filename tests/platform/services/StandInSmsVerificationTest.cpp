@@ -78,6 +78,24 @@ TEST_F(StandInSmsVerificationTest, TheTextedCodeChecksAndOthersDoNot) {
     EXPECT_FALSE(sms.takeCode("13312345678", code));
 }
 
+// A code the server used up for an act it could not keep is handed back and checks once
+// more; one handed back after a newer code was sent does not replace the newer.
+TEST_F(StandInSmsVerificationTest, AReturnedCodeChecksAgainUnlessANewerWasSent) {
+    sms.registerApp("key", "secret");
+    ASSERT_FALSE(send("13312345678"));
+    const std::string first = sms.codeSentTo("13312345678").value_or("");
+    ASSERT_TRUE(sms.takeCode("13312345678", first));
+    sms.returnCode("13312345679", first);  // another number's
+    EXPECT_FALSE(sms.takeCode("13312345678", first));
+    sms.returnCode("13312345678", first);
+    EXPECT_TRUE(sms.takeCode("13312345678", first));
+
+    ASSERT_FALSE(send("13312345678"));
+    const std::string newer = sms.codeSentTo("13312345678").value_or("");
+    sms.returnCode("13312345678", first);
+    EXPECT_EQ(sms.codeSentTo("13312345678"), newer);
+}
+
 TEST_F(StandInSmsVerificationTest, ScriptedOutcomesAndTheSharedInstance) {
     auto shared = StandInSmsVerification::installShared();
     EXPECT_EQ(&SmsVerification::shared(), shared.get());

@@ -347,7 +347,7 @@ TEST_F(LoginRoutesTest, ANewDeviceLogsInOnlyWithTheCodeSentToThePhone) {
         {"the first phone of an account with none", "A0003", "13898765432"},
     };
     // A0003 registers: she has a password and no phone yet.
-    ASSERT_TRUE(sandbox.accounts().enrol("A0003", "demo1234"));
+    ASSERT_EQ(sandbox.accounts().enrol("A0003", "demo1234"), AccountBook::Change::Made);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         const std::string device = std::string("NEW-") + c.userNo;
