@@ -366,6 +366,43 @@ TEST_F(RankingsTest, AWeekStepsBackToWeekOneOfThisCalendarYear) {
     }
 }
 
+// The years step back one a tap to the oldest the picker offers, four before this one,
+// each asked with its own dates and filling the rows; there 上一期 is gone.
+TEST_F(RankingsTest, AYearStepsBackToTheOldestYearOffered) {
+    answerRankings(3, "2");
+    open();
+    ASSERT_NO_FATAL_FAILURE(pick("年度排名", 0));
+    EXPECT_EQ(page->rankTitle->text(), "2016年度學霸總排行榜");
+    EXPECT_TRUE(page->nextBtn->isHidden());
+    for (int year = 2015; year >= 2012; --year) {
+        const std::string shown = std::to_string(year);
+        SCOPED_TRACE(shown);
+        const auto asked = sentAction(RankingsViewController::kOperation).size();
+        ASSERT_TRUE(driver().tap("上一期").ok) << driver().screen();
+        settle();
+        EXPECT_EQ(page->rankTitle->text(), shown + "年度學霸總排行榜");
+        const auto sent = sentAction(RankingsViewController::kOperation);
+        ASSERT_EQ(sent.size(), asked + 1);
+        EXPECT_EQ(sent.back().query.at("startDate"), shown + "-01-01T00:00:00");
+        EXPECT_EQ(sent.back().query.at("endDate"), shown + "-12-31T23:59:59");
+        EXPECT_NE(driver().screen().find("B1--" + shown + "-01"), std::string::npos) << driver().screen();
+        EXPECT_FALSE(page->nextBtn->isHidden());
+        EXPECT_EQ(page->lastBtn->isHidden(), year == 2012);
+    }
+    const auto asked = sentAction(RankingsViewController::kOperation).size();
+    EXPECT_FALSE(driver().tap("上一期").ok);
+    settle();
+    EXPECT_EQ(sentAction(RankingsViewController::kOperation).size(), asked);
+    EXPECT_EQ(page->rankTitle->text(), "2012年度學霸總排行榜");
+
+    // The oldest year picked stands the same way.
+    ASSERT_NO_FATAL_FAILURE(pick("年度排名", 4));
+    EXPECT_EQ(page->rankTitle->text(), "2012年度學霸總排行榜");
+    EXPECT_TRUE(page->lastBtn->isHidden());
+    EXPECT_FALSE(page->nextBtn->isHidden());
+    EXPECT_EQ(sentAction(RankingsViewController::kOperation).back().query.at("startDate"), "2012-01-01T00:00:00");
+}
+
 TEST_F(RankingsTest, TheMenuOpensAndClosesFromTheBarAndACancelledPickChangesNothing) {
     answerRankings(3, "2");
     open();

@@ -290,6 +290,14 @@ bool FakeServer::waitForRequests(std::size_t count, Seconds timeout) const {
     return changed_.wait_for(lock, timeout, [&] { return requests_.size() >= count; });
 }
 
+bool FakeServer::waitForRequests(const std::string& path, std::size_t count, Seconds timeout) const {
+    std::unique_lock lock(mutex_);
+    return changed_.wait_for(lock, timeout, [&] {
+        return std::size_t(std::count_if(requests_.begin(), requests_.end(),
+                                         [&](const RecordedRequest& r) { return r.path == withSlash(path); })) >= count;
+    });
+}
+
 FakeResponse rangeOf(const std::string& file, const RecordedRequest& request) {
     unsigned long long first = 0, last = file.size() - 1;
     std::sscanf(request.header("Range").value_or("bytes=0-").c_str(), "bytes=%llu-%llu", &first, &last);

@@ -121,6 +121,8 @@ public:
     // Waits until at least `count` requests have arrived in all. The wait ends as soon as
     // they have; the long limit only keeps a busy machine's slow run from failing.
     bool waitForRequests(std::size_t count, Seconds timeout = Seconds(60)) const;
+    // The same for the requests to `path`.
+    bool waitForRequests(const std::string& path, std::size_t count, Seconds timeout = Seconds(60)) const;
 
 private:
     struct Route {

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "campus/songs/SongRequestFormViewController.h"
@@ -25,6 +25,9 @@
 namespace hv::test {
 namespace {
 
+const char* kUpload = "/vlhb/hr/voiceUpload.action";
+const char* kSubmit = "RequestSong_submitRequestSong.action";
+
 // The song request form against the sandbox on the first of December, as A0005, whose
 // December already holds twenty requests: what the person meets, and what goes over the
 // wire, request after request.
@@ -36,8 +39,11 @@ protected:
         clock().setWallNow(WallTime(std::chrono::seconds(1796090400)));
         sandbox_ = std::make_unique<hv::sandbox::Sandbox>();
         sandbox_->setRequestLog([this](const std::string& line) {
-            std::lock_guard lock(logMutex_);
-            log_.push_back(line);
+            {
+                std::lock_guard lock(logMutex_);
+                log_.push_back(line);
+            }
+            logged_.notify_all();
         });
         ASSERT_TRUE(sandbox_->start(0));
         AppDelegate::shared().baseUrlStr = sandbox_->origin() + "/vlhb/";
@@ -57,15 +63,16 @@ protected:
         ASSERT_EQ(form_->wishCell()->playTimeF->text(), day);
     }
     // Taps the send button and waits for the upload and the request: the overlay shown.
-    // The server logs an answer once it is written, which may be after the app has read it:
-    // the send waits (a few seconds at most) for the request's own line.
+    // The server logs an answer once it is written, which may be after the app has read it
+    // and sent the next request: the send waits for the upload's own line and the
+    // request's.
     std::string send() {
-        const std::size_t filed = logged("RequestSong_submitRequestSong.action");
+        const std::size_t uploads = logged(kUpload), filed = logged(kSubmit);
         if (!driver().tap("我要點歌").ok) return "the send button could not be tapped: " + driver().screen();
         settle();
         settle();
-        for (int i = 0; i < 500 && logged("RequestSong_submitRequestSong.action") == filed; ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        awaitLogged(kUpload, uploads + 1);
+        awaitLogged(kSubmit, filed + 1);
         const auto shown = overlayTexts();
         const std::string text = shown.empty() ? std::string() : shown.back();
         driver().advance(3);  // the overlay goes
@@ -74,8 +81,16 @@ protected:
     // How many requests of the log went to `path`, whatever their answer.
     std::size_t logged(const std::string& path) {
         std::lock_guard lock(logMutex_);
+        return loggedLocked(path);
+    }
+    std::size_t loggedLocked(const std::string& path) const {
         return std::count_if(log_.begin(), log_.end(),
                              [&](const std::string& line) { return line.find(path + " ") != std::string::npos; });
+    }
+    // Waits (a few seconds at most) until the log holds `count` requests to `path`.
+    void awaitLogged(const std::string& path, std::size_t count) {
+        std::unique_lock lock(logMutex_);
+        logged_.wait_for(lock, std::chrono::seconds(5), [&] { return loggedLocked(path) >= count; });
     }
     // How many requests of the log went to `path` and were answered `status`.
     std::size_t answered(const std::string& path, int status) {
@@ -88,6 +103,7 @@ protected:
     std::string previousZone_ = TimeZone::device().name();
     std::unique_ptr<hv::sandbox::Sandbox> sandbox_;
     std::mutex logMutex_;
+    std::condition_variable logged_;
     std::vector<std::string> log_;
     std::shared_ptr<SongRequestFormViewController> form_;
     std::shared_ptr<Window> window_;
@@ -114,13 +130,13 @@ TEST_F(SongRequestRefusalsTest, FiveRefusalsOfAFullMonthThenAnotherMonthIsSent) 
         EXPECT_EQ(send(), "同一月份播放的點歌已達20筆，請改選其他月份！") << "send " << i;
         EXPECT_TRUE(form_->sendButton()->isEnabled()) << "send " << i;
     }
-    EXPECT_EQ(answered("/vlhb/hr/voiceUpload.action", 200), 5u);
-    EXPECT_EQ(answered("RequestSong_submitRequestSong.action", 551), 5u);
+    EXPECT_EQ(answered(kUpload, 200), 5u);
+    EXPECT_EQ(answered(kSubmit, 551), 5u);
     ASSERT_NO_FATAL_FAILURE(pickPlayDay("2027-01-05"));
     EXPECT_EQ(send(), SongRequestFormViewController::kSent);
-    EXPECT_EQ(answered("/vlhb/hr/voiceUpload.action", 200), 6u);
-    EXPECT_EQ(answered("/vlhb/hr/voiceUpload.action", 551), 0u);
-    EXPECT_EQ(answered("RequestSong_submitRequestSong.action", 200), 1u);
+    EXPECT_EQ(answered(kUpload, 200), 6u);
+    EXPECT_EQ(answered(kUpload, 551), 0u);
+    EXPECT_EQ(answered(kSubmit, 200), 1u);
     // Filed for January with the voice's length, the sixth upload's.
     const Json own = sandbox_->answerAs("A0005", "vlhb/hr/RequestSong_queryRequestSongsByEmp.action",
                                         Json{{"page", 1}, {"pageSize", "10"}});

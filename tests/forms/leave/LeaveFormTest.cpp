@@ -3,6 +3,7 @@
 #include "forms/signoff/WorkflowTableViewController.h"
 #include "forms/views/FormHeaderView.h"
 #include "forms/views/FormStateView.h"
+#include "platform/core/RunLoop.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/BarButtonItem.h"
@@ -115,7 +116,8 @@ protected:
     void toFoot() { form->tableView()->setContentOffset(Point{0, 500}); }
     void tapButton(const std::shared_ptr<Button>& button) {
         toFoot();
-        ASSERT_TRUE(driver().tap(button).ok);
+        const ActionResult tapped = driver().tap(button);
+        ASSERT_TRUE(tapped.ok) << tapped.message << "\n" << driver().screen();
         settle();
     }
     // Picks row `row` of the field's picker and confirms.
@@ -158,9 +160,11 @@ protected:
     }
     // Each year's balances as the server keeps them: 事假 3.5 days left of 2026 and 12.5 of
     // 2027; asked without a year, it answers those of the campus year `thisYear`. The answer
-    // for `lateYear` takes half a second.
+    // for `lateYear` waits until the form asks the balances again.
     void answerBalancesByYear(const std::string& thisYear, const std::string& lateYear = "") {
-        server().answer("POST", std::string("/vlhb/") + kHoliday, [thisYear, lateYear](const RecordedRequest& request) {
+        const std::string path = std::string("/vlhb/") + kHoliday;
+        FakeServer* held = &server();
+        server().answer("POST", path, [thisYear, lateYear, path, held](const RecordedRequest& request) {
             const Json body = request.json().value_or(Json());
             std::string year = body.is_object() ? jsonText(body, "year") : std::string();
             if (year.empty()) year = thisYear;
@@ -171,7 +175,7 @@ protected:
                             {"absenceLeaveSurplus", y2026 ? "3.5" : "12.5"}, {"annualLeaveDaysPastSurplus", "0"},
                             {"restLeaveDaysSurplus", "0"}}}}
                          .dump();
-            if (year == lateYear) r.delay = Seconds(0.5);
+            if (year == lateYear) held->waitForRequests(path, held->requests(path).size() + 1, Seconds(10));
             return r;
         });
     }
@@ -181,14 +185,18 @@ protected:
         for (const auto& request : sent(kHoliday)) years.push_back(jsonText(request.json().value_or(Json()), "year"));
         return years;
     }
-    // Picks the first schedule day (its shift answered) and lets the form go on at once.
-    void pickFirstDayWithoutWaiting(const std::string& day) {
+    // Picks the first schedule day and waits for its shift only, the times it shows; its
+    // balances may still be on their way.
+    void pickFirstDayAheadOfItsBalances(const std::string& day) {
         answer(kLeaveShift, shiftOn(day));
         toTop();
         ASSERT_TRUE(driver().tap(form->schedualStartTime).ok);
         ASSERT_TRUE(form->myDatePicker());
         ASSERT_TRUE(driver().pickDate(form->myDatePicker(), day).ok);
         ASSERT_TRUE(driver().tap("確定").ok);
+        const std::string firstTime = day.substr(0, 4) + "年" + day.substr(5, 2) + "月" + day.substr(8, 2) + "日 08:00";
+        ASSERT_TRUE(RunLoop::main().runUntil([&] { return form->startTimeTxt->text() == firstTime; }, Seconds(10)))
+            << form->startTimeTxt->text();
     }
     bool usable(const std::shared_ptr<Button>& b) { return b->isEnabled() && b->alpha() == 1.0; }
     std::string stateText() { return form->formStateView()->formStateLabel()->text(); }
@@ -706,7 +714,7 @@ TEST_F(LeaveFormTest, ALateAnswerForAYearTheFirstDayHasLeftIsNotShown) {
     open();
     ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 0));   // 全天假
     ASSERT_NO_FATAL_FAILURE(choose(form->leaveClassTxt, 0));  // 事假
-    ASSERT_NO_FATAL_FAILURE(pickFirstDayWithoutWaiting("2027-01-04"));
+    ASSERT_NO_FATAL_FAILURE(pickFirstDayAheadOfItsBalances("2027-01-04"));
     EXPECT_EQ(form->casualLeaveDays->text(), "");  // this year's days are no measure of next year's
     answer(kLeaveShift, shiftOn("2026-12-21"));
     ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, "2026-12-21"));  // waits for both answers
