@@ -104,7 +104,7 @@ Json AttendanceBook::Employee::record(const CalendarDay& day) const {
     Json rec = {{"attDate", serverDate(day.date)}, {"attStr", punches.empty() ? "(-)" : punches}};
     std::string alt, mark;
     if (day.kind != Kind::Work) {
-        alt = "休息,";
+        alt = day.leaves.empty() ? "休息," : "請假,";
     } else if (day.absentHours > 0) {
         alt = "曠工,";
         mark = "A,";

@@ -26,6 +26,7 @@ int minutesOutsideBreak(const EmployeeCalendar::Span& span, const EmployeeCalend
     return span.end - span.begin - overlap;
 }
 
+// Hours to the nearest half hour: a quarter hour past a half hour counts as the next one.
 double hoursOf(int minutes) { return std::round(double(minutes) / 30) / 2; }
 
 // The time a filed leave takes of a work day's shift, by its part: the leave's own times
@@ -157,9 +158,10 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
     };
 
     // His own filed leaves first: each holds its work days from its first schedule day to
-    // its last, and the month of its first day lists its record. A leave that runs on into
-    // the next year (one of fixed length, whose days are its calendar days) is listed in
-    // each year for its days in it, the later part in January.
+    // its last (one of fixed length, whose days are its calendar days, every day it runs),
+    // and the month of its first day lists its record. A leave that runs on into the next
+    // year (one of fixed length) is listed in each year for its days in it, the later part
+    // in January.
     const Day yearFirst{year_month_day{first.year(), std::chrono::January, std::chrono::day(1)}};
     const Day yearLast{year_month_day{first.year(), std::chrono::December, std::chrono::day(31)}};
     for (const FiledLeave& filed : filed_) {
@@ -172,7 +174,7 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
             out.leaves.push_back({filed.kind, filed.cause, from, to, filed.begin, filed.end, days, true});
         }
         for (CalendarDay& day : out.days) {
-            if (day.date < filed.first || day.date > filed.last || day.kind != Kind::Work) continue;
+            if (day.date < filed.first || day.date > filed.last || (day.kind != Kind::Work && !filed.everyDay)) continue;
             Leave taken{filed.kind, filed.cause, filedSpan(filed, day.shift)};
             // No time holds two leaves (the leave book refuses a second one over it).
             if (std::any_of(day.leaves.begin(), day.leaves.end(), [&](const Leave& held) {
@@ -293,6 +295,7 @@ EmployeeCalendar::Month EmployeeCalendar::month(int year, int monthNo) const {
         }
 
         if (day.kind != Kind::Work) {
+            if (!day.leaves.empty()) continue;  // a day of leave: no punches, no overtime
             // A rest day or holiday has punches only around the overtime worked on it.
             for (auto& o : overtime) {
                 if (o.actual && o.worked()) {

@@ -100,7 +100,8 @@ public:
     // `bookableAhead`) is on the calendar from the start; any other leave (an illness, a
     // medical period) only once its first day has come, as a filed application would be,
     // and only on the days his `filed` leaves leave free (it begins on the first of them).
-    // His `filed` leaves hold their work days from the start, each day as its part says.
+    // His `filed` leaves hold their work days from the start, each day as its part says (one
+    // of fixed length every day it runs, rest days and holidays too).
     EmployeeCalendar(const Json& shared, const Json* own, const CampusHolidays& holidays, Day knownBy,
                      std::vector<FiledLeave> filed = {});
 

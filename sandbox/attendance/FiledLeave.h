@@ -19,6 +19,9 @@ struct FiledLeave {
     Part part = Part::Whole;
     int minutes = 0;
     double days = 0;  // the days it counts for, as the leave book worked them out
+    // A leave of fixed length counts its calendar days, so it holds every day it runs, rest
+    // days and holidays too; any other holds its work days only.
+    bool everyDay = false;
 
     bool operator==(const FiledLeave&) const = default;
 };

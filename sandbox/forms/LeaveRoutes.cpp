@@ -524,6 +524,7 @@ std::vector<FiledLeave> liveLeaves(const ApplicationBook& book, const std::strin
                    : type == "上半天小時假" ? Part::FirstMinutes : type == "下半天小時假" ? Part::LastMinutes : Part::Whole;
         if (leave.part == Part::FirstMinutes || leave.part == Part::LastMinutes) leave.minutes = std::max(0, *end - *begin);
         leave.days = jsonDouble(stored, "applyDays", 0);
+        leave.everyDay = leave.part == Part::Whole && !FixedLengthLeave::lengths(leave.kind).empty();
         leaves.push_back(std::move(leave));
     };
     if (!asOf.empty()) {

@@ -43,16 +43,20 @@ protected:
                              {"modeles", signOffChain(*sandbox, tokens[who], "HRM003-VLHB")}});
     }
 
-    // The attendance day ("yyyy-MM-dd") as the day view reads it: "attStr altStr · lavStr"
-    // ("未請假" without leave, as the screen shows it).
-    std::string dayLine(const std::string& who, const std::string& day) {
+    // The attendance record of the day ("yyyy-MM-dd") the day view is given; null when none.
+    hv::Json attendanceDay(const std::string& who, const std::string& day) {
         std::string slashed = day;
         for (char& c : slashed)
             if (c == '-') c = '/';
         const hv::Json days = json(call("au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action", who,
                                         hv::Json{{"attendenceStr", slashed}}))["attendanceDayStrs"];
-        if (!days.is_array() || days.empty()) return "(no record)";
-        const hv::Json& d = days[0];
+        return days.is_array() && !days.empty() ? days[0] : hv::Json();
+    }
+    // The attendance day ("yyyy-MM-dd") as the day view reads it: "attStr altStr · lavStr"
+    // ("未請假" without leave, as the screen shows it).
+    std::string dayLine(const std::string& who, const std::string& day) {
+        const hv::Json d = attendanceDay(who, day);
+        if (d.is_null()) return "(no record)";
         return hv::jsonText(d, "attStr") + " " + hv::jsonText(d, "altStr") + " · " + hv::jsonText(d, "lavStr", "未請假");
     }
 

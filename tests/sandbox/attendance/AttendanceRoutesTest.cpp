@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "platform/core/Clock.h"
 #include "platform/foundation/Date.h"
 #include "sandbox/CampusClock.h"
 #include "sandbox/Sandbox.h"
+#include "tests/support/CampusInstant.h"
 #include "tests/support/TempHome.h"
 
 using namespace hv;
@@ -17,7 +19,9 @@ namespace {
 // 07:58-12:00 13:29-17:30, except the 2nd work day (late at 08:12, no punch-out); overtime
 // on the 1st and 3rd work days (17:30 to 19:00, approved) and the 1st rest day (09:00 to
 // 11:00); sick leave of a day and a half from the 5th work day and a morning on the 7th;
-// annual leave in December; three purchases a work day; a door at each end of the day.
+// annual leave in December; three purchases a work day; a door at each end of the day. In
+// May overtime of minutes off the half hour: to 18:14, 18:15, 18:29, 18:44 and 18:45 on the
+// 4th to 8th work days, and 08:00 to 13:45 on the 2nd rest day.
 class AttendanceRoutesTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -34,7 +38,13 @@ protected:
               {"on": "rest", "nth": 1, "overtime": {"plan": ["09:00", "11:00"], "actual": ["09:00", "11:00"], "msttNo": "0"}},
               {"on": "work", "nth": 5, "months": [3], "leave": {"kind": "X", "days": 1.5, "cause": "感冒"}},
               {"on": "work", "nth": 7, "months": [3], "leave": {"kind": "X", "days": 0.5, "part": "am"}},
-              {"on": "work", "nth": 1, "months": [12], "leave": {"kind": "J", "days": 1}}
+              {"on": "work", "nth": 1, "months": [12], "leave": {"kind": "J", "days": 1}},
+              {"on": "work", "nth": 4, "months": [5], "overtime": {"plan": ["17:30", "18:14"], "actual": ["17:30", "18:14"], "msttNo": "0"}},
+              {"on": "work", "nth": 5, "months": [5], "overtime": {"plan": ["17:30", "18:15"], "actual": ["17:30", "18:15"], "msttNo": "0"}},
+              {"on": "work", "nth": 6, "months": [5], "overtime": {"plan": ["17:30", "18:29"], "actual": ["17:30", "18:29"], "msttNo": "0"}},
+              {"on": "work", "nth": 7, "months": [5], "overtime": {"plan": ["17:30", "18:44"], "actual": ["17:30", "18:44"], "msttNo": "0"}},
+              {"on": "work", "nth": 8, "months": [5], "overtime": {"plan": ["17:30", "18:45"], "actual": ["17:30", "18:45"], "msttNo": "0"}},
+              {"on": "rest", "nth": 2, "months": [5], "overtime": {"plan": ["08:00", "13:45"], "actual": ["08:00", "13:45"], "msttNo": "0"}}
             ]
           },
           "mealDays": [[{"time": "07:32:10", "money": "5.00"}, {"time": "11:58:20", "money": "15.00"},
@@ -209,6 +219,50 @@ TEST_F(AttendanceRoutesTest, RecordsOfTodayStopAtTheCampusClock) {
                             {{"startDateStr", month + "01"}, {"endDateStr", month + "31"}});
         EXPECT_EQ(counted["workDayCount"], at.workDays);
     }
+}
+
+// Overtime is counted in half hours, to the nearest: a quarter hour past a half hour counts
+// as the next half hour, less does not. On every page it shows (the day, the overtime page,
+// the statistics), May 2016's overtime reads 44 minutes as 0.5 hours, 45 and 59 minutes as 1,
+// 74 as 1, 75 as 1.5, and the rest day's 08:00 to 13:45 (4 hours 15 outside the meal break)
+// as 4.5.
+TEST_F(AttendanceRoutesTest, OvertimeIsCountedToTheNearestHalfHour) {
+    ManualClockScope scope;
+    ASSERT_NO_FATAL_FAILURE(test::setCampusNow(scope.clock(), "2016-06-01T09:00:00"));
+    struct Case {
+        const char* day;
+        const char* omsStr;  // the day's overtime line
+        const char* hours;   // its hours on the overtime page
+    };
+    const Case cases[] = {
+        {"2016/05/05", "17:30-18:14 加班0.5H", "0.5"},  // 44 minutes: below the quarter, down
+        {"2016/05/06", "17:30-18:15 加班1.0H", "1"},    // 45: at the quarter, up
+        {"2016/05/09", "17:30-18:29 加班1.0H", "1"},    // 59
+        {"2016/05/10", "17:30-18:44 加班1.0H", "1"},    // 74: below the quarter, down
+        {"2016/05/11", "17:30-18:45 加班1.5H", "1.5"},  // 75: at the quarter, up
+        {"2016/05/07", "08:00-13:45 加班4.5H", "4.5"},  // 4 h 15 outside the meal break
+    };
+    const Json overtime = call("GET", "au/employeeSearch_queryOverTimeByEmpNoAndMonth.action",
+                               {{"year", "2016"}, {"month", "5"}})["omsList90Dayslist"];
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.day);
+        const Json days = call("GET", "au/employeeSearch_queryAtteemploymentByEmpNoAndDateStr.action",
+                               {{"attendenceStr", c.day}})["attendanceDayStrs"];
+        ASSERT_EQ(days.size(), 1u) << days.dump();
+        EXPECT_EQ(jsonText(days[0], "omsStr"), c.omsStr);
+        std::string dashed = c.day;
+        std::replace(dashed.begin(), dashed.end(), '/', '-');
+        std::string hours = "(no record)";
+        for (const Json& rec : overtime)
+            if (jsonText(rec, "wkDate").rfind(dashed, 0) == 0) hours = jsonText(rec, "wkTimeNum2");
+        EXPECT_EQ(hours, c.hours);
+    }
+    // The month's statistics add the same: 1.5 on each of the 1st and 3rd work days and
+    // 5.0 above on weekdays, 2 and 4.5 on the rest days.
+    const Json counted = call("GET", "au/employeeSearch_queryCountInfo.action",
+                              {{"startDateStr", "2016/5/01"}, {"endDateStr", "2016/5/31"}});
+    EXPECT_EQ(counted["omsList90Dayslist"],
+              Json::parse(R"([{"typNo": "1", "wkCount": "8"}, {"typNo": "2", "wkCount": "6.5"}])"));
 }
 
 }  // namespace

@@ -247,4 +247,99 @@ TEST_F(LeaveAcrossTheYearTest, ItsDaysAreOnTheRecordsAndPayslipsOfBothYears) {
     }
 }
 
+// A fixed-length leave holds every day it runs, rest days and holidays too, and nothing but
+// the leave happens on them. A0001 worked 1 January 2027 (元旦, 08:00-12:00, 4 hours of
+// holiday overtime) and Sunday 3 January (08:00-17:30, 8 hours of rest-day overtime, 4 of
+// them made up by the half day of 調班 on the 13th); with his eight-day 喪假 from 30
+// December in sign-off, those days read as the leave, with no punch or overtime, January's
+// statistics count the 喪假 as its records do (6 days: the 1st to the 6th) and no overtime
+// of those days, and January's payslip pays none for them. As a draft it holds no day.
+// A one-day 節育假 on Sunday 6 December 2026, the day of his 8 hours of December's rest-day
+// overtime, takes them off December's payslip when filed before it was paid (1 January);
+// filed on 4 January, December's payslip stays as it was paid, while his days read the leave.
+TEST_F(LeaveAcrossTheYearTest, ItHoldsItsRestDaysAndHolidaysWithNoOvertimeOnThem) {
+    // The day as the attendance page shows it: punches and status, overtime, leave.
+    auto dayRecord = [&](const std::string& day) {
+        const Json d = attendanceDay("A0001", day);
+        if (d.is_null()) return std::string("(no record)");
+        return jsonText(d, "attStr") + " " + jsonText(d, "altStr") + " · " + jsonText(d, "omsStr", "未提報加班") + " · " +
+               jsonText(d, "lavStr", "未請假");
+    };
+    // The month's statistics: overtime hours by kind ("G2 8"), then leave days by kind ("D 6").
+    auto counted = [&](int year, int month) {
+        const std::string first = std::to_string(year) + "/" + std::to_string(month) + "/01";
+        const std::string last = std::to_string(year) + "/" + std::to_string(month) + "/31";
+        const Json counts = json(call("au/employeeSearch_queryCountInfo.action", "A0001",
+                                      Json{{"startDateStr", first}, {"endDateStr", last}}));
+        std::string out;
+        for (const Json& o : counts.value("omsList90Dayslist", Json::array()))
+            out += "G" + jsonText(o, "typNo") + " " + jsonText(o, "wkCount") + " ";
+        out += "|";
+        for (const Json& l : counts.value("lavdetaillist", Json::array()))
+            out += " " + jsonText(l, "lavHld") + " " + jsonText(l, "lavCount");
+        return out;
+    };
+    // The payslip's rest-day and holiday overtime, hours and pay, and its gross and net.
+    auto paid = [&](int year, int month) {
+        const Json slip = json(call("au/employeeSearch_querySalaryDetailByEmpNoAndDate.action", "A0001",
+                                    Json{{"year", year}, {"month", month}}))["salary"];
+        if (!slip.is_object()) return std::string("(no payslip)");
+        return "法定節假日上班 " + jsonText(slip, "overtimeThr") + "小時 " + jsonText(slip, "overtimePayThr") +
+               "元 · 休息日上班未補休 " + jsonText(slip, "overtimeSen") + "小時 " + jsonText(slip, "overtimePaySen") +
+               "元 · 应发总额 " + jsonText(slip, "shouldPaySalay") + " · 实发薪资 " + jsonText(slip, "realPaySalary");
+    };
+    const std::string onLeave = "(-) 請假, · 未提報加班 · 喪假 8.0H (08:00-17:30)";
+    const std::string sundayOnLeave = "(-) 請假, · 未提報加班 · 節育假 8.0H (08:00-17:30)";
+    // January as worked pays 4 holiday hours at ×3 and 4 rest-day hours at ×2 of 21.72 an
+    // hour; on leave neither, nor what the leave's work days take (the 2 weekday hours of
+    // the 5th and of 31 December paid in January, the fine for the 6th's lateness, the meals).
+    const std::string januaryAsWorked =
+        "法定節假日上班 4小時 260.69元 · 休息日上班未補休 4小時 173.79元 · 应发总额 4911.29 · 实发薪资 3440.89";
+    const std::string januaryOnLeave =
+        "法定節假日上班 0小時 0.00元 · 休息日上班未補休 0小時 0.00元 · 应发总额 4356.47 · 实发薪资 2900.87";
+    const std::string decemberAsPaid =
+        "法定節假日上班 0小時 0.00元 · 休息日上班未補休 4小時 173.79元 · 应发总额 4524.39 · 实发薪资 3028.69";
+    const std::string decemberOnLeave =
+        "法定節假日上班 0小時 0.00元 · 休息日上班未補休 0小時 0.00元 · 应发总额 4350.60 · 实发薪资 2854.90";
+    struct Case {
+        const char* what;
+        const char* leaveClass;
+        const char* first;
+        const char* last;
+        const char* filedAt;
+        bool sent;  // to sign-off, or only saved
+        int year, month;
+        std::vector<std::pair<std::string, std::string>> days;
+        std::string counted, paid;
+    };
+    const Case cases[] = {
+        {"喪假 in sign-off", "喪假", "2026-12-30", "2027-01-06", "2026-12-18T09:00:00", true, 2027, 1,
+         {{"2027-01-01", onLeave}, {"2027-01-02", onLeave}, {"2027-01-03", onLeave}},
+         "G1 5.5 | D 6 L 0.5 Y 1", januaryOnLeave},
+        {"喪假 as a draft", "喪假", "2026-12-30", "2027-01-06", "2026-12-18T09:00:00", false, 2027, 1,
+         {{"2027-01-01", "07:56-12:03 休息, · 08:00-12:00 加班4.0H · 未請假"},
+          {"2027-01-03", "07:56-12:01 13:28-17:33 休息, · 08:00-17:30 加班8.0H · 未請假"}},
+         "G1 7.5 G2 8 G3 4 | L 0.5 Y 1", januaryAsWorked},
+        {"節育假 filed before December was paid", "節育假", "2026-12-06", "2026-12-06", "2026-12-18T09:00:00", true, 2026, 12,
+         {{"2026-12-06", sundayOnLeave}}, "G1 7.5 | C2 1 J 1 L 0.5", decemberOnLeave},
+        {"節育假 filed after December was paid", "節育假", "2026-12-06", "2026-12-06", "2027-01-04T09:00:00", true, 2026, 12,
+         {{"2026-12-06", sundayOnLeave}}, "G1 7.5 | C2 1 J 1 L 0.5", decemberAsPaid},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_NO_FATAL_FAILURE(start(c.filedAt));
+        const Json leave = form("A0001", c.leaveClass, c.first, c.last);
+        if (c.sent) {
+            const Filed filed = file("A0001", leave);
+            ASSERT_EQ(filed.started, "") << filed.saved << filed.checked;
+        } else {
+            ASSERT_EQ(refusal(call("hr/LeaveApply_insertLeave.action", "A0001", Json{{"leaveApplyB", leave}})), "");
+        }
+        ASSERT_NO_FATAL_FAILURE(setCampus("2027-02-10T09:00:00"));
+        for (const auto& [day, line] : c.days) EXPECT_EQ(dayRecord(day), line) << day;
+        EXPECT_EQ(counted(c.year, c.month), c.counted);
+        EXPECT_EQ(paid(c.year, c.month), c.paid);
+    }
+}
+
 }  // namespace
