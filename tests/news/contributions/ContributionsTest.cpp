@@ -291,7 +291,7 @@ TEST_F(HistoryTest, PagesStopOnAShortListOpenFormsAndDeleteOnlyOpenOrRefused) {
     settle();
     auto table = list->tableView();
     EXPECT_EQ(list->records().size(), 10u);
-    // Each row shows its own title and its theme's, each under its caption.
+    // Each row shows its own title and, apart from it, its theme, each under its caption.
     const std::string shown = driver().screen();
     EXPECT_NE(shown.find("[2] 投稿編號: · TG1001 · 開立 · 稿件名稱: · 車間小記1 · 投稿人: · A0001-王小明 · "
                          "投稿主題: · 冬季攝影 · 投稿時間: · 2026-12-01 09:30:00\n"
