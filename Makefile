@@ -62,12 +62,13 @@ test: configure-test
 # year on one in Los Angeles (still New Year's Eve there); the programs' tests that read the
 # machine's zone also on a machine east of the campus already in the next month (1 April
 # on Kiritimati, still 31 March at the campus: an evening like any other to a test that
-# keeps campus time). HV_TEST_NOW starts the test programs' clock at the instant,
-# HV_WALK_NOW the walk-throughs' script clock. Of the programs' tests only those that read
-# the machine's time or zone in the last `make test` run again (all of them when that list
-# is older than the programs); every walk-through runs. The instants
-# are listed in CMakeLists.txt (HV_TEST_INSTANTS); ctest registers their runs when
-# HV_TEST_INSTANTS is set and runs them all at once, side by side.
+# keeps campus time); the walk-throughs also from five seconds before a campus midnight, so
+# that one taking its day from its start meets the next day every run. HV_TEST_NOW starts
+# the test programs' clock at the instant, HV_WALK_NOW the walk-throughs' script clock. Of
+# the programs' tests only those that read the machine's time or zone in the last
+# `make test` run again (all of them when that list is older than the programs); every
+# walk-through runs. The instants are listed in CMakeLists.txt (HV_TEST_INSTANTS); ctest
+# registers their runs when HV_TEST_INSTANTS is set and runs them all at once, side by side.
 test-instants: configure-test
 	cmake --build $(TEST_BUILD) -j $(JOBS)
 	cd $(TEST_BUILD) && $(TEST_ENV) HV_TEST_INSTANTS=1 ctest --output-on-failure -j $(TEST_JOBS) -L instants

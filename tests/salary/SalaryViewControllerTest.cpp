@@ -338,10 +338,14 @@ TEST_F(PayslipScreenTest, ReportsShowTheirPayItemsByNameAndHrsAnswers) {
     auto list = screen->feedbackList();
     ASSERT_FALSE(list->isHidden());
     ASSERT_EQ(list->complaintArray().size(), 2u);
-    EXPECT_EQ(list->complaintArray()[0].questText(), "加班費 - 少算兩小時");
-    EXPECT_EQ(list->complaintArray()[1].questText(), "其他 - 伙食費");  // no item of that code
-    EXPECT_GT(list->complaintArray()[0].heightOfAnswerView, 0);
-    EXPECT_EQ(list->complaintArray()[1].heightOfAnswerView, 0);  // an empty answer shows no box
+    // Each report under its day, the pay item by name (其他: no item of that code), and
+    // HR's answer under its heading; an empty answer shows none.
+    const std::string shown = driver().render(true).text;
+    EXPECT_NE(shown.find("-- 當月薪資異常反饋記錄 --\n"
+                         "2016年04月03日 周日 09:12 · 加班費 - 少算兩小時 · 人資回復 · 已補發\n"
+                         "2016年04月05日 周二 14:30 · 其他 - 伙食費\n["),
+              std::string::npos)
+        << shown;
     double rows = list->complaintArray()[0].heightOfCell + list->complaintArray()[1].heightOfCell;
     EXPECT_EQ(list->frame().height(), rows + 50);
     EXPECT_EQ(screen->scrollView()->contentSize().height, 1100 + rows + 50);

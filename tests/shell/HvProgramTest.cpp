@@ -1027,8 +1027,15 @@ INSTANTIATE_TEST_SUITE_P(
                     "> tap 提交\n== [1] < 返回 | 考試 |", "overlay: 考試時間已到，本次答案未能保存！"}},
         ScriptWalk{"Courseware", "courseware.hv",
                    {"課件詳情  學習時長：3分鐘18秒  學習進度：40%", "消防器材的使用 · 學時：2    學分：1.5 · 安全生產", "3分鐘18秒(33%)", "button: 已緩存 (disabled)",
-                    "button: 禁止 (disabled)", "加入成功！", "該課程已加入收藏，無需再加入了!", "昨天 17:30",
-                    "[5] ½ [6] ☆ · 3.5/5.0", "評論成功", "講解清楚，演練前再看一次。"}},
+                    "button: 禁止 (disabled)", "加入成功！", "該課程已加入收藏，無需再加入了!",
+                    "[5] ½ [6] ☆ · 3.5/5.0", "評論成功",
+                    // Every comment with its day, newest first, the new one of today's 10:00 on top.
+                    "A0001 - 王小明 · 今天 10:00 · 講解清楚，演練前再看一次。\n    ★★★½☆\n"
+                    "A0002 - 李美麗 · 今天 09:05 · 很實用，下週演練前再看一次。\n    ★★★★½\n"
+                    "A0003 - 陳志強 · 昨天 17:30 · 影片清楚。\n    ★★★★☆\n"},
+                   // The comments are dated from the day the server starts: the walk pins it,
+                   // so that yesterday is still yesterday when it reads them.
+                   "--now 2026-12-14T10:00:00+08:00"},
         ScriptWalk{"Study", "study.hv",
                    {"播放中 00:0", "暫停中 00:0", "updateCoursewareListUserStuLog.action 200", "我的下載", "KB/S",
                     "  暫停", "queryIosStudyDetail.action 200", "播放中 03:18 / 10:00"}},
@@ -1408,9 +1415,13 @@ INSTANTIATE_TEST_SUITE_P(
                     // Each figure and price reads with its caption, once.
                     "保溫杯 第1款\n達成率: 0.0%\n目標人數: 40人 · 剩餘時間: 2天\n當前價格: 199元 · 目標價格: 149元\n圖文詳情\n", "請選擇商品屬性！", "[15] button: 確認支付",
                     "till: order G100001 1 -> 2", "███ █▀▀▀█ █", "目標人數: 30人 · 剩餘時間: 44分鐘", "目標人數: 20人 · 剩餘時間: 0秒", "該團購已截止！", "7.5%",
-                    "00:00 · 1人已購", "摺疊椅 已截止 · 原價:120元 · 預付款: 10元 · 截止日期:",
+                    // The cup ends three days after the pinned day, the chair ended the day before it.
+                    "保溫杯 第1款 · 原價:199元 · 預付款: 20元 · 截止日期:2026-12-17 00:00 · 1人已購",
+                    "摺疊椅 已截止 · 原價:120元 · 預付款: 10元 · 截止日期:2026-12-13 00:00 · 20人已購",
                     "Group_insertNewOrder.action 551", "tap: picture placeholder"},
-                   "--logged-out", "HV_PRODUCTION_HOST="},
+                   // The goods end days after the day the server starts: the walk pins it, so
+                   // that no midnight comes between and the days left are the same each run.
+                   "--logged-out --now 2026-12-14T10:00:00+08:00", "HV_PRODUCTION_HOST="},
         ScriptWalk{"HardshipAidAndPolicies", "hardship-aid.hv",
                    {"駁回原因： · 一年內只申請一次，往年已獲救助者原則上不再申請。", "幫扶金額： · 8000.50元",
                     "segments: [2] 特困員工 | [3] 直系親屬 | [4] *住院探視* | [5] 去世慰問", "暫無幫扶數據",

@@ -272,7 +272,10 @@ TEST_F(HistoryTest, PagesStopOnAShortListOpenFormsAndDeleteOnlyOpenOrRefused) {
     const char* codes[] = {"0", "S", "2", "X", "B"};
     for (int i = 0; i < 12; ++i)
         rows.push_back(Json{{"userContributeId", std::to_string(i + 1)}, {"status", codes[i % 4]},
-                            {"contributeType", i == 1 ? "B" : "A"}, {"totalCount", 23}});
+                            {"contributeType", i == 1 ? "B" : "A"}, {"totalCount", 23},
+                            {"contributeNo", "TG" + std::to_string(1001 + i)}, {"contributeName", "車間小記" + std::to_string(i + 1)},
+                            {"contributeSubject", i % 2 ? "安全月徵文" : "冬季攝影"}, {"empNo", "A0001"}, {"empName", "王小明"},
+                            {"contributeDate", "2026-12-01T09:30:00"}});
     server().answer("GET", "/vlhb/" + std::string(kHistory), [rows](const RecordedRequest& r) {
         long long page = r.query.count("page") ? std::stoll(r.query.at("page")) : 1;
         Json list = Json::array();
@@ -288,6 +291,14 @@ TEST_F(HistoryTest, PagesStopOnAShortListOpenFormsAndDeleteOnlyOpenOrRefused) {
     settle();
     auto table = list->tableView();
     EXPECT_EQ(list->records().size(), 10u);
+    // Each row shows its own title and, apart from it, its theme, each under its caption.
+    const std::string shown = driver().screen();
+    EXPECT_NE(shown.find("[2] 投稿編號: · TG1001 · 開立 · 稿件名稱: · 車間小記1 · 投稿人: · A0001-王小明 · "
+                         "投稿主題: · 冬季攝影 · 投稿時間: · 2026-12-01 09:30:00\n"
+                         "[3] 投稿編號: · TG1002 · 審核中 · 稿件名稱: · 車間小記2 · 投稿人: · A0001-王小明 · "
+                         "投稿主題: · 安全月徵文 · 投稿時間: · 2026-12-01 09:30:00\n"),
+              std::string::npos)
+        << shown;
     for (int i = 0; i < 3; ++i) {
         driver().loadMore();
         settle();
