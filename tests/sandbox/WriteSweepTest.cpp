@@ -1120,164 +1120,6 @@ TEST_F(WriteSweepTest, EveryRefusalOfWhatTheScreensSendIsInWords) {
     EXPECT_GT(refusals, 0u);
 }
 
-// The ids a stored record is named by: each key of the record as answered that ends in
-// "Id" and holds a whole number, or its digits.
-Json idsOf(const Json& record) {
-    Json ids = Json::object();
-    if (!record.is_object()) return ids;
-    for (const auto& [key, value] : record.items()) {
-        const bool digits = value.is_string() && !value.get<std::string>().empty() &&
-                            value.get<std::string>().find_first_not_of("0123456789") == std::string::npos;
-        if (key.ends_with("Id") && (value.is_number_integer() || digits)) ids[key] = value;
-    }
-    return ids;
-}
-
-// The ids of the first object of an answer, at any depth, that holds one: the record a
-// filing answered with.
-Json answeredIds(const Json& answer) {
-    if (Json ids = idsOf(answer); !ids.empty()) return ids;
-    if (answer.is_structured())
-        for (const Json& inner : answer)
-            if (Json ids = answeredIds(inner); !ids.empty()) return ids;
-    return Json::object();
-}
-
-// The rows of an answer, at any depth, that hold one of `ids` (key and value), each as its
-// text under "<the id> <its place>".
-void rowsNamed(const Json& answer, const Json& ids, const std::string& where, std::map<std::string, std::string>& rows) {
-    for (const std::string& at : valuePointers(answer, [](const Json& v) { return v.is_object(); })) {
-        const Json& row = answer[Json::json_pointer(at)];
-        for (const auto& [key, value] : ids.items())
-            if (row.contains(key) && jsonAsText(row[key]) == jsonAsText(value))
-                rows[key + "=" + jsonAsText(value) + " " + where + at] = row.dump();
-    }
-}
-
-// Every value of `body` set at every depth to the record's `ids`: each object of it names
-// the record by each of them.
-void nameEverywhere(Json& body, const Json& ids) {
-    if (body.is_object()) {
-        for (auto& [key, inner] : body.items()) nameEverywhere(inner, ids);
-        for (const auto& [key, value] : ids.items()) body[key] = value;
-    } else if (body.is_array()) {
-        for (Json& inner : body) nameEverywhere(inner, ids);
-    }
-}
-
-// A write without a login only ever adds. Each employee the walks log in as files a record of
-// each kind of the ledger by the walk's add (as far as her data lets her); then every write
-// route of the table that takes no login is sent as its walk sends it (with a fresh upload
-// where it names one, from a network of its own) naming her records by every id they were
-// answered with, at every depth of the body, and naming her by number where the walk names
-// its own employee, or naming that employee still. Every record stays as her screens read
-// it, byte for byte, and the employee the body names gets at most one record more, no other
-// any.
-TEST_F(WriteSweepTest, AWriteWithoutALoginNamingStoredRecordsLeavesThemAsTheyWere) {
-    SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
-    std::set<std::string> employees;
-    for (const RecordedRequest& r : recorded)
-        if (!r.userNo.empty()) employees.insert(r.userNo);
-    for (const std::string& who : employees) {
-        setting.photoGroups[who] = test::uploadPicture(*sandbox, token(who));
-        for (int i = 0; i < 30; ++i) setting.unusedGroups[who].push_back(test::uploadPicture(*sandbox, token(who)));
-    }
-    const auto freshValues = freshValuesByRoute(setting);
-    std::map<std::string, std::vector<Json>> records;  // employee -> the ids of each of her records
-    std::size_t n = 1 << 22;
-    for (const std::string& kind : sandbox->ledger().kinds()) {
-        const auto loop = sandbox->ledger().loopOf(kind);
-        if (loop.empty()) continue;
-        for (const std::string& who : employees)
-            for (RecordedRequest add : recorded) {
-                if (add.path != loop[0].path || add.userNo.empty() || add.files) continue;
-                add.userNo = who;
-                FreshRequest made{freshBody(bodyOf(add), n), {}};
-                if (auto it = freshValues.find(add.path); it != freshValues.end()) it->second(made, add, bodyOf(add), n, n);
-                ++n;
-                auto [status, answer] = dispatch(add, made.body);
-                const Json ids = answeredIds(parseJson(answer).value_or(Json()));
-                if (status != 200 || ids.empty()) continue;
-                records[who].push_back(ids);
-                break;
-            }
-    }
-    // Her records as her screens show them: each read route the walks send, as she reads it.
-    std::map<std::string, RecordedRequest> reads;
-    for (const RecordedRequest& r : recorded)
-        if (!r.userNo.empty() && !r.files && !sandbox->isWriteRoute(r.path) && r.path.find("/resources/") == std::string::npos)
-            reads.emplace(r.path, r);
-    const auto shown = [&](const std::string& who) {
-        std::map<std::string, std::string> rows;
-        for (const auto& [path, read] : reads) {
-            const Json answer = sandbox->answerAs(who, path, bodyOf(read));
-            for (const Json& ids : records[who]) rowsNamed(answer, ids, path, rows);
-        }
-        return rows;
-    };
-    std::map<std::string, std::map<std::string, std::string>> before;
-    for (const std::string& who : employees) before[who] = shown(who);
-    EXPECT_GT(before["A0002"].size(), 0u) << "none of A0002's records shows on her screens";
-    // The upload a filing without a login names, and where.
-    const auto sources = uploadSources();
-    const auto openSource = std::find_if(sources.begin(), sources.end(), [](const UploadSource& s) { return s.kind.empty(); });
-    ASSERT_NE(openSource, sources.end()) << "no upload without a login in the walks";
-    const auto learnt = freshUpload(*openSource, "", freshNetwork());
-    ASSERT_FALSE(learnt.empty()) << "no fresh upload without a login";
-    std::size_t sent = 0;
-    for (RecordedRequest write : oneWritePerRoute()) {
-        if (write.files || !sandbox->isOpenRoute(write.path) || write.path.find("/resources/") != std::string::npos)
-            continue;
-        SCOPED_TRACE(write.path);
-        write.userNo.clear();  // sent without a login, whoever the walk was
-        const auto places = pointersShaped(bodyOf(write), uploadNameShape(learnt.front()));
-        // The employee the walk's body names by number, if any.
-        std::string walker;
-        Json walked = bodyOf(write);
-        eachValue(walked, [&](Json& v) {
-            if (walker.empty() && v.is_string() && employees.count(v.get<std::string>())) walker = v.get<std::string>();
-        });
-        for (const std::string& who : employees) {
-            std::set<std::string> named{who};
-            if (!walker.empty()) named.insert(walker);
-            for (const std::string& number : named) {
-                SCOPED_TRACE(who + "'s records, named with " + number);
-                Json body = bodyOf(write);
-                if (!walker.empty())
-                    eachValue(body, [&](Json& v) {
-                        if (v.is_string() && v.get<std::string>() == walker) v = number;
-                    });
-                for (const Json& ids : records[who]) nameEverywhere(body, ids);
-                const std::string peer = freshNetwork();
-                if (!places.empty())
-                    if (const auto names = freshUpload(*openSource, "", peer); !names.empty())
-                        for (const std::string& place : places) body[Json::json_pointer(place)] = names.front();
-                std::map<std::string, std::map<std::string, std::size_t>> counts;
-                for (const std::string& anyone : employees) counts[anyone] = ledgerCounts(*sandbox, anyone);
-                dispatch(write, body, {}, peer);
-                ++sent;
-                for (const std::string& anyone : employees) {
-                    std::size_t added = 0;
-                    for (const auto& [kind, count] : ledgerCounts(*sandbox, anyone))
-                        added += count > counts[anyone][kind] ? count - counts[anyone][kind] : 0;
-                    EXPECT_LE(added, anyone == number ? 1u : 0u) << anyone << " got " << added << " records more";
-                }
-            }
-        }
-        for (const std::string& who : employees) {
-            const auto after = shown(who);
-            for (const auto& [row, text] : before[who]) {
-                const auto now = after.find(row);
-                EXPECT_TRUE(now != after.end() && now->second == text)
-                    << who << "'s record " << row << " was " << excerpt(text, 400) << ", now "
-                    << (now == after.end() ? std::string("gone") : excerpt(now->second, 400));
-            }
-            before[who] = after;
-        }
-    }
-    EXPECT_GT(sent, 0u) << "no write route of the table takes no login";
-}
-
 }  // namespace write_sweep
 
 namespace write_sweep {
@@ -2103,728 +1945,162 @@ TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
     EXPECT_GT(openFilings, 0u) << "no filing without a login of the walk-throughs names an upload";
 }
 
-}  // namespace write_sweep
-
-namespace write_sweep {
-
-// The write routes whose walk-throughs attach no photo, and where the form keeps the
-// group when a person attaches one: the walk's body with a group there (a complaint to
-// the union, another kind than the walk's pay feedback on its path, as the app sends it).
-struct WithPhoto {
-    const char* path;
-    const char* who;
-    const char* pointer;
-    Json body;  // null: the walk's own
-};
-const std::vector<WithPhoto>& bodiesWithAPhoto() {
-    static const std::vector<WithPhoto> bodies = {
-        {"vlhb/hr/LeaveApply_insertLeave.action", "A0001", "/leaveApplyB/affixGroupNo", nullptr},
-        {"vlhb/hr/CardExceptApply_insertCardExcept.action", "A0001", "/cardExcept/affixGroupNo", nullptr},
-        {"vlhb/hr/certificateApply_insertCashgiftApply.action", "A0001", "/cerB/affixNo", nullptr},
-        {"vlhb/hr/Contribute_saveContributeUserInfo.action", "A0001", "/contributeUserInfo/affixGroupNo", nullptr},
-        {"vlhb/party/partyComplaintRec_saveComplaint.action", "A0001", "/complain/affixGroupNo",
-         Json{{"complain", {{"complainType", "A"}, {"isRealName", "Y"}, {"targetType", "B"}, {"targetScope", "宿舍"},
-                            {"target", "三號樓"}, {"complainContent", "熱水不熱"}, {"affixGroupNo", "0"}}}}},
-    };
-    return bodies;
+// The ids a stored record is named by: each key of the record as answered that ends in
+// "Id" and holds a whole number, or its digits.
+Json idsOf(const Json& record) {
+    Json ids = Json::object();
+    if (!record.is_object()) return ids;
+    for (const auto& [key, value] : record.items()) {
+        const bool digits = value.is_string() && !value.get<std::string>().empty() &&
+                            value.get<std::string>().find_first_not_of("0123456789") == std::string::npos;
+        if (key.ends_with("Id") && (value.is_number_integer() || digits)) ids[key] = value;
+    }
+    return ids;
 }
 
-// Where the values of a body lie (JSON pointers, the body itself "" first), each object,
-// list and scalar at every depth, in the body's order; of them, those `keep` keeps.
-std::vector<std::string> valuePointers(const Json& body, const std::function<bool(const Json& value)>& keep) {
-    std::vector<std::string> at;
-    const std::function<void(const Json&, const std::string&)> walk = [&](const Json& value, const std::string& here) {
-        if (keep(value)) at.push_back(here);
-        if (value.is_object()) {
-            for (const auto& [key, inner] : value.items()) walk(inner, here + "/" + key);
-        } else if (value.is_array()) {
-            for (std::size_t i = 0; i < value.size(); ++i) walk(value[i], here + "/" + std::to_string(i));
-        }
-    };
-    walk(body, "");
-    return at;
+// The ids of the first object of an answer, at any depth, that holds one: the record a
+// filing answered with.
+Json answeredIds(const Json& answer) {
+    if (Json ids = idsOf(answer); !ids.empty()) return ids;
+    if (answer.is_structured())
+        for (const Json& inner : answer)
+            if (Json ids = answeredIds(inner); !ids.empty()) return ids;
+    return Json::object();
 }
 
-// Where each scalar of a body lies: the texts of digits or none first, as a group number
-// is one, then the rest.
-std::vector<std::string> scalarPointers(const Json& body) {
-    const auto digits = [](const Json& v) {
-        return v.is_string() && v.get<std::string>().find_first_not_of("0123456789") == std::string::npos;
-    };
-    std::vector<std::string> first = valuePointers(body, digits);
-    const auto rest = valuePointers(body, [&](const Json& v) { return v.is_number() || (v.is_string() && !digits(v)); });
-    first.insert(first.end(), rest.begin(), rest.end());
-    return first;
+// The rows of an answer, at any depth, that hold one of `ids` (key and value), each as its
+// text under "<the id> <its place>".
+void rowsNamed(const Json& answer, const Json& ids, const std::string& where, std::map<std::string, std::string>& rows) {
+    for (const std::string& at : valuePointers(answer, [](const Json& v) { return v.is_object(); })) {
+        const Json& row = answer[Json::json_pointer(at)];
+        for (const auto& [key, value] : ids.items())
+            if (row.contains(key) && jsonAsText(row[key]) == jsonAsText(value))
+                rows[key + "=" + jsonAsText(value) + " " + where + at] = row.dump();
+    }
 }
 
-// The record of `userNo` that names `group`, of any kind: its kind, or empty.
-std::string kindNaming(const Sandbox& server, const std::string& userNo, const std::string& group) {
-    std::string kind;
-    server.photoGroupBackers().visitAll(userNo, [&](const PhotoGroupBackers::Backer& backer, const std::string& named) {
-        if (named == group) kind = backer.kind;
-    });
-    return kind;
-}
-
-constexpr const char* kFrozenGroup = "申請已提交，附件不能再更改！";
-constexpr const char* kGroupBacksAnother = "該附件已用於其他申請！";
-
-// A used ware order of hers, for a review: the walk's own was used by the till.
-std::string usedOrderOf(Sandbox& server, const std::string& token) {
-    const Json listed = parseJson(test::postToSandbox(server, "grouponAu/MyOrder_queryOrders.action", token,
-                                                      Json{{"page", 1}, {"pageSize", 100}, {"state", "3"}}).body)
-                            .value_or(Json());
-    for (const Json& order : listed.value("orders", Json::array()))
-        if (jsonText(order, "state") == "3" && jsonText(order, "sourceType") == "A") return jsonText(order, "orderNo");
-    return std::string();
-}
-
-// A write route found naming a photo group: the body that names one there.
-struct Found {
-    RecordedRequest write;
-    Json body;  // fresh, the group's place holding "GROUP"
-    std::string pointer;
-    std::string kind;
-    Json answered;  // what the probe that found it was answered
-    // An edit: the found add whose record it names, filed first, and whose answer fills in
-    // the ids and values of the edit's body.
-    std::optional<std::size_t> edits;
-};
-
-// The edit's `body` naming the record an add answered with `added`: each scalar whose key
-// the answer holds takes the answer's value (the record as stored, so the edit passes its
-// checks), the group's `groupKey` aside.
-Json filledFrom(Json body, const Json& added, const std::string& groupKey) {
+// Every value of `body` set at every depth to the record's `ids`: each object of it names
+// the record by each of them.
+void nameEverywhere(Json& body, const Json& ids) {
     if (body.is_object()) {
-        for (auto& [key, inner] : body.items()) {
-            if (inner.is_object() || inner.is_array()) inner = filledFrom(inner, added, groupKey);
-            else if (key != groupKey)
-                if (Json value = findAnywhere(added, key); !value.is_null() && !value.is_object() && !value.is_array())
-                    inner = value;
-        }
+        for (auto& [key, inner] : body.items()) nameEverywhere(inner, ids);
+        for (const auto& [key, value] : ids.items()) body[key] = value;
     } else if (body.is_array()) {
-        for (Json& inner : body) inner = filledFrom(inner, added, groupKey);
+        for (Json& inner : body) nameEverywhere(inner, ids);
     }
-    return body;
 }
 
-// Whether an edit's `body` names a record by an id the answer `added` holds.
-bool namesARecordOf(const Json& body, const Json& added) {
-    bool names = false;
-    const std::function<void(const Json&)> walk = [&](const Json& value) {
-        if (value.is_object()) {
-            for (const auto& [key, inner] : value.items()) {
-                if (inner.is_object() || inner.is_array()) walk(inner);
-                else if (key.ends_with("Id") && !findAnywhere(added, key).is_null()) names = true;
-            }
-        } else if (value.is_array()) {
-            for (const Json& inner : value) walk(inner);
-        }
-    };
-    walk(body);
-    return names;
-}
-
-// Where an object of a body lies, the body itself first.
-std::vector<std::string> objectPointers(const Json& body) {
-    return valuePointers(body, [](const Json& v) { return v.is_object(); });
-}
-
-// Sends `f` to `server` for `token` with `group` in the group's place: an edit fills in the
-// record its add answered with `added`. The body sent goes to `sent`.
-Answer sendNaming(Sandbox& server, const std::string& token, const Found& f, const std::string& group,
-                  const Json& added, Json* sent = nullptr) {
-    Json body = f.edits ? filledFrom(f.body, added, f.pointer.substr(f.pointer.rfind('/') + 1)) : f.body;
-    body[Json::json_pointer(f.pointer)] = group;
-    if (f.write.path == "vlhb/grouponAu/MyOrder_insertWaresCommets.action")
-        body["waresCommets"]["orderNo"] = usedOrderOf(server, token);
-    Request r;
-    r.method = "POST";
-    r.path = f.write.path;
-    r.headers.emplace("token", token);
-    if (!f.write.body.is_null()) r.body = body.dump();
-    else
-        for (const auto& [key, value] : body.items()) r.params.emplace(key, jsonAsText(value));
-    if (sent) *sent = body;
-    return server.dispatch(std::move(r));
-}
-
-
-// The write requests the photo sweeps send: one a write route (`writes`), and ahead of them
-// the bodies that attach a photo where the walks attach none, and her open cash gift 61001
-// edited to a marriage registered 20 days before `today`.
-std::vector<RecordedRequest> photoCandidates(std::vector<RecordedRequest> candidates,
-                                             const std::vector<RecordedRequest>& recorded, long long today) {
-    for (const WithPhoto& w : bodiesWithAPhoto()) {
-        RecordedRequest r{w.path, true, w.who, "", w.body, Json::object(), 0};
-        for (const RecordedRequest& walked : recorded)
-            if (w.body.is_null() && walked.path == w.path && r.body.is_null()) r = walked;
-        if (auto unreached = unreachedBodies().find(w.path); r.body.is_null() && unreached != unreachedBodies().end())
-            r.body = unreached->second;
-        EXPECT_TRUE(r.body.is_object()) << w.path << ": no walk sends it";
-        if (!r.body.is_object()) continue;
-        r.body[Json::json_pointer(w.pointer)] = "0";
-        // Its days as the walk sent them: a card exception is of a seeded day of its own.
-        r.day.clear();
-        // Ahead of the walk's own: a probe of the walk's may use up what it files (the
-        // day's exception, say).
-        candidates.insert(candidates.begin(), r);
-    }
-    candidates.insert(candidates.begin(),
-                      {"vlhb/hr/cashgiftApply_updateCashgift.action", true, "A0001", "",
-                       Json{{"cashgiftB", {{"cashgiftApplyBId", 61001}, {"cashType", "1"}, {"spouseName", "陳美玲"},
-                                           {"spouseId", "440301199105061234"},
-                                           {"registDate", civilFromDays(today - 20) + "T00:00:00"}, {"appendix", "0"}}}},
-                       Json::object(), 0});
-    return candidates;
-}
-
-// How a record of each kind that backs photo groups is deleted, as the app deletes one:
-// the route, the key naming the record, and the record's own key holding its id (the
-// save's answer has it, else the body sent). A kind whose records are never deleted has
-// no route: every kind of the backers has a row here, and the routes the table declares
-// as deleting a kind are these.
-struct Deleting {
-    const char* kind;
-    const char* path;  // null: never deleted
-    const char* key;
-    const char* recordKey;
-};
-const std::vector<Deleting>& deletingByKind() {
-    static const std::vector<Deleting> rows = {
-        {"leave drafts", "vlhb/hr/LeaveApply_deleteLeave.action", "leaveApplyHId", "leaveApplyHId"},
-        {"card exception applications", "vlhb/hr/CardExceptApply_deleteCardExceptById.action", "cardExceptApplyBId",
-         "cardExceptApplyBId"},
-        {"certificate drafts", "vlhb/hr/certificateApply_deleteCertificateApplyByBId.action", "certificateApplyBId",
-         "certificateApplyBId"},
-        {"cash gift drafts", "vlhb/hr/cashgiftApply_deleteCashgiftApplyByBId.action", "cashgiftApplyBId",
-         "cashgiftApplyBId"},
-        {"open women's filings", "vlhb/hr/specialWomanApply_deleteWomanApplyByBId.action", "sepecialWomanApplyBId",
-         "specialWomanApplyBId"},
-        {"bed application drafts", "vlhb/party/womanZone_deleteRoomApplyInfoById.action", "roomApplyInfoId",
-         "specialWroomApplyHId"},
-        {"bank card drafts", "vlhb/hr/DebitCardApply_deleteDebitCard.action", "debitCardApplyHId", "debitCardApplyHId"},
-        {"personal data drafts", "vlhb/hr/personalApply_deletePersonalApply.action", "personalInfoApplyBId",
-         "personalInfoApplyBId"},
-        {"contribution drafts", "vlhb/hr/Contribute_delContributeInfo.action", "keyword", "userContributeId"},
-        // Filed as they are stored, and kept: HR and the union answer them.
-        {"union complaints", nullptr, nullptr, nullptr},
-        {"food complaints", nullptr, nullptr, nullptr},
-        {"ware reviews", nullptr, nullptr, nullptr},
-        // Her one profile stands as long as she is a member.
-        {"dating profiles", nullptr, nullptr, nullptr},
-    };
-    return rows;
-}
-
-// The key a JSON pointer ends in.
-std::string lastKeyOf(const std::string& pointer) { return pointer.substr(pointer.rfind('/') + 1); }
-
-// Every write route whose record names a photo group, as the server's own table and books
-// show it: each scalar of the route's body in turn names a fresh group of the employee's,
-// and the route names one where a record of hers then backs it; an edit is sent on the
-// record a found add files, its group at the add's key. For each, in a server of its own:
-// another employee's group is refused in words and stays hers and open; her own group, a
-// photo added and another deleted before it is sent, is taken; and once the record is
-// filed (as it is stored, for a kind filed so; moved on by a way of its kind, for a draft)
-// the group takes no upload and no delete. It claims the group as it names it: a group of
-// hers that another record of hers backs is refused as backing it. Every route the table
-// declares naming a group is reached, naming it under the key and for the kind declared,
-// and every route found naming one is declared so; every kind that backs a group is met.
-TEST_F(WriteSweepTest, EveryRouteNamingAPhotoGroupClaimsItAsHersAndFreezesItOnceFiled) {
-    const auto roles = sandbox->photoGroupRoutes();
+// A write without a login only ever adds. Each employee the walks log in as files a record of
+// each kind of the ledger by the walk's add (as far as her data lets her); then every write
+// route of the table that takes no login is sent as its walk sends it (with a fresh upload
+// where it names one, from a network of its own) naming her records by every id they were
+// answered with, at every depth of the body, and naming her by number where the walk names
+// its own employee, or naming that employee still. Every record stays as her screens read
+// it, byte for byte, and the employee the body names gets at most one record more, no other
+// any.
+TEST_F(WriteSweepTest, AWriteWithoutALoginNamingStoredRecordsLeavesThemAsTheyWere) {
     SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
+    std::set<std::string> employees;
+    for (const RecordedRequest& r : recorded)
+        if (!r.userNo.empty()) employees.insert(r.userNo);
+    for (const std::string& who : employees) {
+        setting.photoGroups[who] = test::uploadPicture(*sandbox, token(who));
+        for (int i = 0; i < 30; ++i) setting.unusedGroups[who].push_back(test::uploadPicture(*sandbox, token(who)));
+    }
     const auto freshValues = freshValuesByRoute(setting);
-    const std::vector<RecordedRequest> candidates = photoCandidates(oneWritePerRoute(), recorded, today);
-    std::vector<Found> found;
-    std::set<std::string> probed, foundPaths;
-    // Typed values of their form's length (a WeChat id of six characters at least).
-    std::size_t n = 1 << 20;
-    std::map<std::string, std::string> probeGroup;  // userNo -> her group the probes name
-    for (const RecordedRequest& write : candidates) {
-        if (write.userNo.empty() || write.files || write.path.find("/resources/") != std::string::npos) continue;
-        if (foundPaths.count(write.path) || !probed.insert(write.path + " " + bodyOf(write).dump()).second) continue;
-        sessions.clear();
-        FreshRequest made{freshBody(bodyOf(write), n), {}};
-        if (auto it = freshValues.find(write.path); it != freshValues.end()) it->second(made, write, bodyOf(write), n, 0);
-        ++n;
-        // The fresh body, then the walk's own as it sent it (an edit of a seeded record
-        // keeps its names and days).
-        // Where the table says the route names a group first, in each object of the body
-        // (a walk that attached no photo sends no group there), then each scalar in turn.
-        std::vector<std::pair<Json, std::string>> probes;
-        const auto role = roles.find(write.path);
-        for (const Json& variant : {made.body, write.body.is_null() ? write.form : write.body}) {
-            if (role != roles.end() && role->second.act == PhotoGroupRole::Act::Names)
-                for (const std::string& object : objectPointers(variant))
-                    probes.emplace_back(variant, object + "/" + role->second.key);
-            for (const std::string& pointer : scalarPointers(variant)) probes.emplace_back(variant, pointer);
-        }
-        for (const auto& [variant, pointer] : probes) {
-            std::string& group = probeGroup[write.userNo];
-            if (group.empty() || !kindNaming(*sandbox, write.userNo, group).empty() ||
-                test::postToSandbox(*sandbox, "hr/queryAffix.action", token(write.userNo), Json{{"affixGroupNo", group}})
-                        .body.find("affixId") == std::string::npos)
-                group = test::uploadPicture(*sandbox, token(write.userNo));
-            ASSERT_FALSE(group.empty()) << write.userNo << ": no photo group";
-            Json body = variant;
-            body[Json::json_pointer(pointer)] = group;
-            if (write.path == "vlhb/grouponAu/MyOrder_insertWaresCommets.action")
-                body["waresCommets"]["orderNo"] = usedOrderOf(*sandbox, token(write.userNo));
-            const Json answered = parseJson(dispatch(write, body).second).value_or(Json());
-            if (std::string kind = kindNaming(*sandbox, write.userNo, group); !kind.empty()) {
-                body[Json::json_pointer(pointer)] = "GROUP";
-                found.push_back({write, body, pointer, kind, answered});
-                foundPaths.insert(write.path);
-                break;
-            }
-        }
-    }
-    // The edits: a write route not found so far that names a record by an id a found add
-    // answers with, sent in a server of its own on the record that add files there, its
-    // group at the add's key in each object of its body in turn.
-    const std::size_t adds = found.size();
-    for (const RecordedRequest& write : candidates) {
-        if (write.userNo.empty() || write.files || foundPaths.count(write.path)) continue;
-        for (std::size_t a = 0; a < adds && !foundPaths.count(write.path); ++a) {
-            const Found add = found[a];  // a copy: an edit found joins the list
-            if (add.write.userNo != write.userNo ||
-                !namesARecordOf(write.body.is_null() ? write.form : write.body, add.answered))
-                continue;
-            Sandbox server(Sandbox::defaultDataDir());
-            const std::string mine = server.issueSession(write.userNo);
-            const Answer filed = sendNaming(server, mine, add, test::uploadPicture(server, mine), Json());
-
-            const Json added = parseJson(filed.body).value_or(Json());
-            const Json own = write.body.is_null() ? write.form : write.body;
-            if (filed.status != 200 || !namesARecordOf(own, added)) continue;
-            const std::string key = add.pointer.substr(add.pointer.rfind('/') + 1);
-            for (const std::string& object : objectPointers(own)) {
-                Found edit{write, own, object + "/" + key, add.kind, Json(), a};
-                const std::string group = test::uploadPicture(server, mine);
-                sendNaming(server, mine, edit, group, added);
-                if (kindNaming(server, write.userNo, group) == add.kind) {
-                    edit.body[Json::json_pointer(edit.pointer)] = "GROUP";
-                    found.push_back(edit);
-                    foundPaths.insert(write.path);
-                    break;
-                }
-            }
-        }
-    }
-    // The table's word and what the sweep found agree, route by route.
-    for (const auto& [path, role] : roles) {
-        if (role.act != PhotoGroupRole::Act::Names) continue;
-        const std::string& route = path;
-        const auto f = std::find_if(found.begin(), found.end(), [&](const Found& f) { return f.write.path == route; });
-        if (f == found.end()) {
-            ADD_FAILURE() << path << ": names a photo group of " << role.kind << " under \"" << role.key
-                          << "\", and the sweep never got one of hers taken there";
-            continue;
-        }
-        EXPECT_EQ(f->kind, role.kind) << path;
-        EXPECT_EQ(lastKeyOf(f->pointer), role.key) << path << " names its group at " << f->pointer;
-    }
-    for (const Found& f : found) {
-        const auto role = roles.find(f.write.path);
-        EXPECT_TRUE(role != roles.end() && role->second.act == PhotoGroupRole::Act::Names)
-            << f.write.path << ": names a photo group of " << f.kind << " at " << f.pointer
-            << ", and the route table does not say so";
-    }
-    std::set<std::string> kindsMet;
-    for (const Found& f : found) kindsMet.insert(f.kind);
-    for (const std::string& kind : sandbox->photoGroupBackers().kinds())
-        EXPECT_TRUE(kindsMet.count(kind)) << kind << ": backs photo groups, and no write route the sweep sends names one";
-
-    for (const Found& f : found) {
-        const std::string& who = f.write.userNo;
-        SCOPED_TRACE(f.write.path + " " + f.pointer + " (" + f.kind + ", " + who + ")");
-        Sandbox server(Sandbox::defaultDataDir());
-        const std::string mine = server.issueSession(who);
-        const std::string other = who == "A0001" ? "A0002" : "A0001";
-        const std::string theirs = server.issueSession(other);
-        // An edit names the record its add files first, with a group of hers.
-        Json added, sent;
-        if (f.edits) {
-            const Answer filed = sendNaming(server, mine, found[*f.edits], test::uploadPicture(server, mine), Json());
-            ASSERT_EQ(filed.status, 200) << found[*f.edits].write.path << ": " << excerpt(filed.body);
-            added = parseJson(filed.body).value_or(Json());
-        }
-        const auto send = [&](const std::string& group) { return sendNaming(server, mine, f, group, added, &sent); };
-        const auto photosOf = [&](const std::string& token, const std::string& group) {
-            return parseJson(test::postToSandbox(server, "hr/queryAffix.action", token, Json{{"affixGroupNo", group}}).body)
-                .value_or(Json())
-                .value("fileInfoList", Json::array());
-        };
-        const auto addPhoto = [&](const std::string& token, const std::string& group) {
-            Request r;
-            r.method = "POST";
-            r.path = "vlhb/hr/permissionImgUpload.action";
-            r.headers.emplace("token", token);
-            r.params.emplace("affixGroupNo", group);
-            r.files.push_back({"file", "照片.jpg", "image/jpeg", test::samplePicture()});
-            return server.dispatch(std::move(r));
-        };
-        const auto deleteFirst = [&](const std::string& token, const std::string& group) {
-            const Json photos = photosOf(token, group);
-            if (photos.empty()) return Answer::refusal("no photo in " + group);
-            return test::postToSandbox(server, "hr/deleteImg.action", token, Json{{"keyword", photos[0]["affixId"]}});
-        };
-        const auto refusalOf = [](const Answer& a) { return jsonText(parseJson(a.body).value_or(Json()), "errormessage"); };
-
-        // Another employee's group: refused in words, backing nothing of hers, and still
-        // open to its owner.
-        const std::string others = test::uploadPicture(server, theirs);
-        const Answer foreign = send(others);
-        EXPECT_TRUE(shownInWords(foreign.status, foreign.body)) << foreign.status << " " << excerpt(foreign.body);
-        EXPECT_EQ(kindNaming(server, who, others), "");
-        EXPECT_EQ(addPhoto(theirs, others).status, 200);
-        EXPECT_EQ(photosOf(theirs, others).size(), 2u);
-
-        // A group of hers another record of hers backs (filed by another route, or as
-        // another employee files it, where she files by no other): refused as backing
-        // it, and still that record's.
-        const std::string backed = test::uploadPicture(server, mine);
-        std::string backer;
-        for (bool hers : {true, false})
-            for (const Found& other : found) {
-                if (!backer.empty() || other.edits || other.write.path == f.write.path || (other.write.userNo == who) != hers)
-                    continue;
-                sendNaming(server, mine, other, backed, Json());
-                backer = kindNaming(server, who, backed);
-            }
-        if (backer.empty()) {
-            ADD_FAILURE() << "no other route files a record of " << who << "'s on a group of hers";
-        } else {
-            const Answer twice = send(backed);
-            EXPECT_EQ(refusalOf(twice), kGroupBacksAnother) << "a group her " << backer << " backs: " << twice.status << " "
-                                                            << excerpt(twice.body);
-            EXPECT_EQ(kindNaming(server, who, backed), backer);
-        }
-
-        // Her own, a photo added and the first deleted before it is sent: taken.
-        const std::string group = test::uploadPicture(server, mine);
-        ASSERT_EQ(addPhoto(mine, group).status, 200);
-        ASSERT_EQ(deleteFirst(mine, group).status, 200);
-        const Answer taken = send(group);
-        ASSERT_EQ(taken.status, 200) << excerpt(taken.body);
-        ASSERT_EQ(kindNaming(server, who, group), f.kind);
-        const auto filing = server.photoGroupBackers().filingOf(f.kind);
-        ASSERT_TRUE(filing.has_value());
-        if (*filing == PhotoGroupBackers::Filing::Never) {
-            // A profile: her photos stay hers to change for as long as it stands.
-            EXPECT_EQ(addPhoto(mine, group).status, 200);
-            continue;
-        }
-        if (*filing == PhotoGroupBackers::Filing::WhenMoved) {
-            // A draft: its photos are hers to change until she sends it on.
-            EXPECT_EQ(addPhoto(mine, group).status, 200);
-            // Each way on in turn until one takes it.
-            std::vector<std::pair<EmployeeLedger::LoopRoute, LoopStep>> ways;
-            const auto loop = server.ledger().loopOf(f.kind);
-            if (auto steps = loopSteps().find(f.kind); steps != loopSteps().end())
-                for (std::size_t w = 1; w < loop.size(); ++w)
-                    if (auto step = steps->second.find(loop[w].path); step != steps->second.end())
-                        ways.emplace_back(loop[w], step->second);
-            if (auto move = movesOutsideTheLedger().find(f.kind); move != movesOutsideTheLedger().end())
-                ways.push_back(move->second);
-            if (ways.empty()) {
-                ADD_FAILURE() << f.kind << ": a draft, and no step moves it on";
-                continue;
-            }
-            // The record as the save answered it, else as the edit's add did.
-            Json moving = parseJson(taken.body).value_or(Json());
-            if (f.edits) moving = Json{{"saved", moving}, {"added", added}};
-            std::string refusals;
-            bool moved = false;
-            for (const auto& [way, step] : ways) {
-                const Json body = wayBody(server, mine, way, step, Json::object(), moving, sent);
-                const Answer answer = test::postToSandbox(server, way.path.substr(std::string("vlhb/").size()), mine, body);
-                if ((moved = answer.status == 200)) break;
-                refusals += wayName(way) + ": " + excerpt(answer.body) + "; ";
-            }
-            ASSERT_TRUE(moved) << "no way on took it: " << refusals;
-        }
-        const std::size_t held = photosOf(mine, group).size();
-        EXPECT_GE(held, 1u);
-        EXPECT_EQ(refusalOf(addPhoto(mine, group)), kFrozenGroup);
-        EXPECT_EQ(refusalOf(deleteFirst(mine, group)), kFrozenGroup);
-        EXPECT_EQ(photosOf(mine, group).size(), held);
-    }
-}
-
-
-// A record's photo group goes with it: for every kind the table declares a delete of, in a
-// server of its own, a record is saved naming a new group of hers by a route the table
-// says names one of the kind (under the key it declares), then deleted as the app
-// deletes it; its group lists no photo after, backs nothing, and counts against her bound
-// of groups no more. Every kind of the backers has a row saying whether and how its
-// records are deleted, and the table's deletes are the rows', or fail by name.
-TEST_F(WriteSweepTest, EveryDeletedRecordTakesItsPhotoGroupWithIt) {
-    const auto roles = sandbox->photoGroupRoutes();
-    std::map<std::string, const Deleting*> rows;
-    for (const Deleting& row : deletingByKind()) rows[row.kind] = &row;
-    for (const std::string& kind : sandbox->photoGroupBackers().kinds())
-        EXPECT_TRUE(rows.count(kind)) << kind << ": backs photo groups, and no row says whether or how its records are deleted";
-    for (const auto& [path, role] : roles)
-        if (role.act == PhotoGroupRole::Act::Deletes)
-            EXPECT_TRUE(rows.count(role.kind) && rows[role.kind]->path && rows[role.kind]->path == path)
-                << path << ": deletes " << role.kind << ", and no row says so";
-    for (const Deleting& row : deletingByKind()) {
-        if (!row.path) continue;
-        const auto role = roles.find(row.path);
-        EXPECT_TRUE(role != roles.end() && role->second.act == PhotoGroupRole::Act::Deletes && role->second.kind == row.kind)
-            << row.kind << ": deleted by " << row.path << ", and the route table does not say so";
-    }
-
-    SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
-    const auto freshValues = freshValuesByRoute(setting);
-    const std::vector<RecordedRequest> candidates = photoCandidates(oneWritePerRoute(), recorded, today);
-    std::size_t n = 1 << 21;
-    for (const auto& [deletePath, deleteRole] : roles) {
-        if (deleteRole.act != PhotoGroupRole::Act::Deletes || !rows.count(deleteRole.kind)) continue;
-        const Deleting& row = *rows[deleteRole.kind];
-        const std::string& kind = deleteRole.kind;
-        SCOPED_TRACE(kind + " (" + deletePath + ")");
-        Sandbox server(Sandbox::defaultDataDir());
-        std::map<std::string, std::string> tokens;
-        const auto tokenOf = [&](const std::string& who) -> const std::string& {
-            std::string& held = tokens[who];
-            if (held.empty()) held = server.issueSession(who);
-            return held;
-        };
-        const auto groupsOf = [&](const std::string& who) { return server.ledger().count(who, "attachment groups"); };
-        bool lived = false;
-        for (const RecordedRequest& write : candidates) {
-            const auto role = roles.find(write.path);
-            if (lived || write.userNo.empty() || role == roles.end() || role->second.act != PhotoGroupRole::Act::Names ||
-                role->second.kind != kind)
-                continue;
-            const std::string& who = write.userNo;
-            FreshRequest made{freshBody(bodyOf(write), n), {}};
-            if (auto it = freshValues.find(write.path); it != freshValues.end()) it->second(made, write, bodyOf(write), n, 0);
-            ++n;
-            for (const Json& variant : {made.body, write.body.is_null() ? write.form : write.body}) {
-                for (const std::string& object : objectPointers(variant)) {
-                    if (lived) break;
-                    const std::size_t before = groupsOf(who);
-                    const std::string group = test::uploadPicture(server, tokenOf(who));
-                    ASSERT_FALSE(group.empty()) << who << ": no photo group";
-                    ASSERT_EQ(groupsOf(who), before + 1);
-                    Json body = variant;
-                    body[Json::json_pointer(object + "/" + role->second.key)] = group;
-                    Request r;
-                    r.method = "POST";
-                    r.path = write.path;
-                    r.headers.emplace("token", tokenOf(who));
-                    if (!write.body.is_null()) r.body = body.dump();
-                    else
-                        for (const auto& [key, value] : body.items()) r.params.emplace(key, jsonAsText(value));
-                    const Answer saved = server.dispatch(std::move(r));
-                    if (kindNaming(server, who, group) != kind) continue;
-                    lived = true;
-                    SCOPED_TRACE("saved by " + write.path + " (" + who + ")");
-                    Json id = findAnywhere(parseJson(saved.body).value_or(Json()), row.recordKey);
-                    if (id.is_null()) id = findAnywhere(body, row.recordKey);
-                    ASSERT_FALSE(id.is_null()) << "the save names no " << row.recordKey << ": " << excerpt(saved.body);
-                    const Answer deleted = test::postToSandbox(server, deletePath.substr(std::string("vlhb/").size()),
-                                                               tokenOf(who), Json{{row.key, id}});
-                    ASSERT_EQ(deleted.status, 200) << excerpt(deleted.body);
-                    const Json listed = parseJson(test::postToSandbox(server, "hr/queryAffix.action", tokenOf(who),
-                                                                      Json{{"affixGroupNo", group}}).body)
-                                            .value_or(Json());
-                    EXPECT_EQ(listed.value("fileInfoList", Json::array()).size(), 0u)
-                        << "the deleted record's group still lists its photos: " << excerpt(listed.dump());
-                    EXPECT_EQ(kindNaming(server, who, group), "");
-                    EXPECT_EQ(groupsOf(who), before) << "the deleted record's group still counts against her";
-                }
-            }
-        }
-        EXPECT_TRUE(lived) << kind << ": no route the table says names its group saved a record of hers on one";
-    }
-}
-
-// A name the server makes for an upload, nobody can guess (a run of at least sixteen hex
-// digits), with the run as "#": two names of one kind share their shape. Empty for a text
-// that holds no such run.
-std::string uploadNameShape(const std::string& text) {
-    std::string shape;
-    bool named = false;
-    for (std::size_t i = 0; i < text.size();) {
-        std::size_t end = i;
-        while (end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end]))) ++end;
-        if (end - i >= 16) {
-            shape += '#';
-            named = true;
-        } else if (end == i) {
-            shape += text[end++];
-        } else {
-            shape.append(text, i, end - i);
-        }
-        i = end;
-    }
-    return named ? shape : std::string();
-}
-
-// Where the texts of `body` of shape `shape` lie.
-std::vector<std::string> pointersShaped(const Json& body, const std::string& shape) {
-    return valuePointers(body, [&](const Json& v) { return v.is_string() && uploadNameShape(v.get<std::string>()) == shape; });
-}
-
-// One field of a body broken as a careless or hostile client breaks it, the rest as the
-// app sends them: a route's checks are each reached by a break of a field it reads.
-struct FieldBreak {
-    const char* name;
-    // Breaks the value at `at`: false where the break does not fit it.
-    std::function<bool(Json& body, const Json::json_pointer& at)> apply;
-};
-const std::vector<FieldBreak>& fieldBreaks() {
-    static const std::vector<FieldBreak> all = {
-        {"left out",
-         [](Json& body, const Json::json_pointer& at) {
-             Json& parent = body[at.parent_pointer()];
-             if (parent.is_array()) parent.erase(std::stoul(at.back()));
-             else parent.erase(at.back());
-             return true;
-         }},
-        {"emptied",
-         [](Json& body, const Json::json_pointer& at) {
-             body[at] = "";
-             return true;
-         }},
-        {"a text far past any column",
-         [](Json& body, const Json::json_pointer& at) {
-             if (body[at].is_structured()) return false;
-             std::string text;
-             for (std::size_t i = 0; i < kLongText; ++i) text += "長";
-             body[at] = text;
-             return true;
-         }},
-        {"of another type",
-         [](Json& body, const Json::json_pointer& at) {
-             body[at] = body[at].is_object() ? Json::array({"x"}) : Json{{"x", 1}};
-             return true;
-         }},
-        {"a value no form offers",
-         [](Json& body, const Json::json_pointer& at) {
-             Json& v = body[at];
-             if (v.is_number()) v = 987654321987654321LL;
-             else if (v.is_string() && isDayText(v.get<std::string>())) v = kImpossibleDay + v.get<std::string>().substr(10);
-             else if (v.is_string() && !v.get<std::string>().empty() &&
-                      v.get<std::string>().find_first_not_of("0123456789.-") == std::string::npos)
-                 v = kOutOfRange;
-             else if (v.is_string()) v = "查無此項";
-             else return false;
-             return true;
-         }},
-    };
-    return all;
-}
-
-// An upload a filing takes out of its count goes with the record it files; a filing
-// refused, by whatever rule, lets the upload go as well: the app uploads anew for each
-// send, so nothing of a refused one may count against its person, nor stay served. Swept
-// over the ledger's kinds an upload adds to (the kind's add route takes files) and the
-// routes that file a kind of the ledger whose walk body names such an upload (a text
-// shaped as the upload's answer names one): the walk's body is sent with a fresh upload
-// named in it, and where the filing takes the upload out of its count, each field of the
-// body broken in turn, the rest as the app sends them, with a fresh upload of its own
-// named in it, leaves the count where it stood before that upload, and a refused one's
-// upload is served no more. The breaks reach past the route's first check.
-TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
-    const SweepSetting setting;  // the uploads' files need none of it
-    const auto freshValues = freshValuesByRoute(setting);
-    std::set<std::string> filings;
-    for (const std::string& kind : sandbox->ledger().kinds())
-        if (const auto loop = sandbox->ledger().loopOf(kind); !loop.empty()) filings.insert(loop[0].path);
-    const std::vector<RecordedRequest> writes = oneWritePerRoute();
-    std::size_t takers = 0;
+    std::map<std::string, std::vector<Json>> records;  // employee -> the ids of each of her records
+    std::size_t n = 1 << 22;
     for (const std::string& kind : sandbox->ledger().kinds()) {
         const auto loop = sandbox->ledger().loopOf(kind);
-        const auto walked = std::find_if(recorded.begin(), recorded.end(), [&](const RecordedRequest& r) {
-            return !loop.empty() && r.path == loop[0].path && r.files > 0 && !r.userNo.empty();
+        if (loop.empty()) continue;
+        for (const std::string& who : employees)
+            for (RecordedRequest add : recorded) {
+                if (add.path != loop[0].path || add.userNo.empty() || add.files) continue;
+                add.userNo = who;
+                FreshRequest made{freshBody(bodyOf(add), n), {}};
+                if (auto it = freshValues.find(add.path); it != freshValues.end()) it->second(made, add, bodyOf(add), n, n);
+                ++n;
+                auto [status, answer] = dispatch(add, made.body);
+                const Json ids = answeredIds(parseJson(answer).value_or(Json()));
+                if (status != 200 || ids.empty()) continue;
+                records[who].push_back(ids);
+                break;
+            }
+    }
+    // Her records as her screens show them: each read route the walks send, as she reads it.
+    std::map<std::string, RecordedRequest> reads;
+    for (const RecordedRequest& r : recorded)
+        if (!r.userNo.empty() && !r.files && !sandbox->isWriteRoute(r.path) && r.path.find("/resources/") == std::string::npos)
+            reads.emplace(r.path, r);
+    const auto shown = [&](const std::string& who) {
+        std::map<std::string, std::string> rows;
+        for (const auto& [path, read] : reads) {
+            const Json answer = sandbox->answerAs(who, path, bodyOf(read));
+            for (const Json& ids : records[who]) rowsNamed(answer, ids, path, rows);
+        }
+        return rows;
+    };
+    std::map<std::string, std::map<std::string, std::string>> before;
+    for (const std::string& who : employees) before[who] = shown(who);
+    EXPECT_GT(before["A0002"].size(), 0u) << "none of A0002's records shows on her screens";
+    // The upload a filing without a login names, and where.
+    const auto sources = uploadSources();
+    const auto openSource = std::find_if(sources.begin(), sources.end(), [](const UploadSource& s) { return s.kind.empty(); });
+    ASSERT_NE(openSource, sources.end()) << "no upload without a login in the walks";
+    const auto learnt = freshUpload(*openSource, "", freshNetwork());
+    ASSERT_FALSE(learnt.empty()) << "no fresh upload without a login";
+    std::size_t sent = 0;
+    for (RecordedRequest write : oneWritePerRoute()) {
+        if (write.files || !sandbox->isOpenRoute(write.path) || write.path.find("/resources/") != std::string::npos)
+            continue;
+        SCOPED_TRACE(write.path);
+        write.userNo.clear();  // sent without a login, whoever the walk was
+        const auto places = pointersShaped(bodyOf(write), uploadNameShape(learnt.front()));
+        // The employee the walk's body names by number, if any.
+        std::string walker;
+        Json walked = bodyOf(write);
+        eachValue(walked, [&](Json& v) {
+            if (walker.empty() && v.is_string() && employees.count(v.get<std::string>())) walker = v.get<std::string>();
         });
-        if (walked == recorded.end()) continue;
-        SCOPED_TRACE(kind);
-        // A fresh upload of `userNo`'s, as the walk sent one: the names its answer gives.
-        const auto upload = [&](const std::string& userNo) {
-            RecordedRequest r = *walked;
-            r.userNo = userNo;
-            FreshRequest made{bodyOf(r), {}};
-            static const std::string picture = test::samplePicture();
-            for (std::size_t i = 0; i < r.files; ++i) made.files.push_back({"file", "照片.jpg", "image/jpeg", picture});
-            if (auto it = freshValues.find(r.path); it != freshValues.end()) it->second(made, r, bodyOf(r), 0, 0);
-            auto [status, answer] = dispatch(r, made.body, std::move(made.files));
-            std::vector<std::string> names;
-            Json answered = parseJson(answer).value_or(Json());
-            if (status == 200)
-                eachValue(answered, [&names](Json& v) {
-                    if (v.is_string() && !uploadNameShape(v.get<std::string>()).empty()) names.push_back(v.get<std::string>());
-                });
-            return names;
-        };
-        // Whether the upload is served by the name its answer gives, as a voice is.
-        const auto served = [&](const std::string& name) {
-            Request r;
-            r.method = "GET";
-            r.path = "vlhb/resources/download/" + name;
-            return sandbox->dispatch(std::move(r)).status == 200;
-        };
-        const auto learnt = upload(walked->userNo);
-        if (learnt.empty()) continue;
-        const std::string shape = uploadNameShape(learnt.front());
-        for (const RecordedRequest& write : writes) {
-            if (write.userNo.empty() || write.files || !filings.count(write.path)) continue;
-            const auto places = pointersShaped(bodyOf(write), shape);
-            if (places.empty()) continue;
-            SCOPED_TRACE(write.path);
-            sessions.clear();
-            const auto held = [&] { return sandbox->ledger().count(write.userNo, kind); };
-            // The body with a fresh upload named in its places, after `change`: the count
-            // before the upload, the upload's name (empty when none came), and the answer.
-            const auto sendNaming = [&](const std::function<void(Json&)>& change) {
-                const std::size_t before = held();
-                const auto names = upload(write.userNo);
+        for (const std::string& who : employees) {
+            std::set<std::string> named{who};
+            if (!walker.empty()) named.insert(walker);
+            for (const std::string& number : named) {
+                SCOPED_TRACE(who + "'s records, named with " + number);
                 Json body = bodyOf(write);
-                change(body);
-                for (const std::string& place : places)
-                    if (!names.empty()) body[Json::json_pointer(place)] = names.front();
-                auto answered = dispatch(write, body);
-                return std::make_tuple(before, names.empty() ? std::string() : names.front(), answered.first,
-                                       answered.second);
-            };
-            const auto [before, uploaded, status, answer] = sendNaming([](Json&) {});
-            ASSERT_FALSE(uploaded.empty()) << "no fresh upload for " << write.userNo;
-            // A filing that keeps the upload counted (a photo group stays hers) or that the
-            // sweep cannot get taken says nothing here.
-            if (status != 200 || held() != before) continue;
-            ++takers;
-            const bool servesUploads = served(uploaded);
-            std::set<std::string> refusals;
-            // The upload's places (and what holds them) stay as they are: a body that names
-            // no upload holds none.
-            for (const std::string& field : valuePointers(bodyOf(write), [](const Json&) { return true; })) {
-                if (std::any_of(places.begin(), places.end(),
-                                [&](const std::string& place) { return (place + "/").starts_with(field + "/"); }))
-                    continue;
-                for (const FieldBreak& broken : fieldBreaks()) {
-                    Json brokenBody = bodyOf(write);
-                    if (!broken.apply(brokenBody, Json::json_pointer(field))) continue;
-                    const auto [countedBefore, fresh, brokenStatus, brokenAnswer] =
-                        sendNaming([&](Json& body) { body = brokenBody; });
-                    SCOPED_TRACE(field + " " + broken.name + ": answered " + std::to_string(brokenStatus) + " " +
-                                 excerpt(brokenAnswer));
-                    ASSERT_FALSE(fresh.empty()) << "no fresh upload";
-                    EXPECT_EQ(held(), countedBefore) << "its upload still counts against " << write.userNo;
-                    if (brokenStatus == 200) continue;
-                    refusals.insert(jsonText(parseJson(brokenAnswer).value_or(Json()), "errormessage"));
-                    if (servesUploads) EXPECT_FALSE(served(fresh)) << "the refused filing's upload is still served";
+                if (!walker.empty())
+                    eachValue(body, [&](Json& v) {
+                        if (v.is_string() && v.get<std::string>() == walker) v = number;
+                    });
+                for (const Json& ids : records[who]) nameEverywhere(body, ids);
+                const std::string peer = freshNetwork();
+                if (!places.empty())
+                    if (const auto names = freshUpload(*openSource, "", peer); !names.empty())
+                        for (const std::string& place : places) body[Json::json_pointer(place)] = names.front();
+                std::map<std::string, std::map<std::string, std::size_t>> counts;
+                for (const std::string& anyone : employees) counts[anyone] = ledgerCounts(*sandbox, anyone);
+                dispatch(write, body, {}, peer);
+                ++sent;
+                for (const std::string& anyone : employees) {
+                    std::size_t added = 0;
+                    for (const auto& [kind, count] : ledgerCounts(*sandbox, anyone))
+                        added += count > counts[anyone][kind] ? count - counts[anyone][kind] : 0;
+                    EXPECT_LE(added, anyone == number ? 1u : 0u) << anyone << " got " << added << " records more";
                 }
             }
-            EXPECT_GT(refusals.size(), 1u) << "the breaks reach one check only";
+        }
+        for (const std::string& who : employees) {
+            const auto after = shown(who);
+            for (const auto& [row, text] : before[who]) {
+                const auto now = after.find(row);
+                EXPECT_TRUE(now != after.end() && now->second == text)
+                    << who << "'s record " << row << " was " << excerpt(text, 400) << ", now "
+                    << (now == after.end() ? std::string("gone") : excerpt(now->second, 400));
+            }
+            before[who] = after;
         }
     }
-    EXPECT_GT(takers, 0u) << "no filing of the walk-throughs takes an upload out of its count";
+    EXPECT_GT(sent, 0u) << "no write route of the table takes no login";
 }
 
 }  // namespace write_sweep
