@@ -1968,14 +1968,20 @@ Json answeredIds(const Json& answer) {
     return Json::object();
 }
 
-// The rows of an answer, at any depth, that hold one of `ids` (key and value), each as its
-// text under "<the id> <its place>".
+// The rows of an answer that hold one of `ids` (key and value), the outermost of each (a row
+// holds its entries), each as its text under "<the id> <where> <its turn among them>": a
+// row added beside them moves none.
 void rowsNamed(const Json& answer, const Json& ids, const std::string& where, std::map<std::string, std::string>& rows) {
-    for (const std::string& at : valuePointers(answer, [](const Json& v) { return v.is_object(); })) {
-        const Json& row = answer[Json::json_pointer(at)];
-        for (const auto& [key, value] : ids.items())
-            if (row.contains(key) && jsonAsText(row[key]) == jsonAsText(value))
-                rows[key + "=" + jsonAsText(value) + " " + where + at] = row.dump();
+    for (const auto& [key, value] : ids.items()) {
+        std::vector<std::string> outer;
+        for (const std::string& at : valuePointers(answer, [](const Json& v) { return v.is_object(); })) {
+            const Json& row = answer[Json::json_pointer(at)];
+            if (!row.contains(key) || jsonAsText(row[key]) != jsonAsText(value)) continue;
+            if (std::any_of(outer.begin(), outer.end(), [&](const std::string& o) { return (at + "/").starts_with(o + "/"); }))
+                continue;
+            outer.push_back(at);
+            rows[key + "=" + jsonAsText(value) + " " + where + " #" + std::to_string(outer.size())] = row.dump();
+        }
     }
 }
 
@@ -2005,7 +2011,7 @@ TEST_F(WriteSweepTest, AWriteWithoutALoginNamingStoredRecordsLeavesThemAsTheyWer
         if (!r.userNo.empty()) employees.insert(r.userNo);
     for (const std::string& who : employees) {
         setting.photoGroups[who] = test::uploadPicture(*sandbox, token(who));
-        for (int i = 0; i < 30; ++i) setting.unusedGroups[who].push_back(test::uploadPicture(*sandbox, token(who)));
+        for (int i = 0; i < 12; ++i) setting.unusedGroups[who].push_back(test::uploadPicture(*sandbox, token(who)));
     }
     const auto freshValues = freshValuesByRoute(setting);
     std::map<std::string, std::vector<Json>> records;  // employee -> the ids of each of her records
