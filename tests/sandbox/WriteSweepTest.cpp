@@ -1924,21 +1924,24 @@ TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
                 }
             }
             EXPECT_GT(refusals.size(), 1u) << "the breaks reach one check only";
-            // Her own state: the filing as the app sends it, fresh each time, until what she
-            // holds refuses it.
-            bool refused = false;
-            for (std::size_t turn = 0; turn < kStateTurns && !refused; ++turn) {
-                const auto [countedBefore, fresh, turnStatus, turnAnswer, peer] =
-                    sendNaming([&](Json& body) { body = freshBody(body, n++); });
+            // Her own state: the filing as the app sends it, fresh each time, and each turn's
+            // days a month on from the last's (a year round), so that a month's limit is not all
+            // that what she holds meets: every refusal lets its upload go.
+            std::set<std::string> stateRefusals;
+            for (std::size_t turn = 0; turn < kStateTurns; ++turn) {
+                const auto [countedBefore, fresh, turnStatus, turnAnswer, peer] = sendNaming([&](Json& body) {
+                    body = freshBody(body, n++);
+                    moveDays(body, 30 * static_cast<long long>(turn % 12));
+                });
                 SCOPED_TRACE("as the app sends it, turn " + std::to_string(turn) + ": answered " +
                              std::to_string(turnStatus) + " " + excerpt(turnAnswer));
                 ASSERT_FALSE(fresh.empty()) << "no fresh upload";
                 if (turnStatus == 200) continue;
-                refused = true;
                 EXPECT_TRUE(shownInWords(turnStatus, turnAnswer));
+                stateRefusals.insert(jsonText(parseJson(turnAnswer).value_or(Json()), "errormessage"));
                 expectLetGo(countedBefore, fresh, peer);
             }
-            EXPECT_TRUE(refused) << kStateTurns << " filings as the app sends them, and what she holds never refused one";
+            EXPECT_FALSE(stateRefusals.empty()) << kStateTurns << " filings as the app sends them, and what she holds never refused one";
         }
     }
     EXPECT_GT(takers, 0u) << "no filing of the walk-throughs takes an upload out of its count";
