@@ -1817,11 +1817,12 @@ std::string freshNetwork() {
 // A filing without a login (an open write route of the table whose walk body names what an
 // open upload route answered) keeps the photos the person shows on screen for her next try:
 // refused, by whatever rule, its upload is not filed and still takes the walk's next upload.
-// Each filing is then sent as the app sends it, with fresh values and a fresh upload, until
-// what its person already holds refuses it (a bound of her records, a month's limit), and
-// that refusal lets its upload go as the others do.
+// Each filing is then sent as the app sends it, over and over, with fresh values and a fresh
+// upload, till what its person already holds refuses it (a bound of her records, a month's
+// limit): each such refusal lets its upload go as the others do.
 TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
-    // Past every bound of a kind a filing adds (50 at most) and a month's twenty.
+    // Turns of a filing as the app sends it: past every bound of a kind a filing adds (50 at
+    // most) and a month's twenty.
     constexpr std::size_t kStateTurns = 60;
     std::set<std::string> filings;
     for (const std::string& kind : sandbox->ledger().kinds())
@@ -1941,7 +1942,8 @@ TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
                 stateRefusals.insert(jsonText(parseJson(turnAnswer).value_or(Json()), "errormessage"));
                 expectLetGo(countedBefore, fresh, peer);
             }
-            EXPECT_FALSE(stateRefusals.empty()) << kStateTurns << " filings as the app sends them, and what she holds never refused one";
+            EXPECT_FALSE(stateRefusals.empty())
+                << kStateTurns << " filings as the app sends them, and what she holds never refused one";
         }
     }
     EXPECT_GT(takers, 0u) << "no filing of the walk-throughs takes an upload out of its count";
