@@ -49,6 +49,17 @@ protected:
         return sandbox->dispatch(r);
     }
     Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
+    // The server started again over `count` open drafts of A0001's (ids 1, 2, ...) and nothing
+    // else of anyone's.
+    void restartWithDrafts(int count) {
+        Json drafts = Json::array();
+        for (int id = 1; id <= count; ++id)
+            drafts.push_back({{"personalInfoApplyBId", id}, {"personalInfoApplyHId", 10 + id}, {"creater", "A0001"},
+                              {"applyType", "B"}, {"personalInfoApplStatus", "0"}});
+        std::ofstream(data / "profile" / "personal-applications.json") << Json{{"A0001", drafts}}.dump();
+        sandbox = std::make_unique<Sandbox>(data);
+        mine = sandbox->issueSession("A0001");
+    }
     Json list(const std::string& token) {
         return json(call("personalApply_queryPersonalApplys.action", token))["personApplyBs"];
     }
@@ -287,13 +298,7 @@ TEST_F(MobileCodeRoutesTest, SendingIsLimitedPerNumberAndPerEmployee) {
 // A save refused for another reason (her drafts are at their bound) leaves the code: once
 // she deletes a draft, the same code saves the change.
 TEST_F(MobileCodeRoutesTest, ASaveRefusedForItsDraftsLeavesTheCodeForTheNextSave) {
-    Json drafts = Json::array();
-    for (int id = 1; id <= 20; ++id)
-        drafts.push_back({{"personalInfoApplyBId", id}, {"personalInfoApplyHId", 10 + id}, {"creater", "A0001"},
-                          {"applyType", "B"}, {"personalInfoApplStatus", "0"}});
-    std::ofstream(data / "profile" / "personal-applications.json") << Json{{"A0001", drafts}}.dump();
-    sandbox = std::make_unique<Sandbox>(data);
-    mine = sandbox->issueSession("A0001");
+    restartWithDrafts(20);
     ASSERT_EQ(send(mine, "13912340000").status, 200);
     const std::string code = lastCode();
     Answer full = saveMobile(mine, "13912340000", code);
@@ -427,13 +432,7 @@ TEST_F(NoLoginMobileRoutesTest, AFilingNamingAStoredChangeLeavesItAndOnlyAdds) {
 // 20th is filed, a 21st is refused in the bound's words and keeps nothing against her: its
 // photos take another, and once she deletes a draft the same filing with the same photos goes.
 TEST_F(NoLoginMobileRoutesTest, AFilingRefusedByHerBoundLeavesItsPhotosFree) {
-    Json drafts = Json::array();
-    for (int id = 1; id <= 19; ++id)
-        drafts.push_back({{"personalInfoApplyBId", id}, {"personalInfoApplyHId", 10 + id}, {"creater", "A0001"},
-                          {"applyType", "B"}, {"personalInfoApplStatus", "0"}});
-    std::ofstream(data / "profile" / "personal-applications.json") << Json{{"A0001", drafts}}.dump();
-    sandbox = std::make_unique<Sandbox>(data);
-    mine = sandbox->issueSession("A0001");
+    restartWithDrafts(19);
     struct Case {
         const char* what;
         const char* refusal;  // "" when filed
