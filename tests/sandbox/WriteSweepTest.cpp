@@ -2043,16 +2043,25 @@ TEST_F(WriteSweepTest, AWriteWithoutALoginNamingStoredRecordsLeavesThemAsTheyWer
     for (const RecordedRequest& r : recorded)
         if (!r.userNo.empty() && !r.files && !sandbox->isWriteRoute(r.path) && r.path.find("/resources/") == std::string::npos)
             reads.emplace(r.path, r);
+    // Where her records show: the reads whose answers hold one.
+    std::map<std::string, std::set<std::string>> showing;
     const auto shown = [&](const std::string& who) {
         std::map<std::string, std::string> rows;
         for (const auto& [path, read] : reads) {
+            if (showing.count(who) && !showing[who].count(path)) continue;
             const Json answer = sandbox->answerAs(who, path, bodyOf(read));
             for (const Json& ids : records[who]) rowsNamed(answer, ids, path, rows);
         }
         return rows;
     };
     std::map<std::string, std::map<std::string, std::string>> before;
-    for (const std::string& who : employees) before[who] = shown(who);
+    for (const std::string& who : employees) {
+        before[who] = shown(who);
+        showing[who];
+        for (const auto& [row, text] : before[who])
+            for (const auto& [path, read] : reads)
+                if (row.find(" " + path + " #") != std::string::npos) showing[who].insert(path);
+    }
     EXPECT_GT(before["A0002"].size(), 0u) << "none of A0002's records shows on her screens";
     // The upload a filing without a login names, and where.
     const auto sources = uploadSources();
