@@ -403,6 +403,11 @@ bool Sandbox::isWriteRoute(const std::string& path) const {
     return route && route->access == Writes;
 }
 
+bool Sandbox::isOpenRoute(const std::string& path) const {
+    const auto route = routeOf(trimSlash(path));
+    return route && !route->needsLogin.value_or(groupNeedsLogin(trimSlash(path)));
+}
+
 namespace {
 
 // A value no recording keeps: passwords and codes are written down as empty texts.

@@ -278,6 +278,9 @@ public:
     // Whether the route of a path (its own, else its folder's) may change what the server
     // keeps, as its registration declared; false for a path with no route.
     bool isWriteRoute(const std::string& path) const;
+    // Whether the route of a path answers a request without a login; false for a path
+    // with no route.
+    bool isOpenRoute(const std::string& path) const;
     // The routes whose registration declared a photo-group role, by path.
     std::map<std::string, PhotoGroupRole> photoGroupRoutes() const;
     // Hands each request to a route to `recorder` as one JSON line before it is answered:

@@ -311,7 +311,7 @@ public:
 
     // Saves an application whose kind and entries the route has checked. `proof`, when
     // given, is asked last, once nothing else refuses the save, in the step that writes
-    // it: what it spends (a code) is spent only by a save that is kept.
+    // it: what it spends (a code, photos it files) is spent only by a save that is kept.
     using Proof = std::function<std::optional<Answer>()>;
     Answer save(const EmployeeBook& employees, const std::string& empNo, const Json& apply, const Proof& proof = {}) {
         std::lock_guard lock(mutex_);
@@ -368,18 +368,19 @@ public:
         return Answer::json(Json{{"personApplyB", stored}});
     }
 
-    // A filing without a login: a mobile-number application of an existing employee
+    // A filing without a login: a new mobile-number application of an existing employee
     // with a no-login group of photos, which `fileGroup` freezes for it (a group serves
     // one filing), remembered so that only it may then be sent on without a login.
-    // Nobody proved to be the employee, so it stays open ("0") in her list: it blocks
-    // none of her own filings, and once logged in she may withdraw it; and she receives
-    // a few a day at most.
-    Answer fileWithoutLogin(const EmployeeBook& employees, const std::string& empNo, Json apply,
+    // Nobody proved to be the employee, so it only ever adds: an id in the body names
+    // nothing, and it stays open ("0") in her list: it blocks none of her own filings, and
+    // once logged in she may withdraw it; and she receives a few a day at most.
+    Answer fileWithoutLogin(const EmployeeBook& employees, const std::string& empNo, const Json& sent,
                             const FileNoLoginGroup& fileGroup, PeerSpending& spending, const std::string& peer) {
-        auto changes = checkedChanges(employees, empNo, "E", apply);
-        if (jsonText(apply, "applyType") != "E" || !changes || !isMobileNumber(newMobileOf(*changes)))
+        auto changes = checkedChanges(employees, empNo, "E", sent);
+        if (jsonText(sent, "applyType") != "E" || !changes || !isMobileNumber(newMobileOf(*changes)))
             return Answer::refusal("申請內容有誤！");
-        apply["changeFields"] = *changes;
+        const std::string group = jsonText(sent, "affixGroupNo");
+        const Json apply{{"applyType", "E"}, {"changeFields", *changes}, {"affixGroupNo", group}};
         std::lock_guard lock(mutex_);
         // Counted by the campus day, for her and for the network over all employees.
         const std::string today = clock_->text("yyyy-MM-dd");
@@ -394,9 +395,12 @@ public:
             return answer;
         };
         if (pendingMobileIn(listOf(empNo))) return refused(Answer::refusal(kMobilePending));
-        if (!fileGroup || !fileGroup(jsonText(apply, "affixGroupNo"), kNoLoginPhotos))
-            return refused(Answer::refusal(kPhotosNeeded));
-        Answer saved = saveLocked(employees, empNo, apply, {});
+        // Its photos are filed with it, in the step that stores it, once nothing else
+        // refuses it: a refused filing leaves them free for the next try.
+        Answer saved = saveLocked(employees, empNo, apply, [&]() -> std::optional<Answer> {
+            if (fileGroup && fileGroup(group, kNoLoginPhotos)) return std::nullopt;
+            return Answer::refusal(kPhotosNeeded);
+        });
         if (saved.status != 200) return refused(std::move(saved));
         const Json stored = parseJson(saved.body).value_or(Json())["personApplyB"];
         withoutLogin_[personalIdOf(stored, "personalInfoApplyHId")] = empNo;

@@ -191,6 +191,8 @@ bool oneTextAtAMegabyte(Json& value, std::size_t route) {
     return false;
 }
 
+struct UploadSource;
+
 // Bounds of what the routes keep, not the calendar: the server's clock starts at an instant
 // of the test's own, before the server does (a base is built before the next one).
 class WriteSweepTest : private test::OwnInstantScope, public test::LoopbackSandboxTest {
@@ -228,11 +230,12 @@ protected:
     // The same, answered in-process on the calling thread: what a thread builds for itself
     // (its date formatters) goes with the thread, and is not taken for records.
     std::pair<int, std::string> dispatch(const RecordedRequest& request, const Json& body,
-                                         std::vector<Request::File> files = {}) {
+                                         std::vector<Request::File> files = {}, const std::string& peer = {}) {
         Request r;
         r.method = "POST";
         r.path = request.path;
         r.files = std::move(files);
+        r.peer = peer;
         if (!request.userNo.empty()) r.headers.emplace("token", token(request.userNo));
         if (!request.body.is_null()) {
             r.body = body.dump();
@@ -259,6 +262,11 @@ protected:
             if (seen.insert(path).second) writes.push_back({path, true, "A0001", "", body, Json::object(), 0});
         return writes;
     }
+
+    // The sources of the uploads a filing names (see UploadSource), and a fresh upload of
+    // `userNo`'s from one, sent from `peer` as the walk sent it: the names its answer gives.
+    std::vector<UploadSource> uploadSources() const;
+    std::vector<std::string> freshUpload(const UploadSource& source, const std::string& userNo, const std::string& peer);
 
     std::vector<RecordedRequest> recorded;
     std::map<std::string, std::string> sessions;
@@ -1730,6 +1738,72 @@ const std::vector<FieldBreak>& fieldBreaks() {
     return all;
 }
 
+// Where an upload comes from, for the sweeps below: a kind of the ledger an upload adds to
+// (the kind's add route takes files), or an upload route that takes no login (its files held
+// for a filing without one, by address and network); the walk's uploads of its route, the
+// first making it and the later ones adding to it by the name the first answered.
+struct UploadSource {
+    std::string kind;  // empty: no login
+    std::vector<RecordedRequest> uploads;
+};
+
+std::vector<UploadSource> WriteSweepTest::uploadSources() const {
+    std::vector<UploadSource> sources;
+    for (const std::string& kind : sandbox->ledger().kinds()) {
+        const auto loop = sandbox->ledger().loopOf(kind);
+        const auto walked = std::find_if(recorded.begin(), recorded.end(), [&](const RecordedRequest& r) {
+            return !loop.empty() && r.path == loop[0].path && r.files > 0 && !r.userNo.empty();
+        });
+        if (walked != recorded.end()) sources.push_back({kind, {*walked}});
+    }
+    std::set<std::string> openUploads;
+    for (const RecordedRequest& r : recorded)
+        if (r.files > 0 && r.userNo.empty() && sandbox->isWriteRoute(r.path) && sandbox->isOpenRoute(r.path))
+            openUploads.insert(r.path);
+    for (const std::string& path : openUploads) {
+        UploadSource source;
+        for (const RecordedRequest& r : recorded)
+            if (r.path == path && r.userNo.empty()) source.uploads.push_back(r);
+        sources.push_back(source);
+    }
+    return sources;
+}
+
+std::vector<std::string> WriteSweepTest::freshUpload(const UploadSource& source, const std::string& userNo,
+                                                     const std::string& peer) {
+    static const SweepSetting none;  // the uploads' files need none of it
+    static const auto freshValues = freshValuesByRoute(none);
+    static const std::string picture = test::samplePicture();
+    std::vector<std::string> names;
+    for (RecordedRequest r : source.uploads) {
+        r.userNo = userNo;
+        FreshRequest made{bodyOf(r), {}};
+        for (std::size_t i = 0; i < r.files; ++i) made.files.push_back({"file", "照片.jpg", "image/jpeg", picture});
+        if (auto it = freshValues.find(r.path); it != freshValues.end()) it->second(made, r, bodyOf(r), 0, 0);
+        // The later ones add to what the first made.
+        if (!names.empty())
+            for (const std::string& place : pointersShaped(made.body, uploadNameShape(names.front())))
+                made.body[Json::json_pointer(place)] = names.front();
+        auto [status, answer] = dispatch(r, made.body, std::move(made.files), peer);
+        if (!names.empty()) continue;
+        Json answered = parseJson(answer).value_or(Json());
+        if (status == 200)
+            eachValue(answered, [&names](Json& v) {
+                if (v.is_string() && !uploadNameShape(v.get<std::string>()).empty()) names.push_back(v.get<std::string>());
+            });
+        if (names.empty()) break;
+    }
+    return names;
+}
+
+// A network of its own for each request without a login the sweeps send, so that the
+// counts by address and network never refuse one.
+std::string freshNetwork() {
+    static std::size_t next = 0;
+    ++next;
+    return "10." + std::to_string(next / 250 % 250) + "." + std::to_string(next % 250) + ".1";
+}
+
 // An upload a filing takes out of its count goes with the record it files; a filing
 // refused, by whatever rule, lets the upload go as well: the app uploads anew for each
 // send, so nothing of a refused one may count against its person, nor stay served. Swept
@@ -1740,37 +1814,26 @@ const std::vector<FieldBreak>& fieldBreaks() {
 // body broken in turn, the rest as the app sends them, with a fresh upload of its own
 // named in it, leaves the count where it stood before that upload, and a refused one's
 // upload is served no more. The breaks reach past the route's first check.
+// A filing without a login (an open write route of the table whose walk body names what an
+// open upload route answered) keeps the photos the person shows on screen for her next try:
+// refused, by whatever rule, its upload is not filed and still takes the walk's next upload.
+// Each filing is then sent as the app sends it, over and over, with fresh values and a fresh
+// upload, till what its person already holds refuses it (a bound of her records, a month's
+// limit): each such refusal lets its upload go as the others do.
 TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
-    const SweepSetting setting;  // the uploads' files need none of it
-    const auto freshValues = freshValuesByRoute(setting);
+    // Turns of a filing as the app sends it: past every bound of a kind a filing adds (50 at
+    // most) and a month's twenty.
+    constexpr std::size_t kStateTurns = 60;
     std::set<std::string> filings;
     for (const std::string& kind : sandbox->ledger().kinds())
         if (const auto loop = sandbox->ledger().loopOf(kind); !loop.empty()) filings.insert(loop[0].path);
     const std::vector<RecordedRequest> writes = oneWritePerRoute();
-    std::size_t takers = 0;
-    for (const std::string& kind : sandbox->ledger().kinds()) {
-        const auto loop = sandbox->ledger().loopOf(kind);
-        const auto walked = std::find_if(recorded.begin(), recorded.end(), [&](const RecordedRequest& r) {
-            return !loop.empty() && r.path == loop[0].path && r.files > 0 && !r.userNo.empty();
-        });
-        if (walked == recorded.end()) continue;
-        SCOPED_TRACE(kind);
-        // A fresh upload of `userNo`'s, as the walk sent one: the names its answer gives.
-        const auto upload = [&](const std::string& userNo) {
-            RecordedRequest r = *walked;
-            r.userNo = userNo;
-            FreshRequest made{bodyOf(r), {}};
-            static const std::string picture = test::samplePicture();
-            for (std::size_t i = 0; i < r.files; ++i) made.files.push_back({"file", "照片.jpg", "image/jpeg", picture});
-            if (auto it = freshValues.find(r.path); it != freshValues.end()) it->second(made, r, bodyOf(r), 0, 0);
-            auto [status, answer] = dispatch(r, made.body, std::move(made.files));
-            std::vector<std::string> names;
-            Json answered = parseJson(answer).value_or(Json());
-            if (status == 200)
-                eachValue(answered, [&names](Json& v) {
-                    if (v.is_string() && !uploadNameShape(v.get<std::string>()).empty()) names.push_back(v.get<std::string>());
-                });
-            return names;
+    std::size_t takers = 0, openFilings = 0, n = 1 << 21;
+    for (const UploadSource& source : uploadSources()) {
+        const bool open = source.kind.empty();
+        SCOPED_TRACE(open ? source.uploads[0].path : source.kind);
+        const auto upload = [&](const std::string& userNo, const std::string& peer) {
+            return freshUpload(source, userNo, peer);
         };
         // Whether the upload is served by the name its answer gives, as a voice is.
         const auto served = [&](const std::string& name) {
@@ -1779,36 +1842,67 @@ TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
             r.path = "vlhb/resources/download/" + name;
             return sandbox->dispatch(std::move(r)).status == 200;
         };
-        const auto learnt = upload(walked->userNo);
-        if (learnt.empty()) continue;
+        // Whether an upload without a login still takes the walk's upload that adds to it.
+        const auto takesMore = [&](const std::string& name, const std::string& peer) {
+            RecordedRequest r = source.uploads.back();
+            Json body = bodyOf(r);
+            const auto places = pointersShaped(body, uploadNameShape(name));
+            if (source.uploads.size() < 2 || places.empty()) return false;
+            for (const std::string& place : places) body[Json::json_pointer(place)] = name;
+            return dispatch(r, body, {{"file", "照片.jpg", "image/jpeg", test::samplePicture()}}, peer).first == 200;
+        };
+        const auto learnt = upload(open ? "" : source.uploads[0].userNo, freshNetwork());
+        if (learnt.empty()) {
+            if (open) ADD_FAILURE() << "no fresh upload without a login";
+            continue;
+        }
         const std::string shape = uploadNameShape(learnt.front());
         for (const RecordedRequest& write : writes) {
-            if (write.userNo.empty() || write.files || !filings.count(write.path)) continue;
+            if (write.files || write.userNo.empty() != open) continue;
+            if (open ? !sandbox->isOpenRoute(write.path) : !filings.count(write.path)) continue;
             const auto places = pointersShaped(bodyOf(write), shape);
             if (places.empty()) continue;
             SCOPED_TRACE(write.path);
             sessions.clear();
-            const auto held = [&] { return sandbox->ledger().count(write.userNo, kind); };
-            // The body with a fresh upload named in its places, after `change`: the count
-            // before the upload, the upload's name (empty when none came), and the answer.
+            const auto held = [&] { return open ? 0 : sandbox->ledger().count(write.userNo, source.kind); };
+            // The body with a fresh upload named in its places, after `change`, from a network
+            // of its own: the count before the upload, the upload's name (empty when none
+            // came), the answer, and the network.
             const auto sendNaming = [&](const std::function<void(Json&)>& change) {
                 const std::size_t before = held();
-                const auto names = upload(write.userNo);
+                const std::string peer = open ? freshNetwork() : std::string();
+                const auto names = upload(write.userNo, peer);
                 Json body = bodyOf(write);
                 change(body);
                 for (const std::string& place : places)
                     if (!names.empty()) body[Json::json_pointer(place)] = names.front();
-                auto answered = dispatch(write, body);
+                auto answered = dispatch(write, body, {}, peer);
                 return std::make_tuple(before, names.empty() ? std::string() : names.front(), answered.first,
-                                       answered.second);
+                                       answered.second, peer);
             };
-            const auto [before, uploaded, status, answer] = sendNaming([](Json&) {});
+            const auto [before, uploaded, status, answer, network] = sendNaming([](Json&) {});
             ASSERT_FALSE(uploaded.empty()) << "no fresh upload for " << write.userNo;
             // A filing that keeps the upload counted (a photo group stays hers) or that the
-            // sweep cannot get taken says nothing here.
-            if (status != 200 || held() != before) continue;
-            ++takers;
+            // sweep cannot get taken says nothing here; one without a login is taken.
+            if (open) {
+                EXPECT_EQ(status, 200) << "the walk's filing without a login, refused: " << excerpt(answer);
+                if (status != 200) continue;
+                ++openFilings;
+            } else if (status != 200 || held() != before) {
+                continue;
+            } else {
+                ++takers;
+            }
             const bool servesUploads = served(uploaded);
+            // What a refused filing must have let go of its upload.
+            const auto expectLetGo = [&](std::size_t countedBefore, const std::string& fresh, const std::string& peer) {
+                if (open) {
+                    EXPECT_TRUE(takesMore(fresh, peer)) << "the refused filing's upload is filed with nothing";
+                    return;
+                }
+                EXPECT_EQ(held(), countedBefore) << "its upload still counts against " << write.userNo;
+                if (servesUploads) EXPECT_FALSE(served(fresh)) << "the refused filing's upload is still served";
+            };
             std::set<std::string> refusals;
             // The upload's places (and what holds them) stay as they are: a body that names
             // no upload holds none.
@@ -1819,21 +1913,214 @@ TEST_F(WriteSweepTest, AnUploadAFilingTakesIsLetGoWhenTheFilingIsRefused) {
                 for (const FieldBreak& broken : fieldBreaks()) {
                     Json brokenBody = bodyOf(write);
                     if (!broken.apply(brokenBody, Json::json_pointer(field))) continue;
-                    const auto [countedBefore, fresh, brokenStatus, brokenAnswer] =
+                    const auto [countedBefore, fresh, brokenStatus, brokenAnswer, peer] =
                         sendNaming([&](Json& body) { body = brokenBody; });
                     SCOPED_TRACE(field + " " + broken.name + ": answered " + std::to_string(brokenStatus) + " " +
                                  excerpt(brokenAnswer));
                     ASSERT_FALSE(fresh.empty()) << "no fresh upload";
-                    EXPECT_EQ(held(), countedBefore) << "its upload still counts against " << write.userNo;
+                    if (!open) EXPECT_EQ(held(), countedBefore) << "its upload still counts against " << write.userNo;
                     if (brokenStatus == 200) continue;
                     refusals.insert(jsonText(parseJson(brokenAnswer).value_or(Json()), "errormessage"));
-                    if (servesUploads) EXPECT_FALSE(served(fresh)) << "the refused filing's upload is still served";
+                    expectLetGo(countedBefore, fresh, peer);
                 }
             }
             EXPECT_GT(refusals.size(), 1u) << "the breaks reach one check only";
+            // Her own state: the filing as the app sends it, fresh each time, and each turn's
+            // days a month on from the last's (a year round), so that a month's limit is not all
+            // that what she holds meets: every refusal lets its upload go.
+            std::set<std::string> stateRefusals;
+            for (std::size_t turn = 0; turn < kStateTurns; ++turn) {
+                const auto [countedBefore, fresh, turnStatus, turnAnswer, peer] = sendNaming([&](Json& body) {
+                    body = freshBody(body, n++);
+                    moveDays(body, 30 * static_cast<long long>(turn % 12));
+                });
+                SCOPED_TRACE("as the app sends it, turn " + std::to_string(turn) + ": answered " +
+                             std::to_string(turnStatus) + " " + excerpt(turnAnswer));
+                ASSERT_FALSE(fresh.empty()) << "no fresh upload";
+                if (turnStatus == 200) continue;
+                EXPECT_TRUE(shownInWords(turnStatus, turnAnswer));
+                stateRefusals.insert(jsonText(parseJson(turnAnswer).value_or(Json()), "errormessage"));
+                expectLetGo(countedBefore, fresh, peer);
+            }
+            EXPECT_FALSE(stateRefusals.empty())
+                << kStateTurns << " filings as the app sends them, and what she holds never refused one";
         }
     }
     EXPECT_GT(takers, 0u) << "no filing of the walk-throughs takes an upload out of its count";
+    EXPECT_GT(openFilings, 0u) << "no filing without a login of the walk-throughs names an upload";
+}
+
+// The ids a stored record is named by: each key of the record as answered that ends in
+// "Id" and holds a whole number, or its digits.
+Json idsOf(const Json& record) {
+    Json ids = Json::object();
+    if (!record.is_object()) return ids;
+    for (const auto& [key, value] : record.items()) {
+        const bool digits = value.is_string() && !value.get<std::string>().empty() &&
+                            value.get<std::string>().find_first_not_of("0123456789") == std::string::npos;
+        if (key.ends_with("Id") && (value.is_number_integer() || digits)) ids[key] = value;
+    }
+    return ids;
+}
+
+// The ids of the first object of an answer, at any depth, that holds one: the record a
+// filing answered with.
+Json answeredIds(const Json& answer) {
+    if (Json ids = idsOf(answer); !ids.empty()) return ids;
+    if (answer.is_structured())
+        for (const Json& inner : answer)
+            if (Json ids = answeredIds(inner); !ids.empty()) return ids;
+    return Json::object();
+}
+
+// The rows of an answer that hold one of `ids` (key and value), the outermost of each (a row
+// holds its entries), each as its text under "<the id> <where> <its turn among them>": a
+// row added beside them moves none.
+void rowsNamed(const Json& answer, const Json& ids, const std::string& where, std::map<std::string, std::string>& rows) {
+    for (const auto& [key, value] : ids.items()) {
+        std::vector<std::string> outer;
+        for (const std::string& at : valuePointers(answer, [](const Json& v) { return v.is_object(); })) {
+            const Json& row = answer[Json::json_pointer(at)];
+            if (!row.contains(key) || jsonAsText(row[key]) != jsonAsText(value)) continue;
+            if (std::any_of(outer.begin(), outer.end(), [&](const std::string& o) { return (at + "/").starts_with(o + "/"); }))
+                continue;
+            outer.push_back(at);
+            rows[key + "=" + jsonAsText(value) + " " + where + " #" + std::to_string(outer.size())] = row.dump();
+        }
+    }
+}
+
+// Every value of `body` set at every depth to the record's `ids`: each object of it names
+// the record by each of them.
+void nameEverywhere(Json& body, const Json& ids) {
+    if (body.is_object()) {
+        for (auto& [key, inner] : body.items()) nameEverywhere(inner, ids);
+        for (const auto& [key, value] : ids.items()) body[key] = value;
+    } else if (body.is_array()) {
+        for (Json& inner : body) nameEverywhere(inner, ids);
+    }
+}
+
+// A write without a login only ever adds. Each employee the walks log in as files a record of
+// each kind of the ledger by the walk's add (as far as her data lets her); then every write
+// route of the table that takes no login is sent as its walk sends it (with a fresh upload
+// where it names one, from a network of its own) naming her records by every id they were
+// answered with, at every depth of the body, and naming her by number where the walk names
+// its own employee, or naming that employee still. Every record stays as her screens read
+// it, byte for byte, and the employee the body names gets at most one record more, no other
+// any.
+TEST_F(WriteSweepTest, AWriteWithoutALoginNamingStoredRecordsLeavesThemAsTheyWere) {
+    SweepSetting setting = learnSetting([this](const RecordedRequest& r, const Json& b) { return dispatch(r, b); }, today);
+    std::set<std::string> employees;
+    for (const RecordedRequest& r : recorded)
+        if (!r.userNo.empty()) employees.insert(r.userNo);
+    for (const std::string& who : employees) {
+        setting.photoGroups[who] = test::uploadPicture(*sandbox, token(who));
+        for (int i = 0; i < 12; ++i) setting.unusedGroups[who].push_back(test::uploadPicture(*sandbox, token(who)));
+    }
+    const auto freshValues = freshValuesByRoute(setting);
+    std::map<std::string, std::vector<Json>> records;  // employee -> the ids of each of her records
+    std::size_t n = 1 << 22;
+    for (const std::string& kind : sandbox->ledger().kinds()) {
+        const auto loop = sandbox->ledger().loopOf(kind);
+        if (loop.empty()) continue;
+        for (const std::string& who : employees)
+            for (RecordedRequest add : recorded) {
+                if (add.path != loop[0].path || add.userNo.empty() || add.files) continue;
+                add.userNo = who;
+                FreshRequest made{freshBody(bodyOf(add), n), {}};
+                if (auto it = freshValues.find(add.path); it != freshValues.end()) it->second(made, add, bodyOf(add), n, n);
+                ++n;
+                auto [status, answer] = dispatch(add, made.body);
+                const Json ids = answeredIds(parseJson(answer).value_or(Json()));
+                if (status != 200 || ids.empty()) continue;
+                records[who].push_back(ids);
+                break;
+            }
+    }
+    // Her records as her screens show them: each read route the walks send, as she reads it.
+    std::map<std::string, RecordedRequest> reads;
+    for (const RecordedRequest& r : recorded)
+        if (!r.userNo.empty() && !r.files && !sandbox->isWriteRoute(r.path) && r.path.find("/resources/") == std::string::npos)
+            reads.emplace(r.path, r);
+    // Where her records show: the reads whose answers hold one.
+    std::map<std::string, std::set<std::string>> showing;
+    const auto shown = [&](const std::string& who) {
+        std::map<std::string, std::string> rows;
+        for (const auto& [path, read] : reads) {
+            if (showing.count(who) && !showing[who].count(path)) continue;
+            const Json answer = sandbox->answerAs(who, path, bodyOf(read));
+            for (const Json& ids : records[who]) rowsNamed(answer, ids, path, rows);
+        }
+        return rows;
+    };
+    std::map<std::string, std::map<std::string, std::string>> before;
+    for (const std::string& who : employees) {
+        before[who] = shown(who);
+        showing[who];
+        for (const auto& [row, text] : before[who])
+            for (const auto& [path, read] : reads)
+                if (row.find(" " + path + " #") != std::string::npos) showing[who].insert(path);
+    }
+    EXPECT_GT(before["A0002"].size(), 0u) << "none of A0002's records shows on her screens";
+    // The upload a filing without a login names, and where.
+    const auto sources = uploadSources();
+    const auto openSource = std::find_if(sources.begin(), sources.end(), [](const UploadSource& s) { return s.kind.empty(); });
+    ASSERT_NE(openSource, sources.end()) << "no upload without a login in the walks";
+    const auto learnt = freshUpload(*openSource, "", freshNetwork());
+    ASSERT_FALSE(learnt.empty()) << "no fresh upload without a login";
+    std::size_t sent = 0;
+    for (RecordedRequest write : oneWritePerRoute()) {
+        if (write.files || !sandbox->isOpenRoute(write.path) || write.path.find("/resources/") != std::string::npos)
+            continue;
+        SCOPED_TRACE(write.path);
+        write.userNo.clear();  // sent without a login, whoever the walk was
+        const auto places = pointersShaped(bodyOf(write), uploadNameShape(learnt.front()));
+        // The employee the walk's body names by number, if any.
+        std::string walker;
+        Json walked = bodyOf(write);
+        eachValue(walked, [&](Json& v) {
+            if (walker.empty() && v.is_string() && employees.count(v.get<std::string>())) walker = v.get<std::string>();
+        });
+        for (const std::string& who : employees) {
+            std::set<std::string> named{who};
+            if (!walker.empty()) named.insert(walker);
+            for (const std::string& number : named) {
+                SCOPED_TRACE(who + "'s records, named with " + number);
+                Json body = bodyOf(write);
+                if (!walker.empty())
+                    eachValue(body, [&](Json& v) {
+                        if (v.is_string() && v.get<std::string>() == walker) v = number;
+                    });
+                for (const Json& ids : records[who]) nameEverywhere(body, ids);
+                const std::string peer = freshNetwork();
+                if (!places.empty())
+                    if (const auto names = freshUpload(*openSource, "", peer); !names.empty())
+                        for (const std::string& place : places) body[Json::json_pointer(place)] = names.front();
+                std::map<std::string, std::map<std::string, std::size_t>> counts;
+                for (const std::string& anyone : employees) counts[anyone] = ledgerCounts(*sandbox, anyone);
+                dispatch(write, body, {}, peer);
+                ++sent;
+                for (const std::string& anyone : employees) {
+                    std::size_t added = 0;
+                    for (const auto& [kind, count] : ledgerCounts(*sandbox, anyone))
+                        added += count > counts[anyone][kind] ? count - counts[anyone][kind] : 0;
+                    EXPECT_LE(added, anyone == number ? 1u : 0u) << anyone << " got " << added << " records more";
+                }
+            }
+        }
+        for (const std::string& who : employees) {
+            const auto after = shown(who);
+            for (const auto& [row, text] : before[who]) {
+                const auto now = after.find(row);
+                EXPECT_TRUE(now != after.end() && now->second == text)
+                    << who << "'s record " << row << " was " << excerpt(text, 400) << ", now "
+                    << (now == after.end() ? std::string("gone") : excerpt(now->second, 400));
+            }
+            before[who] = after;
+        }
+    }
+    EXPECT_GT(sent, 0u) << "no write route of the table takes no login";
 }
 
 }  // namespace write_sweep

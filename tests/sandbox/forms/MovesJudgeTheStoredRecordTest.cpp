@@ -716,6 +716,11 @@ struct Lifecycle {
     const char* listPath = nullptr;
     const ApplicationKind* listedAs = nullptr;
     const char* rivalry = "";  // whose rival, where it is not hers
+    // Where the kind's rule of its move reads what only others change (HR's row of a card
+    // exception), that change as they make it in the book, and the words the rule then
+    // refuses the move in; null where her own acts reach every read of the rule.
+    std::function<void(MovesOverTheWireTest&, const Json& record)> othersChange;
+    const char* othersRefusal = nullptr;
 };
 
 // Whose a record is: the employee it names (or who filed it), else hers.
@@ -835,6 +840,16 @@ std::vector<Lifecycle> lifecycles() {
         };
         card.rival = [](MovesOverTheWireTest&, const Json& record) { return record; };
         card.refusal = nullptr;
+        // HR moves the exception to two days before: her actual time of the 25th lies outside
+        // the new day's window.
+        card.othersChange = [](MovesOverTheWireTest& base, const Json& record) {
+            auto stored = base.sandbox->applications().find("A0001", kCardExcepts, jsonInt(record, "cardExceptApplyHId", -1),
+                                                            kCardExcepts.headField);
+            ASSERT_TRUE(stored) << record.dump();
+            (*stored)["exceptionDate"] = "2016-11-23T00:00:00";
+            EXPECT_EQ(base.sandbox->applications().replace("A0001", kCardExcepts, *stored, kCardExcepts.headField), "");
+        };
+        card.othersRefusal = "所選時間不在上班前後7小時內";
         card.edit = [](MovesOverTheWireTest& base, const Json& record) {
             return base.post("A0001", "hr/CardExceptApply_updateCardExcept.action",
                              Json{{"cardExceptApplyB", {{"cardExceptApplyHId", record["cardExceptApplyHId"]},
@@ -1270,7 +1285,9 @@ Reply startOnTheBooks(const SignOffStart& starts, const SignOffRequest& s) {
 // holds a lock of its own over all of a start, so that over the wire the rival could come
 // only before the start read anything: a start is made of the service's own calls instead,
 // each book step of which the rival can come before (over the wire, as her other device
-// sends it).
+// sends it). Where the rule reads what only others change (HR's row of a card exception),
+// that change comes before each step in turn as well, and the move is refused in the rule's
+// words.
 TEST_F(MovesOverTheWireTest, ARivalGoingLiveBeforeAnyStepOfAMoveLetsExactlyOneGo) {
     for (const Lifecycle& life : lifecycles()) {
         SCOPED_TRACE(std::string(life.kind) + " " + life.rivalry);
@@ -1307,6 +1324,36 @@ TEST_F(MovesOverTheWireTest, ARivalGoingLiveBeforeAnyStepOfAMoveLetsExactlyOneGo
                 break;
             }
             expectExactlyOneWent(*this, life, record, rival, moved, rivalReply, recordBefore, rivalBefore);
+        }
+        // What only others change, changed before any step of the move: the step that writes
+        // reads it, and refuses the move in the rule's words.
+        if (!life.othersChange) continue;
+        ASSERT_TRUE(life.signOff) << "a change by others is made between the sign-off service's calls";
+        for (int step = 1;; ++step) {
+            SCOPED_TRACE("changed by others before step " + std::to_string(step));
+            ASSERT_LE(step, 20) << "no move takes this many steps";
+            ASSERT_NO_FATAL_FAILURE(open(life.instant));
+            const Json record = life.file(*this, 0);
+            ASSERT_TRUE(record.is_object());
+            const std::string before = life.stateOf(*this, record);
+            const SignOffRequest starting = life.signOff(*this, record);
+            const auto starts = sandbox->applications().signOffStart(starting.process);
+            ASSERT_TRUE(starts) << starting.process;
+            std::atomic<int> steps{0};
+            std::atomic<bool> changed{false};
+            BookSteps::setWatch([&] {
+                if (++steps != step) return;
+                life.othersChange(*this, record);
+                changed.store(true, std::memory_order_release);
+            });
+            const Reply moved = startOnTheBooks(*starts, starting);
+            BookSteps::setWatch({});
+            if (!changed.load(std::memory_order_acquire)) {
+                EXPECT_GT(step, 1) << "the move took no step on a book";
+                break;
+            }
+            EXPECT_EQ(moved.refusal(), life.othersRefusal) << moved.body.dump();
+            EXPECT_EQ(life.stateOf(*this, record), before) << "moved on, judged by a rule read before the change";
         }
     }
 }

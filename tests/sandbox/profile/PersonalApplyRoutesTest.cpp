@@ -49,6 +49,17 @@ protected:
         return sandbox->dispatch(r);
     }
     Json json(const Answer& a) { return parseJson(a.body).value_or(Json()); }
+    // The server started again over `count` open drafts of A0001's (ids 1, 2, ...) and nothing
+    // else of anyone's.
+    void restartWithDrafts(int count) {
+        Json drafts = Json::array();
+        for (int id = 1; id <= count; ++id)
+            drafts.push_back({{"personalInfoApplyBId", id}, {"personalInfoApplyHId", 10 + id}, {"creater", "A0001"},
+                              {"applyType", "B"}, {"personalInfoApplStatus", "0"}});
+        std::ofstream(data / "profile" / "personal-applications.json") << Json{{"A0001", drafts}}.dump();
+        sandbox = std::make_unique<Sandbox>(data);
+        mine = sandbox->issueSession("A0001");
+    }
     Json list(const std::string& token) {
         return json(call("personalApply_queryPersonalApplys.action", token))["personApplyBs"];
     }
@@ -287,13 +298,7 @@ TEST_F(MobileCodeRoutesTest, SendingIsLimitedPerNumberAndPerEmployee) {
 // A save refused for another reason (her drafts are at their bound) leaves the code: once
 // she deletes a draft, the same code saves the change.
 TEST_F(MobileCodeRoutesTest, ASaveRefusedForItsDraftsLeavesTheCodeForTheNextSave) {
-    Json drafts = Json::array();
-    for (int id = 1; id <= 20; ++id)
-        drafts.push_back({{"personalInfoApplyBId", id}, {"personalInfoApplyHId", 10 + id}, {"creater", "A0001"},
-                          {"applyType", "B"}, {"personalInfoApplStatus", "0"}});
-    std::ofstream(data / "profile" / "personal-applications.json") << Json{{"A0001", drafts}}.dump();
-    sandbox = std::make_unique<Sandbox>(data);
-    mine = sandbox->issueSession("A0001");
+    restartWithDrafts(20);
     ASSERT_EQ(send(mine, "13912340000").status, 200);
     const std::string code = lastCode();
     Answer full = saveMobile(mine, "13912340000", code);
@@ -375,6 +380,82 @@ TEST_F(NoLoginMobileRoutesTest, AFilingIsSentOnOnceAndStaysOpenToTheEmployee) {
     Json stored = list(token)[0];
     EXPECT_EQ(stored["personalInfoApplStatus"], "0");
     EXPECT_EQ(stored["creater"], "A0003");
+}
+
+// A filing without a login only ever adds: a stranger naming A0002's open change by its ids,
+// with her number or another's, leaves the change as it was, and at most files a new one
+// of the employee the body names.
+TEST_F(NoLoginMobileRoutesTest, AFilingNamingAStoredChangeLeavesItAndOnlyAdds) {
+    const std::string hers = sandbox->issueSession("A0002");
+    Answer saved = call("personalApply_savePersonalApplys.action", hers,
+                        Json{{"personApplyB", {{"applyType", "B"},
+                                               {"changeFields", {{{"changedFieldNo", "QQ_NO"}, {"currentValue", "20002001"}}}}}}});
+    ASSERT_EQ(saved.status, 200) << saved.body;
+    const Json change = json(saved)["personApplyB"];
+    const auto changeIn = [&](const Json& rows) {
+        for (const Json& row : rows)
+            if (row["personalInfoApplyBId"] == change["personalInfoApplyBId"]) return row.dump();
+        return std::string("(none)");
+    };
+    ASSERT_NE(changeIn(list(hers)), "(none)");
+    struct Case {
+        const char* what;
+        const char* empNo;
+    } cases[] = {{"her own number", "A0002"}, {"another employee's number", "A0003"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Json before = list(hers);
+        const std::string token = sandbox->issueSession(c.empNo);
+        const std::size_t theirsBefore = list(token).size();
+        Json apply{{"applyType", "E"},
+                   {"personalInfoApplStatus", "V"},
+                   {"personalInfoApplyBId", change["personalInfoApplyBId"]},
+                   {"personalInfoApplyHId", change["personalInfoApplyHId"]},
+                   {"creater", "A0002"},
+                   {"affixGroupNo", photoGroup()},
+                   {"changeFields", {{{"changedFieldNo", "MOBILE_PHONE"}, {"currentValue", "13912340000"}}}}};
+        callOpen("savePhoneWhenNoLogin.action", Json{{"personApplyB", apply}, {"empNo", c.empNo}});
+        const Json after = list(hers);
+        EXPECT_EQ(changeIn(after), changeIn(before)) << "her change, rewritten without a login";
+        const Json theirs = list(token);
+        ASSERT_LE(theirs.size(), theirsBefore + 1) << theirs.dump();
+        if (theirs.size() > theirsBefore) {
+            EXPECT_NE(theirs[0]["personalInfoApplyBId"], change["personalInfoApplyBId"]);
+            EXPECT_EQ(theirs[0]["creater"], c.empNo);
+            EXPECT_EQ(theirs[0]["applyType"], "E");
+        }
+        if (std::string(c.empNo) != "A0002") EXPECT_EQ(after.size(), before.size()) << "a record added to A0002's";
+    }
+}
+
+// Her open changes are bounded at 20, a filing without a login among them: with 19 held her
+// 20th is filed, a 21st is refused in the bound's words and keeps nothing against her: its
+// photos take another, and once she deletes a draft the same filing with the same photos goes.
+TEST_F(NoLoginMobileRoutesTest, AFilingRefusedByHerBoundLeavesItsPhotosFree) {
+    restartWithDrafts(19);
+    struct Case {
+        const char* what;
+        const char* refusal;  // "" when filed
+    } cases[] = {
+        {"her 20th open change", ""},
+        {"a 21st", "未結案的資料變更申請已達20筆，請待結案或刪除草稿後再新增！"},
+    };
+    std::string refusedGroup;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string group = photoGroup();
+        ASSERT_FALSE(group.empty());
+        const Answer filed = file("A0001", "13912340000", group);
+        EXPECT_EQ(filed.status, *c.refusal ? 551 : 200) << filed.body;
+        EXPECT_EQ(jsonText(json(filed), "errormessage"), c.refusal);
+        if (*c.refusal) refusedGroup = group;
+    }
+    ASSERT_FALSE(refusedGroup.empty());
+    const Answer added = callOpen("permissionImgUpload.action", Json{{"affixGroupNo", refusedGroup}}, 1);
+    EXPECT_EQ(added.status, 200) << "the refused filing's photos are frozen: " << added.body;
+    ASSERT_EQ(call("personalApply_deletePersonalApply.action", mine, Json{{"personalInfoApplyBId", 1}}).status, 200);
+    const Answer again = file("A0001", "13912340000", refusedGroup);
+    EXPECT_EQ(again.status, 200) << again.body;
 }
 
 // An application is refused beyond the lengths a person's data can have: 500 characters

@@ -526,6 +526,39 @@ TEST_F(UploadAttacksTest, StrangersFilingsForAnEmployeeSpendTheirOwnNetworksDay)
     attack.walk(steps);
 }
 
+// One network files ten a day over all employees, from any of its addresses: the tenth is
+// taken, the eleventh refused in words, from a new address of it too; another network
+// still files.
+TEST_F(UploadAttacksTest, ANetworkFilesTenADayOverAllEmployees) {
+    const char* upload = "hr_nau/permissionImgUpload.action";
+    const char* save = "hr_nau/savePhoneWhenNoLogin.action";
+    auto fresh = [] { return Json::object(); };
+    // Three filings for each of them at most from one network.
+    const char* employees[] = {"A0002", "A0002", "A0002", "A0003", "A0003", "A0003", "A0004", "A0004", "A0004", "A0005"};
+    struct Case {
+        const char* what;
+        const char* empNo;
+        const char* from;
+        int status;
+        const char* refusal;
+    };
+    std::vector<Case> cases;
+    for (int i = 0; i < 10; ++i)
+        cases.push_back({i < 9 ? "a filing from the network" : "its tenth", employees[i], i < 5 ? "127.0.7.1" : "127.0.7.2",
+                         200, nullptr});
+    cases.push_back({"an eleventh, from a new address of the network", "A0005", "127.0.7.3", 551,
+                     "此網絡今日已提交10份申請，請明日再試！"});
+    cases.push_back({"the same from another network", "A0005", "127.0.17.1", 200, nullptr});
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        const std::string group = "group " + std::to_string(i), uploader = "127.0." + std::to_string(100 + i) + ".1";
+        attack.walk({{"photos, from a network of their own", "", upload, fresh, 200, keepGroup(group), photos(2),
+                      uploader.c_str()},
+                     {c.what, "", save, filing(c.empNo, group, "138000066" + std::to_string(10 + i)), c.status,
+                      c.refusal ? says(c.refusal) : nullptr, {}, c.from}});
+    }
+}
+
 // A filing refused for what it holds spends nothing of the filer's three a day: after
 // three filings with one photo each, refused, the fourth with both photos is taken.
 TEST_F(UploadAttacksTest, AFilingRefusedForItsPhotosSpendsNothingOfTheDay) {
