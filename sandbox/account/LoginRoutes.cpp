@@ -144,14 +144,16 @@ void addLoginRoutes(Sandbox& sandbox) {
         // password.
         bool proven = !needsCode;
         std::optional<Sandbox::TakenCode> code;
-        if (granted && passwordRight)
+        if (granted && passwordRight) {
             proven = sandbox.smsCodes().takeLoginGrant(userNo, request.peer) || proven;
-        else if (granted)
+        } else if (granted) {
             sandbox.smsCodes().spendLoginGrantTry(userNo, request.peer);
-        else if (needsCode && passwordRight)
-            proven = (code = sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"))).has_value();
-        else if (needsCode)
+        } else if (needsCode && passwordRight) {
+            code = sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
+            proven = code.has_value();
+        } else if (needsCode) {
             sandbox.spendCodeTry(userNo, request.peer);
+        }
         const char* wrongText = needsCode ? kWrongPasswordOrCode : kWrongPassword;
         if (!passwordRight || !proven) {
             failures.fail(budgetOf, device, now, kind);

@@ -13,6 +13,7 @@
 #include "sandbox/Sandbox.h"
 #include "tests/support/SandboxCalls.h"
 #include "tests/support/TempHome.h"
+#include "tests/support/TextMessages.h"
 
 using namespace hv;
 using namespace hv::sandbox;
@@ -126,6 +127,43 @@ TEST(StalledWriteTest, AnotherAccountsChecksWaitForNoWriteAhead) {
         EXPECT_TRUE(sandbox.accounts().checkPassword("A0001", "demo1234"));
         EXPECT_EQ(sandbox.sessionUser(phone), "A0001");
     }
+}
+
+// A login from a new device with the code sent to A0001's phone, while her password change
+// is held up on the disk: the password it checks is the one being replaced, so it is refused
+// in the words of a wrong one and its code is not spent. The change then fails to be kept;
+// the same code and password let the device in.
+TEST(StalledWriteTest, ALoginOnAPasswordBeingReplacedIsRefusedAndKeepsItsCode) {
+    test::TextMessages texts;
+    test::TempHome home;
+    Sandbox sandbox;
+    sandbox.keepSessionsIn(home.path() / "sessions.json");
+    const std::string key = sandbox.publicKeyBase64();
+    auto encrypted = [&](const char* password) { return rsaEncryptBase64(password, key).value_or(""); };
+    const std::string phone = sandbox.issueSession("A0001", "A-PHONE");
+    const Json ask{{"userNo", "A0001"}, {"telphone", "13812345678"}, {"clientImeiNo", "A-NEW"}};
+    ASSERT_EQ(test::postToSandbox(sandbox, "nau/querySmsCode.action", "", ask, "127.0.0.5").status, 200);
+    auto login = [&] {
+        const Json body{{"userNo", "A0001"}, {"passwd", encrypted("demo1234")}, {"clientImeiNo", "A-NEW"},
+                        {"smsCode", texts.codeSentTo("13812345678")}};
+        const Json answer =
+            parseJson(test::postToSandbox(sandbox, "login/doLogin.action", "", body, "127.0.0.5").body).value_or(Json());
+        return jsonText(answer, "token").empty() ? jsonText(answer, "loginMessage") : std::string("in");
+    };
+    sandbox.sessions().flush();
+    sandbox.accounts().flush();
+
+    std::future<int> change;
+    StalledKeptFile stall(home.path() / "sessions-accounts.json");
+    change = std::async(std::launch::async, [&] {
+        const Json body{{"oldPassword", encrypted("demo1234")}, {"passwd", encrypted("stalled1")}};
+        return test::postToSandbox(sandbox, "au/changeUserPass.action", phone, body).status;
+    });
+    ASSERT_TRUE(stall.waitForWriter());
+    EXPECT_EQ(login(), "工號、密碼或驗證碼錯誤！");
+    stall.release();
+    EXPECT_EQ(change.get(), 551);
+    EXPECT_EQ(login(), "in");
 }
 
 }  // namespace
