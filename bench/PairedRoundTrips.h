@@ -17,6 +17,14 @@ inline double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+// The time that `share` of the times (0.99: all but the slowest hundredth) come within.
+inline double percentile(std::vector<double> v, double share) {
+    if (v.empty()) return 0;
+    const auto at = std::min(v.size() - 1, static_cast<std::size_t>(share * static_cast<double>(v.size())));
+    std::nth_element(v.begin(), v.begin() + static_cast<std::ptrdiff_t>(at), v.end());
+    return v[at];
+}
+
 inline double mean(const std::vector<double>& v) {
     return v.empty() ? 0 : std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size());
 }

@@ -57,17 +57,11 @@ bool AccountBook::isRegistered(const std::string& userNo) const {
 }
 
 AccountBook::Change AccountBook::enrol(const std::string& userNo, const std::string& password) {
-    std::lock_guard lock(mutex_);
-    Account* a = findMutable(userNo);
-    if (!a || !a->passwordHash.empty()) return Change::NotAllowed;
-    return storePasswordLocked(*a, password) ? Change::Made : Change::NotKept;
+    return storePassword(userNo, password, false);
 }
 
 AccountBook::Change AccountBook::setPassword(const std::string& userNo, const std::string& password) {
-    std::lock_guard lock(mutex_);
-    Account* a = findMutable(userNo);
-    if (!a || a->passwordHash.empty()) return Change::NotAllowed;
-    return storePasswordLocked(*a, password) ? Change::Made : Change::NotKept;
+    return storePassword(userNo, password, true);
 }
 
 bool AccountBook::setUserField(const std::string& userNo, const std::string& key, const std::string& value) {
@@ -81,20 +75,25 @@ bool AccountBook::setUserField(const std::string& userNo, const std::string& key
 
 AccountBook::MobileChange AccountBook::setMobile(const std::string& userNo, const std::string& number,
                                                 const std::function<bool()>& proven) {
+    std::lock_guard turn(changing_);
+    Account changed;
     {
         std::lock_guard lock(mutex_);
-        Account* a = findMutable(userNo);
+        const Account* a = find(userNo);
         if (!a) return MobileChange::UnknownAccount;
         for (const auto& other : accounts_)
             if (other.userNo != userNo && other.mobile == number) return MobileChange::HeldByAnother;
-        if (proven && !proven()) return MobileChange::NotProven;
-        Account changed = *a;
-        changed.mobile = number;
-        if (!keptLocked(changed)) return MobileChange::NotKept;
-        a->mobile = number;
-        if (!a->user.is_object()) a->user = Json::object();
-        a->user["mobilePhone"] = number;
+        changed = *a;
     }
+    if (proven && !proven()) return MobileChange::NotProven;
+    changed.mobile = number;
+    if (!writtenAhead(changed)) return MobileChange::NotKept;
+    std::lock_guard lock(mutex_);
+    Account* a = findMutable(userNo);
+    a->mobile = number;
+    if (!a->user.is_object()) a->user = Json::object();
+    a->user["mobilePhone"] = number;
+    changed_.insert(userNo);
     return MobileChange::Changed;
 }
 
@@ -128,19 +127,30 @@ Account* AccountBook::findMutable(const std::string& userNo) {
     return nullptr;
 }
 
-bool AccountBook::storePasswordLocked(Account& account, const std::string& password) {
+AccountBook::Change AccountBook::storePassword(const std::string& userNo, const std::string& password,
+                                              bool registered) {
+    std::lock_guard turn(changing_);
+    Account changed;
+    {
+        std::lock_guard lock(mutex_);
+        const Account* a = find(userNo);
+        if (!a || a->passwordHash.empty() == registered) return Change::NotAllowed;
+        changed = *a;
+    }
     static const char* hex = "0123456789abcdef";
-    Account changed = account;
     changed.salt.clear();
     for (unsigned char b : randomBytes(8)) {
         changed.salt += hex[b >> 4];
         changed.salt += hex[b & 15];
     }
     changed.passwordHash = hashPassword(changed.salt, password);
-    if (!keptLocked(changed)) return false;
-    account.salt = changed.salt;
-    account.passwordHash = changed.passwordHash;
-    return true;
+    if (!writtenAhead(changed)) return Change::NotKept;
+    std::lock_guard lock(mutex_);
+    Account* a = findMutable(userNo);
+    a->salt = changed.salt;
+    a->passwordHash = changed.passwordHash;
+    changed_.insert(userNo);
+    return Change::Made;
 }
 
 std::string AccountBook::hashPassword(const std::string& salt, const std::string& password) {
@@ -180,6 +190,8 @@ void AccountBook::keepChangesIn(std::filesystem::path file) {
     }
     // The first write is the changes as taken up; a second file replaces the first.
     auto next = std::make_unique<KeptFileWriter>(std::move(file), [this] {
+        // Never between a change's write and its making: this content would lack it.
+        std::lock_guard turn(changing_);
         std::lock_guard lock(mutex_);
         return contentLocked();
     });
@@ -187,14 +199,19 @@ void AccountBook::keepChangesIn(std::filesystem::path file) {
     std::swap(writer_, next);
 }
 
-bool AccountBook::keptLocked(const Account& changed) {
-    if (writer_) {
-        Json content = contentLocked();
-        content[changed.userNo] = keptOf(changed);
-        if (!writer_->writeAhead(content)) return false;
+void AccountBook::flush() {
+    if (writer_) writer_->flush();
+}
+
+bool AccountBook::writtenAhead(const Account& changed) {
+    if (!writer_) return true;
+    Json content;
+    {
+        std::lock_guard lock(mutex_);
+        content = contentLocked();
     }
-    changed_.insert(changed.userNo);
-    return true;
+    content[changed.userNo] = keptOf(changed);
+    return writer_->writeAhead(content);
 }
 
 Json AccountBook::contentLocked() const {

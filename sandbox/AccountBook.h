@@ -76,18 +76,25 @@ public:
     // `file` from now on, so that they outlast a restart as the sessions they ended do, and
     // takes up those already there for the book's accounts.
     void keepChangesIn(std::filesystem::path file);
+    // Returns once every change made so far is in the file.
+    void flush();
 
 private:
     Account* findMutable(const std::string& userNo);
-    // A new salt and the password's hash under it, once kept.
-    bool storePasswordLocked(Account& account, const std::string& password);
+    // A new salt and the password's hash under it, once kept, for an account registered
+    // or not as `registered` says.
+    Change storePassword(const std::string& userNo, const std::string& password, bool registered);
     // Whether the file holds the account as `changed` would make it (always, with no file):
-    // only then is the change made.
-    bool keptLocked(const Account& changed);
+    // only then is the change made. Called in a change's turn, without the book's lock.
+    bool writtenAhead(const Account& changed);
     Json contentLocked() const;
     // What the file keeps of an account.
     static Json keptOf(const Account& account);
 
+    // One change at a time, from its first look at the account, across its write, to its
+    // making; taken before `mutex_`, which it holds only to look and to make, so that no
+    // password check waits for the disk.
+    std::mutex changing_;
     // Guards the salts and hashes, which change while the server runs.
     mutable std::mutex mutex_;
     std::vector<Account> accounts_;

@@ -16,9 +16,12 @@ namespace hv::sandbox {
 // asked again).
 //
 // A change that must not be lost once told (a password, a session ended) is written ahead
-// instead (`writeAhead`): the owner, holding its lock, writes the content as the change
-// would make it, and makes the change only once that is in the file. A change that cannot
-// be kept is then never made, nor seen.
+// instead (`writeAhead`): the owner writes the content as the change would make it, and
+// makes the change only once that is in the file. A change that cannot be kept is then
+// never made, nor seen. The owner holds its lock only to take that content and to make the
+// change, not across the write, so that its readers never wait for the disk; its changes
+// written ahead take turns, and `content` waits for a turn's end (a content taken between
+// the write and the change would lack the change).
 class KeptFileWriter {
 public:
     using Content = std::function<Json()>;
@@ -31,8 +34,8 @@ public:
     void changed();
     // Returns once every change noted so far has had its write.
     void flush();
-    // Writes `content` now, with the owner's lock held; false, the file as it was, when it
-    // cannot. No content the thread took before lands after it.
+    // Writes `content` now, in the owner's turn; false, the file as it was, when it cannot.
+    // No content the thread took before lands after it.
     bool writeAhead(const Json& content);
 
 private:
@@ -46,7 +49,7 @@ private:
     std::condition_variable changed_, written_;
     unsigned long long changes_ = 1, changesWritten_ = 0;  // the first write is the content as taken up
     bool stopping_ = false;
-    // One write of the file at a time; never held while the owner's lock is taken.
+    // One write of the file at a time; never held while the owner's locks are taken.
     std::mutex writing_;
     unsigned long long writesAhead_ = 0;
     std::thread thread_;

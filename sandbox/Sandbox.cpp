@@ -232,7 +232,13 @@ void Sandbox::keepSessionsIn(std::filesystem::path file) {
 
 std::string Sandbox::sessionUser(const std::string& token) const { return sessions_->userOf(token); }
 
-bool Sandbox::endSession(const std::string& token) { return sessions_->end(token); }
+std::optional<Answer> Sandbox::endSession(const Request& request) {
+    const auto token = request.headers.find("token");
+    if (token == request.headers.end() || request.userNo.empty()) return std::nullopt;
+    if (!sessionActs_.take(request.userNo)) return Answer::refusal(kActsTooOftenText);
+    if (!sessions_->end(token->second)) return Answer::refusal(kNotKeptText);
+    return std::nullopt;
+}
 
 AccountBook::Change Sandbox::setPassword(const std::string& userNo, const std::string& password,
                                         const std::string& kept) {
@@ -378,8 +384,7 @@ void Sandbox::addBuiltInRoutes() {
     });
     // Logging out ends the session on the server too, not only in the app.
     handle("vlhb/au/logout.action", Writes, [this](const Request& request) {
-        if (auto token = request.headers.find("token"); token != request.headers.end() && !endSession(token->second))
-            return Answer::refusal(kNotKeptText);
+        if (auto refused = endSession(request)) return *refused;
         return Answer::json(Json{{"success", true}});
     });
     addLoginRoutes(*this);

@@ -27,6 +27,7 @@
 #include "sandbox/SmsCodes.h"
 #include "sandbox/account/KnownDevices.h"
 #include "sandbox/account/LoginFailures.h"
+#include "sandbox/account/SessionActPace.h"
 
 namespace hv::sandbox {
 
@@ -176,10 +177,11 @@ public:
     std::string issueSession(const std::string& userNo, const std::optional<std::string>& device = std::nullopt);
     // The account of a session, empty when the token names none.
     std::string sessionUser(const std::string& token) const;
-    // Ends a session: its token is refused from then on, after a restart too (the ending
-    // is kept before it is made, when the sessions are kept in a file); false, the session
-    // live, when it cannot be kept.
-    bool endSession(const std::string& token);
+    // Ends the session of the request's token, a logout of its account: its token is
+    // refused from then on, after a restart too (the ending is kept before it is made, when
+    // the sessions are kept in a file). The refusal she is told, the session live, when
+    // her account's acts come too often (SessionActPace) or the end cannot be kept.
+    std::optional<Answer> endSession(const Request& request);
     // A new password for a registered employee, and every session of the account ended but
     // the one of `kept` (the token that changed it), when given: both kept, or neither
     // made (a full disk).
@@ -245,6 +247,8 @@ public:
     LoginFailures& loginFailures() { return loginFailures_; }
     // Wrong old passwords of logged-in password changes: per session.
     LoginFailures& passwordChangeFailures() { return passwordChangeFailures_; }
+    // The pace of the acts of an account's own sessions that go to the disk.
+    SessionActPace& sessionActs() { return sessionActs_; }
     // What anyone without a login spends, by address and network: every no-login act a
     // route takes is counted here, against an allowance of its kind.
     PeerSpending& peerSpending() { return peerSpending_; }
@@ -311,6 +315,7 @@ private:
     KnownDevices devices_;
     LoginFailures loginFailures_;
     LoginFailures passwordChangeFailures_;
+    SessionActPace sessionActs_;
     PeerSpending peerSpending_;
     EmployeeLedger ledger_;
     PhotoGroupBackers photoGroupBackers_;

@@ -12,7 +12,14 @@ namespace hv::sandbox {
 
 SessionBook::SessionBook(std::shared_ptr<const CampusClock> clock) : clock_(std::move(clock)) {}
 
-std::string SessionBook::issue(const std::string& userNo, const std::optional<std::string>& device) {
+SessionBook::Standing SessionBook::standingOf(const std::string& userNo) const {
+    std::lock_guard lock(mutex_);
+    const auto it = standings_.find(userNo);
+    return it == standings_.end() ? 0 : it->second;
+}
+
+std::string SessionBook::issue(const std::string& userNo, const std::optional<std::string>& device,
+                               std::optional<Standing> checked) {
     const std::string bytes = randomBytes(20);
     if (bytes.size() != 20) return {};
     static const char* hex = "0123456789abcdef";
@@ -24,6 +31,11 @@ std::string SessionBook::issue(const std::string& userNo, const std::optional<st
     const std::time_t now = clock_->seconds();
     const std::string deviceDigest = device ? sha256Hex(*device) : std::string();
     std::lock_guard lock(mutex_);
+    if (checked) {
+        const auto standing = standings_.find(userNo);
+        const Standing current = standing == standings_.end() ? 0 : standing->second;
+        if (current != *checked || current % 2 != 0) return {};
+    }
     dropIdleLocked(now);
     // The account's session on this device gives way; past the account's few, so does
     // its least recently used.
@@ -65,25 +77,40 @@ std::string SessionBook::userOf(const std::string& token) {
 
 bool SessionBook::end(const std::string& token) {
     const std::string digest = sha256Hex(token);
+    std::lock_guard turn(ending_);
+    {
+        std::lock_guard lock(mutex_);
+        if (!sessions_.count(digest)) return true;
+    }
+    if (!writtenWithout({digest})) return false;
     std::lock_guard lock(mutex_);
-    if (!sessions_.count(digest)) return true;
-    if (!keptLocked({digest})) return false;
     sessions_.erase(digest);
     return true;
 }
 
 bool SessionBook::endAllOf(const std::string& userNo, const std::string& kept, const std::function<bool()>& cause) {
     const std::string keptDigest = kept.empty() ? std::string() : sha256Hex(kept);
-    std::lock_guard lock(mutex_);
+    std::lock_guard turn(ending_);
     std::set<std::string> ending;
-    for (const auto& [digest, session] : sessions_)
-        if (session.userNo == userNo && digest != keptDigest) ending.insert(digest);
-    if (ending.empty()) return cause();
-    if (!keptLocked(ending)) return false;
-    const bool caused = cause();
-    // Not caused: the file takes the sessions back, or, when it cannot, they end as it has them.
-    if (caused || !keptLocked({}))
-        for (const auto& digest : ending) sessions_.erase(digest);
+    {
+        std::lock_guard lock(mutex_);
+        // No login that checked the password before issues a session until this is over:
+        // it would be none of those ending here.
+        ++standings_[userNo];
+        for (const auto& [digest, session] : sessions_)
+            if (session.userNo == userNo && digest != keptDigest) ending.insert(digest);
+    }
+    bool caused = false;
+    if (ending.empty() || writtenWithout(ending)) {
+        caused = cause();
+        // Not caused: the file takes the sessions back, or, when it cannot, they end as it has them.
+        if (!caused && !ending.empty() && writtenWithout({})) ending.clear();
+    } else {
+        ending.clear();
+    }
+    std::lock_guard lock(mutex_);
+    for (const auto& digest : ending) sessions_.erase(digest);
+    ++standings_[userNo];
     return caused;
 }
 
@@ -134,11 +161,14 @@ void SessionBook::dropIdleLocked(std::time_t now) {
         changedLocked();
 }
 
-bool SessionBook::keptLocked(const std::set<std::string>& ending) {
+bool SessionBook::writtenWithout(const std::set<std::string>& ending) {
     if (!writer_) return true;
-    if (!writer_->writeAhead(contentLocked(ending))) return false;
-    writtenLocked();
-    return true;
+    Json content;
+    {
+        std::lock_guard lock(mutex_);
+        content = contentLocked(ending);
+    }
+    return writer_->writeAhead(content);
 }
 
 Json SessionBook::contentLocked(const std::set<std::string>& ending) const {
@@ -154,6 +184,8 @@ void SessionBook::writtenLocked() {
 }
 
 Json SessionBook::contentOfFile() {
+    // Never between an ending's write and its change in memory: this content would lack it.
+    std::lock_guard turn(ending_);
     std::lock_guard lock(mutex_);
     Json content = contentLocked();
     writtenLocked();

@@ -184,6 +184,8 @@ void addAccountRoutes(Sandbox& sandbox) {
         failures.succeed({}, session);
         const auto password = newPassword(*s, request, "passwd");
         if (!password) return Answer::error(kRefused, *password.refused);
+        // Each change goes to the disk: her account's changes are paced.
+        if (!s->sessionActs().take(request.userNo)) return Answer::refusal(kActsTooOftenText);
         // As after a reset, every other session of the account logs in anew; the phone
         // that changed it stays logged in.
         if (s->setPassword(request.userNo, jsonText(password.record, "passwd"), session) != AccountBook::Change::Made)

@@ -131,6 +131,9 @@ void addLoginRoutes(Sandbox& sandbox) {
         // Said before the password is looked at, so the lock tells nothing of it.
         if (needsCode && !granted && sandbox.smsCodes().isLocked(userNo, request.peer)) return refused(kLockedText);
         auto password = sandbox.decryptBase64(request.param("passwd"));
+        // Read before the password: a new password ending the account's sessions from now on
+        // leaves this login none.
+        const auto standing = sandbox.sessions().standingOf(userNo);
         const bool passwordRight = account && password && sandbox.accounts().checkPassword(userNo, *password);
         // A new device proves itself with the code sent to the account's phone, or with
         // the registration or reset it just made from there with one. Only the login it
@@ -140,21 +143,30 @@ void addLoginRoutes(Sandbox& sandbox) {
         // no code nor her day's codes, and what becomes of the code tells nothing of the
         // password.
         bool proven = !needsCode;
-        if (granted && passwordRight)
+        std::optional<Sandbox::TakenCode> code;
+        if (granted && passwordRight) {
             proven = sandbox.smsCodes().takeLoginGrant(userNo, request.peer) || proven;
-        else if (granted)
+        } else if (granted) {
             sandbox.smsCodes().spendLoginGrantTry(userNo, request.peer);
-        else if (needsCode && passwordRight)
-            proven = sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode")).has_value();
-        else if (needsCode)
+        } else if (needsCode && passwordRight) {
+            code = sandbox.takeCode(userNo, request.peer, {account->mobile}, request.param("smsCode"));
+            proven = code.has_value();
+        } else if (needsCode) {
             sandbox.spendCodeTry(userNo, request.peer);
+        }
+        const char* wrongText = needsCode ? kWrongPasswordOrCode : kWrongPassword;
         if (!passwordRight || !proven) {
             failures.fail(budgetOf, device, now, kind);
-            return refused(needsCode ? kWrongPasswordOrCode : kWrongPassword);
+            return refused(wrongText);
         }
         // One session per account and device: this login's replaces the device's last.
-        std::string token = sandbox.issueSession(userNo, device);
-        if (token.empty()) return Answer::error(500, "no session");
+        std::string token = sandbox.sessions().issue(userNo, device, standing);
+        if (token.empty()) {
+            // The password checked was being replaced (or no token could be made): it lets
+            // no one in, as a wrong one, though it was no guess; the code it came with goes back.
+            if (code) sandbox.giveBackCode(std::move(*code));
+            return refused(wrongText);
+        }
         // The owner is in: what strangers' failures held against the account is lifted.
         failures.succeed(userNo, device);
         sandbox.smsCodes().clearFailures(userNo);

@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "platform/foundation/Date.h"
-#include "sandbox/KeptFile.h"
 #include "sandbox/Sandbox.h"
 #include "sandbox/SeedFiles.h"
 #include "sandbox/learning/CoursewarePages.h"
@@ -229,8 +228,7 @@ void addLearnerRoutes(Sandbox& sandbox, std::shared_ptr<CoursewarePages> pages,
     });
     // Logging out of the learning site ends the session.
     sandbox.handle("vlhb/mobilejuri/kvtLogoutSingle.htmx", Sandbox::Writes, [server](const Request& r) {
-        if (auto token = r.headers.find("token"); token != r.headers.end() && !server->endSession(token->second))
-            return Answer::refusal(kNotKeptText);
+        if (auto refused = server->endSession(r)) return *refused;
         return Answer::json(Json{{"logoutSuccess", true}});
     });
 }
