@@ -1133,7 +1133,7 @@ TEST_F(LeaveFormOnTheStandInTest, TheFormsFixedLengthsAreTheServersLengths) {
             const std::string last = form->schedualEndTime->text();
             EXPECT_NE(last, "") << "no last day";
             if (last.empty()) continue;
-            // The leave as the form sends it, straight to the server.
+            // A leave of the form's days, sent straight to the server.
             const std::string lastDay = last.substr(0, 4) + "-" + last.substr(7, 2) + "-" + last.substr(12, 2);
             const Json leave{{"applyEmpNo", "A0001"},
                              {"applyTypeValueDesc", "全天假"},
@@ -1150,7 +1150,10 @@ TEST_F(LeaveFormOnTheStandInTest, TheFormsFixedLengthsAreTheServersLengths) {
             const Json stored = parseJson(kept.body).value_or(Json())["leaveApplyB"];
             EXPECT_EQ(jsonInt(stored, "serialDays", -1), days) << last;
         }
-        if (lengths.empty()) continue;
+        if (lengths.empty()) {
+            EXPECT_EQ(sandbox::FixedLengthLeave::lengths(leaveClass), std::vector<long>{}) << "fixed on the server only";
+            continue;
+        }
         ++fixedClasses;
         EXPECT_EQ(lengths, sandbox::FixedLengthLeave::lengths(leaveClass));
     }
