@@ -152,12 +152,14 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
     if (!fullDay) last = first;  // half-day and hour leave lie on their one schedule day
     if (*last < *first) return std::string("請假時間有誤！");
     const long calendarDays = std::lround(last->timeIntervalSinceDate(*first) / kLeaveDay) + 1;
-    // A class of fixed length runs its days whatever they are, across the year's turn too;
-    // only a leave of free length is split at it, as the form asks.
-    const std::vector<long> fixed =
-        fullDay ? FixedLengthLeave::lengths(jsonText(leave, "leaveTypeValueDesc")) : std::vector<long>{};
+    // A class of fixed length runs whole days, whatever they are, across the year's turn
+    // too; a leave of free length starts and ends on work days and is split at the turn, as
+    // the form asks.
+    const std::vector<long>& fixed = FixedLengthLeave::lengths(jsonText(leave, "leaveTypeValueDesc"));
+    if (!fixed.empty() && !fullDay) return std::string("此假別只能請全天假！");
     if (!fixed.empty() && std::find(fixed.begin(), fixed.end(), calendarDays) == fixed.end())
         return std::string("請假天數與假別不符！");
+    if (fixed.empty() && (data.isRestDay(*first) || data.isRestDay(*last))) return std::string("休息天不能請假！");
     if (fixed.empty() && leaveDayText(*first).substr(0, 4) != leaveDayText(*last).substr(0, 4))
         return std::string("此假別不能跨年申請，請分兩筆請假！");
     auto amStart = shiftTime(data, *first, "am", 0), amEnd = shiftTime(data, *first, "am", 1);
@@ -169,8 +171,6 @@ std::variant<LeaveLength, std::string> leaveLength(const LeaveData& data, const 
         // A fixed length counts every day it runs, rest days too, as the form shows it.
         const double days = fixed.empty() ? double(data.workingDays(*first, *last)) : double(calendarDays);
         length = {*amStart, *pmEnd, length.serialDays, days};
-    } else if (data.isRestDay(*first)) {
-        length.applyDays = 0;
     } else if (type == "上半天假" || type == "下半天假") {
         const bool morning = type == "上半天假";
         length = {morning ? *amStart : *pmStart, morning ? *amEnd : *pmEnd, 1, 0.5};
@@ -485,16 +485,16 @@ Answer shiftOf(const LeaveData& data, const Request& request) {
     auto day = leaveDay(request.param("eclsDate"));
     if (!day) return Answer::refusal("日期格式有誤！");
     std::string text = leaveDayText(*day);
-    if (data.isRestDay(*day))
-        return Answer::json(Json{{"empWorkClass", {{"workClassNo", "OT"}, {"workClassName", "休息"}, {"workDate", text},
-                                                   {"empNo", request.userNo}}}});
     auto at = [&](const char* part, int index) {
         const Json* times = jsonFind(data.shift, part);
         return text + " " + (times && times->is_array() && times->size() == 2 ? jsonAsText((*times)[index]) : "00:00");
     };
+    // A rest day is marked "OT" and still carries her shift's times: a leave of fixed length
+    // starts or ends on it at those times.
+    const bool rest = data.isRestDay(*day);
     return Answer::json(Json{{"empWorkClass",
-                              {{"workClassNo", jsonText(data.shift, "workClassNo", "A1")},
-                               {"workClassName", jsonText(data.shift, "workClassName")},
+                              {{"workClassNo", rest ? std::string("OT") : jsonText(data.shift, "workClassNo", "A1")},
+                               {"workClassName", rest ? std::string("休息") : jsonText(data.shift, "workClassName")},
                                {"workStartTimeAm", at("am", 0)},
                                {"workEndTimeAm", at("am", 1)},
                                {"workStartTimePm", at("pm", 0)},

@@ -868,6 +868,29 @@ INSTANTIATE_TEST_SUITE_P(
                     {"workFlow_startProcessByFormNo.action 200", 1},
                     {"LeaveApply_isChecked.action 551", 1},
                     {"此假別不能跨年申請", 0}}},
+        // A leave of fixed length on rest days, filed on Friday 18 December 2026: a one-day 節育假
+        // on Sunday the 20th takes that day's shift times, 1 day in both labels, and goes to
+        // sign-off; a 產假 from Monday the 21st ends on its 98th day, Sunday 28 March 2027, and
+        // is saved; both listed with their times.
+        ScriptWalk{"LeaveRestDays", "leave-rest-days.hv",
+                   {"  [5] field 節育類型: \"其他節育手術\"\n  [6] field 請假開始排班日期: \"2026年12月20日\"\n"
+                    "  [7] field 請假結束排班日期: \"2026年12月20日\" (disabled)\n請假天數: · 1天 · 實際天數: · 1天\n"
+                    "    [8] field 開始時間: \"2026年12月20日 08:00\" (disabled)\n"
+                    "    [9] field 結束時間: \"2026年12月20日 17:30\" (disabled)\n",
+                    "overlay: 發起電子簽核成功",
+                    "  [4] field 假別: \"產假\"\n  [5] field 請假開始排班日期: \"2026年12月21日\"\n"
+                    "  [6] field 請假結束排班日期: \"2027年03月28日\" (disabled)\n請假天數: · 98天 · 實際天數: · 98天\n"
+                    "    [7] field 開始時間: \"2026年12月21日 08:00\" (disabled)\n"
+                    "    [8] field 結束時間: \"2027年03月28日 17:30\" (disabled)\n",
+                    "[3] 表單編號: · LA900002 · 填單人: · A0001 · 開始時間: · 2026年12月21日 08:00 · 結束時間: · "
+                    "2027年03月28日 17:30 · 假別: · 產假 · 表單狀態: · 開立\n"
+                    "[4] 表單編號: · LA900001 · 填單人: · A0001 · 開始時間: · 2026年12月20日 08:00 · 結束時間: · "
+                    "2026年12月20日 17:30 · 假別: · 節育假 · 表單狀態: · 簽核中\n"},
+                   "--now 2026-12-18T09:00:00+08:00", "",
+                   // Both saved, the 節育假 started, nothing refused on the way.
+                   {{"LeaveApply_insertLeave.action 200", 2},
+                    {"workFlow_startProcessByFormNo.action 200", 1},
+                    {" 551\n", 0}}},
         // A draft holds no day: two drafts of 事假 for 16 December both kept, the first sent to
         // sign-off, the second then refused in words naming the first, and left 開立.
         ScriptWalk{"LeaveTwoDrafts", "leave-two-drafts.hv",

@@ -1,3 +1,4 @@
+#include "core/AppDelegate.h"
 #include "forms/leave/LeaveApplyDetailTableViewController.h"
 #include "forms/leave/LeaveKinds.h"
 #include "forms/signoff/WorkflowTableViewController.h"
@@ -13,11 +14,15 @@
 #include "platform/ui/Screen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/PickerView.h"
 #include "platform/ui/Storyboard.h"
 #include "platform/ui/Window.h"
+#include "sandbox/Sandbox.h"
+#include "sandbox/forms/FixedLengthLeave.h"
 #include "tests/fixtures/AppFixture.h"
 #include "tests/fixtures/DeviceZones.h"
 #include "tests/support/CampusInstant.h"
+#include "tests/support/SandboxCalls.h"
 #include "ui/attachments/AttachmentPanel.h"
 #include "ui/attachments/PhotoScrollView.h"
 #include "ui/fields/FormTextField.h"
@@ -76,7 +81,8 @@ protected:
                                                      {{"applyType", "5"}, {"applyTypeValueDesc", "下半天小時假"}}})}});
         Json classes = Json::array();
         for (auto [code, text] : std::vector<std::pair<std::string, std::string>>{
-                 {"01", "事假"}, {"02", "病假"}, {"03", "年休假"}, {"04", "婚假"}, {"07", "喪假"}, {"08", "小產假"}})
+                 {"01", "事假"}, {"02", "病假"}, {"03", "年休假"}, {"04", "婚假"}, {"07", "喪假"}, {"08", "小產假"},
+                 {"13", "多胞胎生育假"}})
             classes.push_back(Json{{"leaveType", code}, {"leaveTypeValueDesc", text}});
         answer("hr/LeaveApply_queryLeaveType.action", Json{{"leaveApplyBList", classes}});
         answer("au/employeeSearch_queryEmployeeHoliday.action",
@@ -198,6 +204,26 @@ protected:
         ASSERT_TRUE(RunLoop::main().runUntil([&] { return form->startTimeTxt->text() == firstTime; }, Seconds(10)))
             << form->startTimeTxt->text();
     }
+    // Picks the row showing `title` in the field's picker and confirms.
+    void chooseShown(const std::shared_ptr<FormTextField>& field, const std::string& title) {
+        toTop();
+        ASSERT_TRUE(driver().tap(field).ok) << field->placeholder();
+        ASSERT_TRUE(driver().pickShown("myPickerView", title).ok) << title << "\n" << driver().screen();
+        ASSERT_TRUE(driver().tap("確定").ok);
+        settle();
+    }
+    // The rows the field's picker offers, as its wheel shows them; the picker closed again.
+    std::vector<std::string> offered(const std::shared_ptr<FormTextField>& field) {
+        std::vector<std::string> rows;
+        toTop();
+        if (!driver().tap(field).ok) return rows;
+        if (auto picker = driver().element("myPickerView"))
+            if (auto wheel = std::dynamic_pointer_cast<PickerView>(picker->view.lock()))
+                for (std::size_t r = 0; r < wheel->numberOfRowsInComponent(0); ++r) rows.push_back(wheel->titleForRow(r, 0));
+        form->pickerSheet()->cancel();
+        settle();
+        return rows;
+    }
     bool usable(const std::shared_ptr<Button>& b) { return b->isEnabled() && b->alpha() == 1.0; }
     std::string stateText() { return form->formStateView()->formStateLabel()->text(); }
 
@@ -290,6 +316,9 @@ TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear
         // Miscarriage leave: the third stage 42 days, the fourth 98.
         {5, 2, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2017年01月15日", "42天", ""},
         {5, 3, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2017年03月12日", "98天", ""},
+        // Multiple birth: twins, the fewest babies, 15 days; nine, the most, 120.
+        {6, 0, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2016年12月19日", "15天", ""},
+        {6, 7, "2016-12-05", "", "A1", "2016年12月05日 08:00", "2017年04月03日", "120天", ""},
         // Annual leave may not cross the turn of the year.
         {2, {}, "2016-12-30", "2017-01-02", "A1", "2016年12月30日 08:00", "", "暫無信息",
          "此假別不能跨年申請，請分兩筆請假！"},
@@ -321,6 +350,14 @@ TEST_F(LeaveFormTest, ShiftAnswersFixLengthsAndRefuseRestDaysAndTheTurnOfTheYear
         window.reset();
         settle();
     }
+}
+
+// Multiple birth is taken for two to nine babies: the form offers those counts and no other.
+TEST_F(LeaveFormTest, MultipleBirthOffersTwoToNineBabies) {
+    open();
+    ASSERT_NO_FATAL_FAILURE(choose(form->leaveTypeTxt, 0));
+    ASSERT_NO_FATAL_FAILURE(chooseShown(form->leaveClassTxt, "多胞胎生育假"));
+    EXPECT_EQ(offered(form->severalCellTxt), (std::vector<std::string>{"2", "3", "4", "5", "6", "7", "8", "9"}));
 }
 
 // A last day across the turn of the year, picked after a sound one, leaves nothing of
@@ -972,6 +1009,156 @@ TEST(LeaveKinds, FixedLengthsDaysTextsAndAttachments) {
     EXPECT_EQ(leadingNumber("2.5天"), 2.5);
     EXPECT_FALSE(needsAttachment("上年度剩餘年假"));
     EXPECT_TRUE(needsAttachment("婚假"));
+}
+
+// Against the stand-in server on Friday 18 December 2026, as A0001: his shift on each day
+// (a rest day or holiday marked "OT", with his shift's times), and what the server keeps.
+class LeaveFormOnTheStandInTest : public LeaveFormTest {
+protected:
+    void SetUp() override {
+        ASSERT_NO_FATAL_FAILURE(setCampusNow(clock(), "2026-12-18T09:00:00"));
+        ASSERT_TRUE(sandbox_.start(0));
+        AppDelegate::shared().baseUrlStr = sandbox_.origin() + "/vlhb/";
+        token_ = sandbox_.issueSession("A0001");
+        loginAs("A0001", token_, Json{{"userName", "王小明"}, {"deptNo", "D100"}, {"headSignDeptNo", "D100"}});
+    }
+    // A full-day leave of `leaveClass` (with its `detail`, where it asks one) from `firstDay`
+    // ("yyyy-MM-dd") on a new form.
+    void chooseFullDay(const std::string& leaveClass, const std::string& detail, const std::string& firstDay) {
+        ASSERT_NO_FATAL_FAILURE(chooseShown(form->leaveTypeTxt, "全天假"));
+        ASSERT_NO_FATAL_FAILURE(chooseShown(form->leaveClassTxt, leaveClass));
+        if (!detail.empty()) ASSERT_NO_FATAL_FAILURE(chooseShown(form->severalCellTxt, detail));
+        ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, firstDay));
+    }
+    void closeForm() {
+        form->navigationController()->popToRootViewControllerAnimated(false);
+        window.reset();
+        settle();
+    }
+
+    sandbox::Sandbox sandbox_;
+    std::string token_;
+};
+
+// A leave of fixed length starts and ends on any day: a 婚假 from Sunday 20 December, a 產假
+// from Monday the 21st (its 98th day Sunday 28 March 2027), a one-day 節育假 on that Sunday
+// and a three-day 喪假 from the 30th (its last day the New Year holiday) take their times from
+// the rest day's shift and are saved with the server's own figures; the last two are handed
+// to sign-off (the first two run over days his calendar holds already). A personal leave
+// starting or ending on a rest day is refused in words, its days emptied.
+TEST_F(LeaveFormOnTheStandInTest, AFixedLengthLeaveStartsOrEndsOnARestDayAndIsSavedAndSent) {
+    struct Case {
+        const char* leaveClass;
+        const char* detail;
+        const char* first;
+        const char* last;  // picked for a class of free length
+        const char* start;
+        const char* scheduleEnd;
+        const char* end;
+        const char* length;
+        const char* refusal;
+        bool sent;  // handed to sign-off once saved
+    };
+    const Case cases[] = {
+        {"婚假", "", "2026-12-20", "", "2026年12月20日 08:00", "2027年01月18日", "2027年01月18日 17:30", "30天", "", false},
+        {"產假", "", "2026-12-21", "", "2026年12月21日 08:00", "2027年03月28日", "2027年03月28日 17:30", "98天", "", false},
+        {"節育假", "其他節育手術", "2026-12-20", "", "2026年12月20日 08:00", "2026年12月20日", "2026年12月20日 17:30",
+         "1天", "", true},
+        {"喪假", "其他親屬", "2026-12-30", "", "2026年12月30日 08:00", "2027年01月01日", "2027年01月01日 17:30", "3天", "",
+         true},
+        {"事假", "", "2026-12-19", "", "", "", "", "暫無信息", "休息天不能請假！", false},
+        {"事假", "", "2026-12-18", "2026-12-20", "2026年12月18日 08:00", "", "", "暫無信息", "休息天不能請假！", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.leaveClass) + " " + c.detail + " from " + c.first);
+        open();
+        ASSERT_NO_FATAL_FAILURE(chooseFullDay(c.leaveClass, c.detail, c.first));
+        if (*c.last) ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualEndTime, c.last));
+        EXPECT_EQ(form->startTimeTxt->text(), c.start);
+        EXPECT_EQ(form->schedualEndTime->text(), c.scheduleEnd);
+        EXPECT_EQ(form->endTimeTxt->text(), c.end);
+        EXPECT_EQ(form->leaveTimeLabel->text(), c.length);
+        EXPECT_EQ(form->realLeaveTimeLabel->text(), c.length);
+        if (*c.refusal) {
+            EXPECT_EQ(overlayTexts().back(), c.refusal);
+            EXPECT_FALSE(usable(form->saveBtn()));
+            closeForm();
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(typeReason("家中有事需請假"));
+        toFoot();
+        ASSERT_NO_FATAL_FAILURE(pickAlbumPhoto());
+        EXPECT_TRUE(usable(form->saveBtn())) << "保存 stays off";
+        if (!usable(form->saveBtn())) {
+            closeForm();
+            continue;
+        }
+        ASSERT_NO_FATAL_FAILURE(tapButton(form->saveBtn()));
+        EXPECT_EQ(overlayTexts().back(), "新增信息成功");
+        // The stored record's figures, as the server kept them.
+        EXPECT_EQ(form->endTimeTxt->text(), c.end);
+        EXPECT_EQ(form->leaveTimeLabel->text(), c.length);
+        EXPECT_EQ(form->realLeaveTimeLabel->text(), c.length);
+        if (c.sent) {
+            ASSERT_NO_FATAL_FAILURE(tapButton(form->submitBtn()));
+            EXPECT_TRUE(std::dynamic_pointer_cast<WorkflowTableViewController>(
+                window->topViewController()->shared_from_this()))
+                << overlayTexts().back();
+        }
+        closeForm();
+    }
+}
+
+// The form's length of each detail of each class of fixed length is one the server keeps: for
+// every class the form offers and every detail it offers for it, the last day the form sets
+// from Monday 21 December 2026 is kept with the form's days; and the server allows no length
+// of a class that the form does not set.
+TEST_F(LeaveFormOnTheStandInTest, TheFormsFixedLengthsAreTheServersLengths) {
+    open();
+    ASSERT_NO_FATAL_FAILURE(chooseShown(form->leaveTypeTxt, "全天假"));
+    std::size_t fixedClasses = 0;
+    for (const std::string& leaveClass : offered(form->leaveClassTxt)) {
+        SCOPED_TRACE(leaveClass);
+        ASSERT_NO_FATAL_FAILURE(chooseShown(form->leaveClassTxt, leaveClass));
+        std::vector<std::string> details{""};
+        if (!form->severalCellTxt->isHidden()) details = offered(form->severalCellTxt);
+        std::vector<long> lengths;
+        for (const std::string& detail : details) {
+            SCOPED_TRACE(detail);
+            if (!detail.empty()) ASSERT_NO_FATAL_FAILURE(chooseShown(form->severalCellTxt, detail));
+            ASSERT_NO_FATAL_FAILURE(pickDate(form->schedualStartTime, "2026-12-21"));
+            if (form->schedualEndTime->isEnabled()) break;  // a class of free length: she picks the last day
+            const long days = std::atol(form->leaveTimeLabel->text().c_str());  // 0 for none
+            lengths.push_back(days);
+            const std::string last = form->schedualEndTime->text();
+            EXPECT_NE(last, "") << "no last day";
+            if (last.empty()) continue;
+            // A leave of the form's days, sent straight to the server.
+            const std::string lastDay = last.substr(0, 4) + "-" + last.substr(7, 2) + "-" + last.substr(12, 2);
+            const Json leave{{"applyEmpNo", "A0001"},
+                             {"applyTypeValueDesc", "全天假"},
+                             {"leaveTypeValueDesc", leaveClass},
+                             {"leaveStartTime", "2026-12-21T08:00:00"},
+                             {"leaveEndTime", lastDay + "T17:30:00"},
+                             {"scheduleStartDate", "2026-12-21T00:00:00"},
+                             {"scheduleEndDate", lastDay + "T00:00:00"},
+                             {"leaveReason", "家中有事需請假"},
+                             {"agentEmpNo", "A0002"}};
+            const sandbox::Answer kept =
+                postToSandbox(sandbox_, "hr/LeaveApply_insertLeave.action", token_, Json{{"leaveApplyB", leave}});
+            EXPECT_EQ(kept.status, 200) << last << " " << kept.body;
+            const Json stored = parseJson(kept.body).value_or(Json())["leaveApplyB"];
+            EXPECT_EQ(jsonInt(stored, "serialDays", -1), days) << last;
+        }
+        if (lengths.empty()) {
+            EXPECT_EQ(sandbox::FixedLengthLeave::lengths(leaveClass), std::vector<long>{}) << "fixed on the server only";
+            continue;
+        }
+        ++fixedClasses;
+        EXPECT_EQ(lengths, sandbox::FixedLengthLeave::lengths(leaveClass));
+    }
+    // 產假, 生育獎勵假, 難產假, 看護假, 多胞胎生育假, 喪假, 小產假, 節育假 and 婚假.
+    EXPECT_EQ(fixedClasses, 9u);
 }
 
 }  // namespace

@@ -132,10 +132,58 @@ TEST_F(LeaveAcrossTheYearTest, AFixedLengthLeaveRunsAcrossTheYearsTurn) {
     }
 }
 
+// Each detail of each class of fixed length has its length, the form's for it: from Monday
+// 21 December 2026, A0002's leave of that many days is kept with them (the record keeps no
+// detail, so the server holds a leave to the lengths of its class's details).
+TEST_F(LeaveAcrossTheYearTest, EachDetailOfAFixedLengthClassIsKeptAtItsLength) {
+    struct Case {
+        const char* leaveClass;
+        const char* detail;  // as the form offers it; "" for a class without one
+        long days;
+        const char* last;
+    };
+    const Case cases[] = {
+        {"產假", "", 98, "2027-03-28"},
+        {"生育獎勵假", "", 60, "2027-02-18"},
+        {"難產假", "", 15, "2027-01-04"},
+        {"看護假", "", 15, "2027-01-04"},
+        {"多胞胎生育假", "2", 15, "2027-01-04"},
+        {"多胞胎生育假", "3", 30, "2027-01-19"},
+        {"多胞胎生育假", "4", 45, "2027-02-03"},
+        {"多胞胎生育假", "5", 60, "2027-02-18"},
+        {"多胞胎生育假", "6", 75, "2027-03-05"},
+        {"多胞胎生育假", "7", 90, "2027-03-20"},
+        {"多胞胎生育假", "8", 105, "2027-04-04"},
+        {"多胞胎生育假", "9", 120, "2027-04-19"},
+        {"喪假", "父母、配偶、子女", 8, "2026-12-28"},
+        {"喪假", "祖父母、外祖父母、兄弟姐妹", 5, "2026-12-25"},
+        {"喪假", "其他親屬", 3, "2026-12-23"},
+        {"小產假", "懷孕未滿2個月", 15, "2027-01-04"},
+        {"小產假", "懷孕2至3個月", 30, "2027-01-19"},
+        {"小產假", "懷孕3至4個月", 42, "2027-01-31"},
+        {"小產假", "懷孕4個月以上", 98, "2027-03-28"},
+        {"節育假", "放置宮內節育器", 21, "2027-01-10"},
+        {"節育假", "取出宮內節育器", 14, "2027-01-03"},
+        {"節育假", "輸精管結紮", 2, "2026-12-22"},
+        {"節育假", "其他節育手術", 1, "2026-12-21"},
+        {"婚假", "", 30, "2027-01-19"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.leaveClass) + " " + c.detail + " " + std::to_string(c.days));
+        const Answer saved = call("hr/LeaveApply_insertLeave.action", "A0002",
+                                  Json{{"leaveApplyB", form("A0002", c.leaveClass, "2026-12-21", c.last)}});
+        EXPECT_EQ(refusal(saved), "");
+        if (saved.status != 200) continue;
+        const Json stored = json(saved)["leaveApplyB"];
+        EXPECT_EQ(jsonInt(stored, "serialDays", -1), c.days);
+        EXPECT_EQ(jsonDouble(stored, "applyDays", -1), double(c.days));
+    }
+}
+
 // A fixed length counts its days on rest days too, as the form shows it: a one-day 節育假
 // on Saturday 19 December 2026, a two-day one over that weekend and a 婚假 from Sunday the
-// 20th are kept with their class's days and go to sign-off; 事假 on that Saturday is a
-// leave of no day.
+// 20th are kept with their class's days and go to sign-off; 事假 on that Saturday is
+// refused for its rest day.
 TEST_F(LeaveAcrossTheYearTest, AFixedLengthLeaveOnRestDaysCountsItsDays) {
     struct Case {
         const char* leaveClass;
@@ -148,7 +196,7 @@ TEST_F(LeaveAcrossTheYearTest, AFixedLengthLeaveOnRestDaysCountsItsDays) {
         {"節育假", "2026-12-19", "2026-12-19", "", 1},
         {"節育假", "2026-12-19", "2026-12-20", "", 2},
         {"婚假", "2026-12-20", "2027-01-18", "", 30},
-        {"事假", "2026-12-19", "2026-12-19", "請假實際天數為0，不能申請", 0},
+        {"事假", "2026-12-19", "2026-12-19", "休息天不能請假！", 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.leaveClass) + " " + c.first);

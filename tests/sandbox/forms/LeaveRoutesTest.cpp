@@ -58,8 +58,13 @@ TEST_F(LeaveRoutesTest, ShiftsRestDaysAndWorkingDaysComeFromTheData) {
     Json workday = json(call("hr/LeaveApply_queryEmpClsInfo.action", mine, Json{{"eclsDate", "2016-12-05T00:00:00"}}));
     EXPECT_EQ(workday["empWorkClass"]["workStartTimeAm"], "2016-12-05 08:00");
     EXPECT_EQ(workday["empWorkClass"]["workEndTimePm"], "2016-12-05 17:30");
+    // A rest day is marked and still gives the shift's times, where a leave of fixed length starts.
     Json rest = json(call("hr/LeaveApply_queryEmpClsInfo.action", mine, Json{{"eclsDate", "2016-12-04T00:00:00"}}));
     EXPECT_EQ(rest["empWorkClass"]["workClassNo"], "OT");
+    EXPECT_EQ(rest["empWorkClass"]["workStartTimeAm"], "2016-12-04 08:00");
+    EXPECT_EQ(rest["empWorkClass"]["workEndTimeAm"], "2016-12-04 12:00");
+    EXPECT_EQ(rest["empWorkClass"]["workStartTimePm"], "2016-12-04 13:30");
+    EXPECT_EQ(rest["empWorkClass"]["workEndTimePm"], "2016-12-04 17:30");
     Json days = json(call("hr/LeaveApply_queryRealDay.action", mine,
                           Json{{"leaveStartTime", "2016-12-02"}, {"leaveEndTime", "2016-12-05"}}));
     EXPECT_EQ(days["realDay"], 2);  // Friday and Monday: the weekend is the campus's rest
@@ -70,7 +75,8 @@ TEST_F(LeaveRoutesTest, ShiftsRestDaysAndWorkingDaysComeFromTheData) {
 
 // Every year the campus calendar holds has its rest days on the leave form: in late September
 // 2026 the Mid-Autumn holiday (Friday 25th) and the weekend after it rest, so the day look-up
-// shows them as rest and a leave over them counts only Thursday and Monday.
+// shows them as rest and a leave over them counts only Thursday and Monday; a personal leave
+// starting or ending on one of them is refused, as the form refuses it.
 TEST_F(LeaveRoutesTest, RestDaysOfEveryCalendarYearAreNotCountedInALeave) {
     ASSERT_NO_FATAL_FAILURE(at("2026-09-01T09:00:00"));
     struct Day {
@@ -97,9 +103,12 @@ TEST_F(LeaveRoutesTest, RestDaysOfEveryCalendarYearAreNotCountedInALeave) {
     };
     const Case cases[] = {
         {"Thursday to Monday over the holiday and the weekend", "全天假", "2026-09-24", "2026-09-28", "", 2, 5},
-        {"the holiday and the weekend only", "全天假", "2026-09-25", "2026-09-27", "請假實際天數為0，不能申請", 0, 0},
-        {"half a statutory holiday", "上半天假", "2026-10-01", "2026-10-01", "請假實際天數為0，不能申請", 0, 0},
-        {"half a Saturday", "下半天假", "2026-09-26", "2026-09-26", "請假實際天數為0，不能申請", 0, 0},
+        {"the holiday and the weekend only", "全天假", "2026-09-25", "2026-09-27", "休息天不能請假！", 0, 0},
+        {"Thursday to the holiday", "全天假", "2026-09-24", "2026-09-25", "休息天不能請假！", 0, 0},
+        {"Sunday to Monday", "全天假", "2026-09-27", "2026-09-28", "休息天不能請假！", 0, 0},
+        {"half a statutory holiday", "上半天假", "2026-10-01", "2026-10-01", "休息天不能請假！", 0, 0},
+        {"half a Saturday", "下半天假", "2026-09-26", "2026-09-26", "休息天不能請假！", 0, 0},
+        {"an hour of a Saturday", "上半天小時假", "2026-09-26", "2026-09-26", "休息天不能請假！", 0, 0},
         {"half the Monday after", "下半天假", "2026-09-28", "2026-09-28", "", 0.5, 1},
     };
     for (const auto& c : cases) {
@@ -256,7 +265,14 @@ TEST_F(LeaveRoutesTest, TheServerWorksOutTheLengthWhateverTheClientSends) {
          "小時假必須請1、2、3小時", 0, 0, "", ""},
         {"a rest day only", {{"scheduleStartDate", "2016-12-04T00:00:00"}, {"scheduleEndDate", "2016-12-04T00:00:00"},
                              {"applyDays", 1}},
-         "請假實際天數為0，不能申請", 0, 0, "", ""},
+         "休息天不能請假！", 0, 0, "", ""},
+        // A class of fixed length is whole days only, as the form offers it.
+        {"marriage leave as half a day", {{"applyTypeValueDesc", "上半天假"}, {"leaveTypeValueDesc", "婚假"},
+                                         {"scheduleEndDate", "2016-12-05T00:00:00"}, {"applyDays", 0.5}},
+         "此假別只能請全天假！", 0, 0, "", ""},
+        {"one-day birth control leave as an hour", {{"applyTypeValueDesc", "上半天小時假"}, {"leaveTypeValueDesc", "節育假"},
+                                                   {"leaveEndTime", "2016-12-05T09:00:00"}},
+         "此假別只能請全天假！", 0, 0, "", ""},
         {"across the year", {{"scheduleEndDate", "2017-01-03T00:00:00"}},
          "此假別不能跨年申請，請分兩筆請假！", 0, 0, "", ""},
     };
